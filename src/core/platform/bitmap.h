@@ -1,0 +1,82 @@
+#pragma once
+// The device bitmap: the one picture type that readers, views, the colour
+// reduction and the writers hand to each other.
+//
+// Layout (the in-memory form of a bottom-up BMP, so that a pixel graphic can be
+// loaded from or saved to it with one block copy):
+//  - depth 1, 4, 8 or 24 bits per pixel;
+//  - every row padded to a multiple of 4 bytes (RowStride());
+//  - rows stored bottom-up: Row(0) is the top row but lies last in Bits();
+//  - 1-bit: pixel x is bit (7 - x % 8) of byte x / 8; 4-bit: even x in the high
+//    nibble; 8-bit: one byte; 24-bit: blue, green, red;
+//  - a colour table of up to 256 TColor entries (only meaningful below 24 bits).
+//
+// A bitmap is a value: copying copies the pixels. An empty bitmap has width or
+// height 0 and no pixels.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/platform/color.h"
+
+namespace plumvex {
+
+// The largest picture any reader or operation accepts: 2^28 pixels.
+constexpr std::uint64_t kMaxPixels = std::uint64_t(1) << 28;
+
+// A device bitmap: width, height, depth, colour table and padded pixel rows.
+class TBitmap {
+ public:
+  TBitmap() = default;
+  // Allocates a zero-filled picture. Throws EInvalidGraphic for a depth other
+  // than 1, 4, 8 or 24, negative sizes, or more than kMaxPixels pixels.
+  TBitmap(int width, int height, int bitsPerPixel);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int BitsPerPixel() const { return bits_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  // Bytes per row including the padding to 4 bytes.
+  std::size_t RowStride() const { return stride_; }
+  static std::size_t RowStrideFor(int width, int bitsPerPixel);
+
+  // Row y counted from the top.
+  std::uint8_t* Row(int y) { return bits_data_.data() + stride_ * std::size_t(height_ - 1 - y); }
+  const std::uint8_t* Row(int y) const {
+    return bits_data_.data() + stride_ * std::size_t(height_ - 1 - y);
+  }
+  // The whole pixel block, bottom row first (RowStride() * Height() bytes).
+  std::uint8_t* Bits() { return bits_data_.data(); }
+  const std::uint8_t* Bits() const { return bits_data_.data(); }
+  std::size_t ImageSize() const { return bits_data_.size(); }
+
+  // Colour table (TColor 00BBGGRR), at most 256 entries.
+  std::vector<TColor>& Palette() { return palette_; }
+  const std::vector<TColor>& Palette() const { return palette_; }
+
+  // Colour of one pixel (palette lookup below 24 bits; an index outside the
+  // table gives black). No bounds check beyond the debug assert.
+  TColor PixelColor(int x, int y) const;
+  // Sets one 24-bit pixel. Only valid for 24-bit bitmaps.
+  void SetPixelColor(int x, int y, TColor c);
+  // Palette index of one pixel of a 1-, 4- or 8-bit bitmap.
+  int PixelIndex(int x, int y) const;
+  void SetPixelIndex(int x, int y, int index);
+
+  friend bool operator==(const TBitmap&, const TBitmap&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  int bits_ = 24;
+  std::size_t stride_ = 0;
+  std::vector<std::uint8_t> bits_data_;
+  std::vector<TColor> palette_;
+};
+
+// A 24-bit copy of any bitmap (the expansion applied to 1-bit pictures after
+// opening). A 24-bit input is returned unchanged.
+TBitmap ToTrueColor(const TBitmap& source);
+
+}  // namespace plumvex

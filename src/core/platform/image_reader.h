@@ -1,0 +1,48 @@
+#pragma once
+// Reading pictures: the decoder is chosen by the file name's extension
+// (case-insensitive) from a table, and each decoder also checks the file's
+// magic bytes, refusing a mismatch rather than guessing.
+//
+// Every failure (missing or unreadable file, wrong format, truncated or corrupt
+// data, more than kMaxPixels pixels, an unknown extension) throws
+// EInvalidGraphic with a message that names the file and the reason.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/platform/bitmap.h"
+#include "core/platform/io_params.h"
+#include "core/platform/progress.h"
+
+namespace plumvex {
+
+struct TReadOptions {
+  // Fill colour for pixels the file leaves uncovered and for transparent pixels.
+  TColor Background = kWhite;
+  // Optional percent-read callback.
+  TPercentProgress OnProgress;
+};
+
+// Decodes a picture held in memory. `fileName` chooses the decoder by its
+// extension and names the file in messages. The result is 1, 4, 8 or 24 bits
+// deep; black-and-white pictures may come back as 1 bit.
+// Side effects on `params`, by format:
+//  - JPEG: DpiX/DpiY from the JFIF densities; JpegMarkers replaced by the
+//    file's COM and APP0..APP15 segments in file order, leaving out an APP0
+//    that is the first marker of the file;
+//  - PNG (pHYs) and TIFF: DpiX/DpiY from the stored resolution;
+//  - GIF and TIFF: JpegMarkers emptied;
+//  - any other format leaves the record as it was.
+TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
+                  TIOParamsVals& params, const TReadOptions& options = {});
+
+// Reads the file at `path` and decodes it as ReadImage does.
+TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
+                      const TReadOptions& options = {});
+
+// True when some decoder is registered for the extension of `fileName`.
+bool HasImageReader(std::string_view fileName);
+
+}  // namespace plumvex

@@ -1,0 +1,37 @@
+#pragma once
+// TIOParamsVals: the parameter record that readers fill and writers read.
+// Readers set the resolution (and, for JPEG, the marker list) of the file they
+// read; the JPEG and PNG writers take their settings from here.
+#include <cstdint>
+#include <vector>
+
+namespace plumvex {
+
+// One COM or APPn segment of a JPEG file: marker code (0xE0..0xEF, 0xFE) and payload.
+struct TJpegMarker {
+  int Code = 0;
+  std::vector<std::uint8_t> Data;
+  friend bool operator==(const TJpegMarker&, const TJpegMarker&) = default;
+};
+
+// The reader/writer parameter record, with its library defaults.
+struct TIOParamsVals {
+  // JPEG writer fields.
+  int JpegColorSpace = 2;        // 0 RGB, 1 greyscale, 2 YCbCr, 3 CMYK, 4 YCCK
+  int JpegQuality = 50;          // 1..100
+  int JpegSmooth = 0;            // 0..100
+  int JpegDctMethod = 0;         // 0 islow, 1 ifast, 2 float
+  bool JpegOptimalHuffman = false;
+  bool JpegProgressive = false;
+  std::vector<TJpegMarker> JpegMarkers;  // written after the headers, in order
+
+  // PNG writer fields.
+  int PngFilter = 2;       // row filter code the pipelines set (Paeth is always used)
+  int PngCompression = 7;  // zlib level
+
+  // Resolution in dots per inch, written as 16-bit values by the JPEG writer.
+  int DpiX = 0;
+  int DpiY = 0;
+};
+
+}  // namespace plumvex

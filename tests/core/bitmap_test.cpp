@@ -1,0 +1,69 @@
+#include "core/platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include "core/platform/errors.h"
+
+namespace plumvex {
+namespace {
+
+struct StrideCase { int width, bits; std::size_t stride; };
+class BitmapStride : public ::testing::TestWithParam<StrideCase> {};
+
+// Rows are padded to 4 bytes; an off-by-one here corrupts every writer.
+TEST_P(BitmapStride, PadsRowsToFourBytes) {
+  const auto c = GetParam();
+  TBitmap b(c.width, 3, c.bits);
+  EXPECT_EQ(b.RowStride(), c.stride);
+  EXPECT_EQ(b.ImageSize(), c.stride * 3);
+}
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapStride,
+                         ::testing::Values(StrideCase{1, 1, 4}, StrideCase{33, 1, 8},
+                                           StrideCase{9, 4, 8}, StrideCase{5, 8, 8},
+                                           StrideCase{3, 24, 12}, StrideCase{5, 24, 16}));
+
+TEST(Bitmap, RowsAreStoredBottomUp) {
+  TBitmap b(2, 3, 8);
+  b.SetPixelIndex(1, 0, 7);  // top row
+  EXPECT_EQ(b.Bits()[2 * b.RowStride() + 1], 7);
+}
+
+TEST(Bitmap, SubBytePixelsUseMostSignificantBitsFirst) {
+  TBitmap one(9, 1, 1);
+  one.SetPixelIndex(0, 0, 1);
+  one.SetPixelIndex(8, 0, 1);
+  EXPECT_EQ(one.Row(0)[0], 0x80);
+  EXPECT_EQ(one.Row(0)[1], 0x80);
+  TBitmap four(3, 1, 4);
+  four.SetPixelIndex(0, 0, 0xA);
+  four.SetPixelIndex(1, 0, 0x5);
+  EXPECT_EQ(four.Row(0)[0], 0xA5);
+  EXPECT_EQ(four.PixelIndex(1, 0), 5);
+}
+
+TEST(Bitmap, TwentyFourBitPixelsAreBlueGreenRed) {
+  TBitmap b(1, 1, 24);
+  b.SetPixelColor(0, 0, RGB(1, 2, 3));
+  EXPECT_EQ(b.Row(0)[0], 3);
+  EXPECT_EQ(b.Row(0)[2], 1);
+  EXPECT_EQ(b.PixelColor(0, 0), RGB(1, 2, 3));
+}
+
+TEST(Bitmap, RefusesBadDepthsAndHugeSizes) {
+  EXPECT_THROW(TBitmap(1, 1, 16), EInvalidGraphic);
+  EXPECT_THROW(TBitmap(1 << 15, 1 << 14, 24), EInvalidGraphic);
+  EXPECT_THROW(TBitmap(-1, 1, 24), EInvalidGraphic);
+}
+
+TEST(Bitmap, ToTrueColorExpandsThroughThePalette) {
+  TBitmap bw(2, 1, 1);
+  bw.Palette() = {kBlack, kWhite};
+  bw.SetPixelIndex(1, 0, 1);
+  const TBitmap tc = ToTrueColor(bw);
+  ASSERT_EQ(tc.BitsPerPixel(), 24);
+  EXPECT_EQ(tc.PixelColor(0, 0), kBlack);
+  EXPECT_EQ(tc.PixelColor(1, 0), kWhite);
+}
+
+}  // namespace
+}  // namespace plumvex
