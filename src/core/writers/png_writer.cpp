@@ -1,0 +1,126 @@
+#include "core/writers/png_writer.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+
+#include "core/platform/errors.h"
+
+namespace plumvex {
+namespace {
+
+// Inches per centimetre; pHYs counts pixels per metre.
+constexpr double kInchesPerCentimetre = 0.39370078740157480316;
+// PNG's four-byte unsigned fields stop at 2^31 - 1.
+constexpr double kPngMaxUint = 2147483647.0;
+
+// Everything the libpng calls need, kept in one trivially destructible record
+// so that the longjmp of libpng's error path crosses no C++ destructor.
+struct TPngJob {
+  std::ostream* Stream;
+  const TBitmap* Picture;  // always 24-bit, rows blue-green-red
+  const TIOParamsVals* Params;
+  const TWriteProgress* Progress;
+};
+
+void PngErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarningFn(png_structp, png_const_charp) {}
+
+void PngWriteFn(png_structp png, png_bytep data, png_size_t length) {
+  auto* stream = static_cast<std::ostream*>(png_get_io_ptr(png));
+  stream->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+  // A stream that refuses bytes must fail the write, not leave a short file
+  // that looks like a success.
+  if (!*stream) png_error(png, "write failed");
+}
+void PngFlushFn(png_structp) {}
+
+int FilterMask(int pngFilter) {
+  switch (pngFilter) {
+    case 0: return PNG_FILTER_NONE;
+    case 1: return PNG_FILTER_SUB;
+    case 2: return PNG_FILTER_PAETH;
+    default: return -1;  // leave libpng's adaptive choice
+  }
+}
+
+// Runs the libpng call sequence. Returns false when libpng reported an error.
+// Only plain data lives in this frame, so the longjmp back to setjmp is safe;
+// a progress callback that throws unwinds normally (it is never called from
+// inside libpng).
+bool RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+
+  const TBitmap& picture = *job.Picture;
+  const TIOParamsVals& params = *job.Params;
+  png_set_write_fn(png, job.Stream, PngWriteFn, PngFlushFn);
+  png_set_IHDR(png, info, png_uint_32(picture.Width()), png_uint_32(picture.Height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_pHYs(png, info, PngPixelsPerMetre(params.DpiX), PngPixelsPerMetre(params.DpiY),
+               PNG_RESOLUTION_METER);
+  if (const int mask = FilterMask(params.PngFilter); mask >= 0)
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, mask);
+  png_color_16 background{};  // black: the writer's fixed background
+  png_set_bKGD(png, info, &background);
+  png_set_compression_level(png, params.PngCompression);
+  png_set_bgr(png);
+  png_write_info(png, info);
+
+  const int passes = png_set_interlace_handling(png);
+  const double percentPerRow = 100.0 / (double(passes) * picture.Height());
+  int rowsDone = 0;
+  bool aborted = false;
+  for (int pass = 0; pass < passes && !aborted; ++pass) {
+    for (int y = 0; y < picture.Height(); ++y) {
+      png_bytep row = const_cast<png_bytep>(picture.Row(y));
+      png_write_rows(png, &row, 1);
+      ++rowsDone;
+      if (job.Progress->OnProgress) job.Progress->OnProgress(int(rowsDone * percentPerRow));
+      if (job.Progress->Aborting && job.Progress->Aborting()) {
+        aborted = true;
+        break;
+      }
+    }
+  }
+  if (!aborted) png_write_end(png, info);
+  return true;
+}
+
+// Frees the libpng structures on every exit, also when a callback throws.
+struct TPngWriteStructs {
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  ~TPngWriteStructs() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
+};
+
+}  // namespace
+
+unsigned PngPixelsPerMetre(int dpi) {
+  const double perMetre = std::nearbyint(double(dpi) * 100.0 * kInchesPerCentimetre);
+  if (!(perMetre > 0.0)) return 0;
+  return unsigned(perMetre < kPngMaxUint ? perMetre : kPngMaxUint);
+}
+
+void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParamsVals& params,
+                    const TWriteProgress& progress) {
+  TPngWriteStructs structs;
+  structs.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngWarningFn);
+  if (!structs.Png) throw EInvalidGraphic(kPngWriteError);
+  structs.Info = png_create_info_struct(structs.Png);
+  if (!structs.Info) throw EInvalidGraphic(kPngWriteError);
+
+  // 1-bit and palette pictures are stored as RGB too, through a 24-bit copy;
+  // the caller's bitmap keeps its depth.
+  TBitmap expanded;
+  const TBitmap* picture = &bitmap;
+  if (bitmap.BitsPerPixel() != 24) {
+    expanded = ToTrueColor(bitmap);
+    picture = &expanded;
+  }
+  const TPngJob job{&stream, picture, &params, &progress};
+  if (!RunPngWrite(structs.Png, structs.Info, job)) throw EInvalidGraphic(kPngWriteError);
+}
+
+}  // namespace plumvex
