@@ -1,0 +1,100 @@
+// ReadImage / ReadImageFile dispatch: choice of decoder by extension, and the
+// errors every caller relies on (unknown type, empty file, wrong content,
+// missing file), each naming the file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "core/platform/errors.h"
+#include "core/platform/image_reader.h"
+#include "support/fixture_png.h"
+#include "support/test_files.h"
+
+namespace plumvex {
+namespace {
+
+std::vector<std::uint8_t> TinyPng() {
+  test::TPngFixture f;
+  f.Width = f.Height = 1;
+  f.ColorType = 0;
+  f.Samples = {255};
+  return test::MakePng(f);
+}
+
+std::string ErrorOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const EInvalidGraphic& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(ImageReader, KnowsRegisteredExtensionsCaseInsensitively) {
+  for (const char* name : {"a.jpg", "b.JPEG", "c.Jpe", "d.png", "e.TIF", "f.tiff", "g.gif",
+                           "h.bmp", "i.DIB", "j.rle", "k.pbm", "l.pgm", "m.ppm", "n.pxm",
+                           "dir.with.dots/o.PNG"})
+    EXPECT_TRUE(HasImageReader(name)) << name;
+  for (const char* name : {"a.pcx", "b", "c.", "png", "dir.png/file", "d.jpgx"})
+    EXPECT_FALSE(HasImageReader(name)) << name;
+}
+
+TEST(ImageReader, UnknownExtensionIsUnsupported) {
+  TIOParamsVals params;
+  const std::string e = ErrorOf([&] { ReadImage(TinyPng(), "pic.xyz", params); });
+  EXPECT_NE(e.find("Unsupported file type"), std::string::npos) << e;
+  EXPECT_NE(e.find("pic.xyz"), std::string::npos) << e;
+}
+
+TEST(ImageReader, EmptyDataIsRefused) {
+  TIOParamsVals params;
+  const std::string e = ErrorOf([&] { ReadImage({}, "empty.png", params); });
+  EXPECT_NE(e.find("empty.png"), std::string::npos) << e;
+  EXPECT_NE(e.find("empty file"), std::string::npos) << e;
+}
+
+class WrongContent : public ::testing::TestWithParam<const char*> {};
+
+// PNG bytes under another format's extension must be refused by the magic
+// check, not decoded as garbage.
+TEST_P(WrongContent, PngBytesUnderOtherExtensionAreRefused) {
+  TIOParamsVals params;
+  const std::string name = GetParam();
+  const std::string e = ErrorOf([&] { ReadImage(TinyPng(), name, params); });
+  EXPECT_NE(e.find(name), std::string::npos) << e;
+  EXPECT_NE(e.find("not a"), std::string::npos) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WrongContent,
+                         ::testing::Values("p.jpg", "p.tif", "p.gif", "p.bmp", "p.ppm"));
+
+TEST(ImageReader, FileIsReadFromDisk) {
+  test::TScratchDir dir;
+  test::WriteAll(dir / "one.PNG", TinyPng());
+  TIOParamsVals params;
+  const TBitmap bmp = ReadImageFile(dir / "one.PNG", params);
+  EXPECT_EQ(bmp.PixelColor(0, 0), kWhite);
+}
+
+TEST(ImageReader, MissingAndEmptyFilesAreRefusedWithReason) {
+  test::TScratchDir dir;
+  TIOParamsVals params;
+  const std::string missing = ErrorOf([&] { ReadImageFile(dir / "missing.png", params); });
+  EXPECT_NE(missing.find("missing.png"), std::string::npos) << missing;
+  EXPECT_NE(missing.find("No such file"), std::string::npos) << missing;
+
+  test::WriteAll(dir / "zero.bmp", {});
+  const std::string zero = ErrorOf([&] { ReadImageFile(dir / "zero.bmp", params); });
+  EXPECT_NE(zero.find("zero.bmp"), std::string::npos) << zero;
+  EXPECT_NE(zero.find("empty file"), std::string::npos) << zero;
+
+  const std::string folder = ErrorOf([&] {
+    std::filesystem::create_directory(dir / "folder.png");
+    ReadImageFile(dir / "folder.png", params);
+  });
+  EXPECT_NE(folder.find("folder.png"), std::string::npos) << folder;
+}
+
+}  // namespace
+}  // namespace plumvex
