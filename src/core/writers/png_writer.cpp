@@ -18,7 +18,9 @@ constexpr double kPngMaxUint = 2147483647.0;
 // Everything the libpng calls need, kept in one trivially destructible record
 // so that the longjmp of libpng's error path crosses no C++ destructor.
 struct TPngJob {
-  std::ostream* Stream;
+  // Appends bytes to the destination; false when it refuses them.
+  bool (*Sink)(void* target, const std::uint8_t* data, std::size_t length);
+  void* SinkTarget;
   const TBitmap* Picture;  // always 24-bit, rows blue-green-red
   const TIOParamsVals* Params;
   const TWriteProgress* Progress;
@@ -28,12 +30,29 @@ void PngErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarningFn(png_structp, png_const_charp) {}
 
 void PngWriteFn(png_structp png, png_bytep data, png_size_t length) {
-  auto* stream = static_cast<std::ostream*>(png_get_io_ptr(png));
-  stream->write(reinterpret_cast<const char*>(data), std::streamsize(length));
-  // A stream that refuses bytes must fail the write, not leave a short file
-  // that looks like a success.
-  if (!*stream) png_error(png, "write failed");
+  const auto* job = static_cast<const TPngJob*>(png_get_io_ptr(png));
+  // A destination that refuses bytes must fail the write, not leave a short
+  // file that looks like a success.
+  if (!job->Sink(job->SinkTarget, data, length)) png_error(png, "write failed");
 }
+
+bool OstreamSink(void* target, const std::uint8_t* data, std::size_t length) {
+  auto* stream = static_cast<std::ostream*>(target);
+  stream->write(reinterpret_cast<const char*>(data), std::streamsize(length));
+  return bool(*stream);
+}
+
+#if PLUMVEX_HAS_STREAM_WRITER
+bool VectorSink(void* target, const std::uint8_t* data, std::size_t length) {
+  try {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(target);
+    bytes->insert(bytes->end(), data, data + length);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;  // never let an exception cross libpng's C frames
+  }
+}
+#endif
 void PngFlushFn(png_structp) {}
 
 int FilterMask(int pngFilter) {
@@ -45,16 +64,18 @@ int FilterMask(int pngFilter) {
   }
 }
 
-// Runs the libpng call sequence. Returns false when libpng reported an error.
+enum class TPngOutcome { Complete, Aborted, Failed };
+
+// Runs the libpng call sequence.
 // Only plain data lives in this frame, so the longjmp back to setjmp is safe;
 // a progress callback that throws unwinds normally (it is never called from
 // inside libpng).
-bool RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
-  if (setjmp(png_jmpbuf(png))) return false;
+TPngOutcome RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
+  if (setjmp(png_jmpbuf(png))) return TPngOutcome::Failed;
 
   const TBitmap& picture = *job.Picture;
   const TIOParamsVals& params = *job.Params;
-  png_set_write_fn(png, job.Stream, PngWriteFn, PngFlushFn);
+  png_set_write_fn(png, const_cast<TPngJob*>(&job), PngWriteFn, PngFlushFn);
   png_set_IHDR(png, info, png_uint_32(picture.Width()), png_uint_32(picture.Height()), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -84,8 +105,9 @@ bool RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
       }
     }
   }
-  if (!aborted) png_write_end(png, info);
-  return true;
+  if (aborted) return TPngOutcome::Aborted;
+  png_write_end(png, info);
+  return TPngOutcome::Complete;
 }
 
 // Frees the libpng structures on every exit, also when a callback throws.
@@ -103,13 +125,16 @@ unsigned PngPixelsPerMetre(int dpi) {
   return unsigned(perMetre < kPngMaxUint ? perMetre : kPngMaxUint);
 }
 
-void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParamsVals& params,
-                    const TWriteProgress& progress) {
+namespace {
+
+TPngOutcome WritePng(bool (*sink)(void*, const std::uint8_t*, std::size_t), void* target,
+                     const TBitmap& bitmap, const TIOParamsVals& params,
+                     const TWriteProgress& progress) {
   TPngWriteStructs structs;
   structs.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngWarningFn);
-  if (!structs.Png) throw EInvalidGraphic(kPngWriteError);
+  if (!structs.Png) return TPngOutcome::Failed;
   structs.Info = png_create_info_struct(structs.Png);
-  if (!structs.Info) throw EInvalidGraphic(kPngWriteError);
+  if (!structs.Info) return TPngOutcome::Failed;
 
   // 1-bit and palette pictures are stored as RGB too, through a 24-bit copy;
   // the caller's bitmap keeps its depth.
@@ -119,8 +144,31 @@ void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParams
     expanded = ToTrueColor(bitmap);
     picture = &expanded;
   }
-  const TPngJob job{&stream, picture, &params, &progress};
-  if (!RunPngWrite(structs.Png, structs.Info, job)) throw EInvalidGraphic(kPngWriteError);
+  const TPngJob job{sink, target, picture, &params, &progress};
+  return RunPngWrite(structs.Png, structs.Info, job);
 }
+
+}  // namespace
+
+void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParamsVals& params,
+                    const TWriteProgress& progress) {
+  if (WritePng(OstreamSink, &stream, bitmap, params, progress) == TPngOutcome::Failed)
+    throw EInvalidGraphic(kPngWriteError);
+}
+
+#if PLUMVEX_HAS_STREAM_WRITER
+bool WritePngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
+                    const TIOParamsVals& params, TIOProgressContext& context) {
+  TWriteProgress progress;
+  progress.OnProgress = context.OnProgress;
+  progress.Aborting = [&context] { return context.Aborting; };
+  const TPngOutcome outcome = WritePng(VectorSink, &stream, bitmap, params, progress);
+  if (outcome == TPngOutcome::Failed) {
+    context.Aborting = true;
+    throw EInvalidGraphic(kPngWriteError);
+  }
+  return outcome == TPngOutcome::Complete;
+}
+#endif
 
 }  // namespace plumvex
