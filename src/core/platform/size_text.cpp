@@ -1,0 +1,34 @@
+#include "core/platform/size_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace plumvex {
+
+std::string SizeText(std::uint64_t bytes) {
+  // nearbyint rounds halves to even in the default rounding mode.
+  const double tenths = std::nearbyint(double(bytes) * 0.009765625);
+  const double kilobytes = tenths * 0.1;
+  char buffer[64];
+  // to_chars ignores the C locale, so the separator is always '.'; 15
+  // significant digits hide the binary error of * 0.1 (1.5000000000000002).
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, kilobytes, std::chars_format::general, 15);
+  return std::string(buffer, result.ptr) + " Kb";
+}
+
+std::string FileSizeText(const std::filesystem::path& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return {};
+  return SizeText(size);
+}
+
+std::string RawSizeText(int width, int height) {
+  if (width <= 0 || height <= 0) return SizeText(0);
+  return SizeText(std::uint64_t(width) * 3 * std::uint64_t(height));
+}
+
+}  // namespace plumvex
