@@ -35,6 +35,20 @@ TEST_P(JpegNames, DispatchesToJpegWriter) {
 INSTANTIATE_TEST_SUITE_P(Names, JpegNames,
                          ::testing::Values("a.jpg", "a.JPG", "a.Jpeg", "a.JPEG", "x.y.jpg"));
 
+// ".png" reaches the PNG driver through the same dispatch, whatever the case.
+TEST(SaveDispatch, DispatchesPngNames) {
+  test::TScratchDir dir;
+  TBitmap b = Picture();
+  TImageEnIO io;
+  io.AttachBitmap(&b);
+  EXPECT_TRUE(io.SaveToFile(dir / "a.PNG"));
+  const Bytes f = test::ReadAll(dir / "a.PNG");
+  ASSERT_GT(f.size(), 8u);
+  EXPECT_EQ(f[1], 'P');
+  EXPECT_EQ(f[2], 'N');
+  EXPECT_EQ(f[3], 'G');
+}
+
 TEST(SaveDispatch, LowerExtensionTakesTextFromLastFullStop) {
   EXPECT_EQ(LowerExtension("dir.d/x.y.BMP"), ".bmp");
   EXPECT_EQ(LowerExtension("dir.d/noext"), "");

@@ -2,15 +2,33 @@
 
 #include <array>
 #include <cctype>
+#include <sstream>
 
 #include "core/writers/jpeg_writer.h"
-#if __has_include("core/writers/png_writer.h")
 #include "core/writers/png_writer.h"
-#define PLUMVEX_HAS_PNG_WRITER 1
-#endif
 
 namespace plumvex {
 namespace {
+
+// The PNG driver writes to an ostream and polls its abort flag through a
+// callback; this fits it to the in-memory writer contract of the dispatch.
+bool WritePngToMemory(std::vector<std::uint8_t>& out, const TBitmap& bitmap,
+                      const TIOParamsVals& params, TIOProgressContext& context) {
+  std::ostringstream stream(std::ios::binary);
+  TWriteProgress progress;
+  progress.OnProgress = context.OnProgress;
+  progress.Aborting = [&context] { return context.Aborting; };
+  try {
+    WritePngStream(stream, bitmap, params, progress);
+  } catch (...) {
+    context.Aborting = true;
+    throw;
+  }
+  if (context.Aborting) return false;
+  const std::string bytes = std::move(stream).str();
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return true;
+}
 
 // The writers the program itself uses; the image pack's other writers (PCX,
 // GIF, TIFF, BMP, TGA, portable anymap) are never used by the system and are
@@ -18,9 +36,7 @@ namespace {
 constexpr std::array kWriters{
     TWriterEntry{".jpg", &WriteJpegStream},
     TWriterEntry{".jpeg", &WriteJpegStream},
-#ifdef PLUMVEX_HAS_PNG_WRITER
-    TWriterEntry{".png", &WritePngStream},
-#endif
+    TWriterEntry{".png", &WritePngToMemory},
 };
 
 }  // namespace
