@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "core/platform/errors.h"
 
 namespace plumvex {
@@ -26,6 +28,11 @@ std::filesystem::path ScratchNameFor(const std::filesystem::path& path) {
 
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (path.filename().empty()) Fail(path, "no file name");
+  // Replacing by rename would get past a read-only file; writing in place
+  // would not, and a read-only file is the user's way of saying "keep this".
+  std::error_code existsError;
+  if (std::filesystem::exists(path, existsError) && ::access(path.c_str(), W_OK) != 0)
+    Fail(path, std::strerror(errno));
   const std::filesystem::path scratch = ScratchNameFor(path);
   std::FILE* f = std::fopen(scratch.c_str(), "wb");
   if (!f) Fail(path, std::strerror(errno));

@@ -8,7 +8,8 @@
 
 namespace plumvex {
 
-// Writes `bytes` to `path`, replacing an existing file. Throws EFileError naming
+// Writes `bytes` to `path`, replacing an existing file unless that file is
+// read-only. Throws EFileError naming
 // the file when it cannot be created, written or put in place; the previous
 // file, if any, is then left as it was.
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,56 @@
+#pragma once
+// TIniFile: a settings file of the private-profile kind: "[Section]" lines, each
+// followed by "Key=Value" lines. Section and key names match without regard to
+// case; values are trimmed of surrounding blanks. Lines the class does not
+// understand, and the order of sections and keys, are kept as they are.
+//
+// Every Write* call updates the file on disk at once (as the private-profile
+// functions do), so a caller that stops at the first failing write leaves the
+// keys before it saved.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plumvex {
+
+// A private-profile INI file.
+class TIniFile {
+ public:
+  // Loads `fileName` when it exists; a missing file reads as empty. Throws
+  // EFileError when the file exists but cannot be read.
+  explicit TIniFile(std::filesystem::path fileName);
+
+  const std::filesystem::path& FileName() const { return file_name_; }
+
+  // The value of `key`, at most 1023 characters (the rest is cut), or `def`
+  // when the key is absent.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         const std::string& def) const;
+  // Decimal; hexadecimal when the value is longer than two characters and
+  // starts with "0x"/"0X", or starts with "$"; anything else gives `def`.
+  int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  // Read as an integer; non-zero is true.
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+  // Set a value (replacing the key in place, or adding it at the end of its
+  // section, adding the section at the end of the file) and write the file.
+  // Throws EFileError("Unable to write to " + file name) when it cannot be written;
+  // the file on disk is then unchanged.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+
+ private:
+  // Index of the line holding the key, or -1.
+  long FindKey(std::string_view section, std::string_view key) const;
+  void Flush() const;
+
+  std::filesystem::path file_name_;
+  std::vector<std::string> lines_;
+};
+
+// The integer rule of ReadInteger applied to a text; false when it is not a number.
+bool ParseIniInteger(std::string_view text, int& value);
+
+}  // namespace plumvex

@@ -1,0 +1,62 @@
+#pragma once
+// The settings file "plumvex.ini": sections Path, Window and Parameters with 35
+// keys. It is read once when the main window is created and written once when
+// it closes; this module is the headless half of that (the window applies the
+// values to itself and to the palettes).
+#include <filesystem>
+#include <string>
+
+#include "core/settings/compression_settings.h"
+
+namespace plumvex {
+
+// Everything the settings file stores, with the defaults of a missing key.
+struct TSettingsFileValues {
+  // [Path]
+  std::string FOpenPath;     // Open
+  std::string FSaveJpgPath;  // Save_JPG
+  std::string FSaveGifPath;  // Save_GIF
+  std::string FSavePngPath;  // Save_PNG
+  std::string FSaveTifPath;  // Save_TIF
+  // [Window]
+  int Left = 192;
+  int Top = 109;
+  int Width = 640;
+  int Height = 480;
+  int FSplitPos = 230;  // S_Position: size of the "Original" pane in pixels
+  // [Parameters]
+  TCompressionSettings FSettings;
+  int U_width = 0;        // change-size dialog units: 0 pixels, 1 inches, 2 cm
+  int U_height = 0;
+  int U_resolution = 0;   // 0 pixels/inch, 1 pixels/cm
+  int R_resolution = 72;
+  int R_quality = 0;      // 0 "Normal", 1 "High"
+  bool FHorizontalPanels = false;  // Horizontal_panels
+  std::string FBatchPath;          // Batch_path
+
+  friend bool operator==(const TSettingsFileValues&, const TSettingsFileValues&) = default;
+};
+
+// Reads every key in table order. A missing file or key gives the key's
+// default; a value that is not a number gives that key's default. If reading
+// fails altogether, every value is the default except the window geometry
+// (Left, Top, Width, Height) read before the failure. Never throws.
+TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName);
+
+// Writes all 35 keys in table order. Stops at the first write that fails and
+// returns false (the keys before it are on disk); true when all were written.
+// Never throws: the window drops the failure silently.
+bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& values);
+
+// Only the per-format settings of the Parameters section (for a command line
+// that takes its settings from such a file). Values are returned as stored,
+// without range checks. Throws EFileError when the file exists but cannot be
+// read, or does not exist at all.
+TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniName);
+
+// The size of the "Original" pane for a stored position in a client panel of
+// `clientSize` pixels across the split: lowered to clientSize - 70 when greater,
+// then raised to 70 (the splitter's minimum) when smaller.
+int BoundSplitPos(int pos, int clientSize);
+
+}  // namespace plumvex
