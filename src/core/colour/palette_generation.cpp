@@ -27,7 +27,4 @@ void TPixelGraphic::CreateOptimizedPalette(const TPixelGraphic& source, int colo
   }
 }
 
-void TPixelGraphic::MedianCut(const TPixelGraphic&, int) {}
-void TPixelGraphic::Octree(const TPixelGraphic&, int) {}
-
 }  // namespace plumvex
