@@ -1,0 +1,103 @@
+// RLE4 and RLE8 pixel data of BMP files.
+//
+// The stream is a list of two-byte codes, rows bottom-up:
+//   n>0, v      run of n pixels (RLE4: the two nibbles of v alternate)
+//   0, 0        end of line       0, 1   end of bitmap
+//   0, 2, dx,dy move right dx and up dy pixels, leaving the gap uncovered
+//   0, n>=3     n literal pixels, padded to a 16-bit boundary
+// A run that crosses the row end, a move outside the picture, an index outside
+// the colour table, or data that ends without "end of bitmap" is refused.
+#include <algorithm>
+#include <vector>
+
+#include "core/platform/readers/bmp_format.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+// Writes decoded indices into the picture and remembers which pixels they reached.
+class TRleCanvas {
+ public:
+  TRleCanvas(const TBmpHeader& h)
+      : h_(h), indices_(h.Width, h.Height, h.BitCount), covered_(std::size_t(h.Width) * h.Height, 0) {}
+
+  int X = 0;
+  int Y = 0;  // counted from the bottom, as the stream does
+
+  void Put(int index) {
+    if (X >= h_.Width || Y >= h_.Height) Fail("BMP RLE run leaves the picture");
+    if (std::size_t(index) >= h_.Palette.size()) Fail("BMP pixel outside the colour table");
+    const int top = h_.Height - 1 - Y;
+    indices_.SetPixelIndex(X, top, index);
+    covered_[std::size_t(top) * h_.Width + X] = 1;
+    ++X;
+  }
+
+  TBitmap Finish(TColor background) {
+    indices_.Palette() = h_.Palette;
+    if (std::find(covered_.begin(), covered_.end(), 0) == covered_.end()) return std::move(indices_);
+    TBitmap out(h_.Width, h_.Height, 24);
+    for (int y = 0; y < h_.Height; ++y)
+      for (int x = 0; x < h_.Width; ++x)
+        out.SetPixelColor(x, y, covered_[std::size_t(y) * h_.Width + x] ? indices_.PixelColor(x, y)
+                                                                         : background);
+    return out;
+  }
+
+ private:
+  const TBmpHeader& h_;
+  TBitmap indices_;
+  std::vector<std::uint8_t> covered_;
+};
+
+}  // namespace
+
+TBitmap DecodeBmpRle(std::span<const std::uint8_t> data, const TBmpHeader& h,
+                     TColor background, const TPercentProgress& onProgress) {
+  const bool rle4 = h.Compression == kBiRle4;
+  TRleCanvas canvas(h);
+  TRowProgress progress(onProgress, h.Height);
+  std::size_t pos = h.PixelOffset;
+  auto next = [&]() -> int {
+    if (pos >= data.size()) Fail("truncated BMP RLE data");
+    return data[pos++];
+  };
+  for (;;) {
+    const int count = next();
+    const int value = next();
+    if (count > 0) {
+      for (int i = 0; i < count; ++i)
+        canvas.Put(rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      canvas.X = 0;
+      ++canvas.Y;
+      progress.Update(canvas.Y);
+    } else if (value == 1) {  // end of bitmap
+      break;
+    } else if (value == 2) {  // delta
+      canvas.X += next();
+      canvas.Y += next();
+      if (canvas.X > h.Width || canvas.Y > h.Height ||
+          (canvas.Y == h.Height && canvas.X > 0))
+        Fail("BMP RLE move leaves the picture");
+      progress.Update(canvas.Y);
+    } else {  // literal pixels
+      const int bytes = rle4 ? (value + 1) / 2 : value;
+      for (int i = 0; i < value; ++i) {
+        const int b = (pos + std::size_t(i / (rle4 ? 2 : 1)) < data.size())
+                          ? data[pos + std::size_t(i / (rle4 ? 2 : 1))]
+                          : -1;
+        if (b < 0) Fail("truncated BMP RLE data");
+        canvas.Put(rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
+      }
+      pos += std::size_t(bytes + (bytes & 1));
+    }
+  }
+  progress.Update(h.Height);
+  return canvas.Finish(background);
+}
+
+}  // namespace plumvex::readers
