@@ -3,5 +3,4 @@
 namespace plumvex::readers {
 TBitmap DecodeTiff(std::span<const std::uint8_t>, TIOParamsVals&, const TReadOptions&) { Fail("TIFF reading is not available yet"); }
 TBitmap DecodeGif(std::span<const std::uint8_t>, TIOParamsVals&, const TReadOptions&) { Fail("GIF reading is not available yet"); }
-TBitmap DecodePnm(std::span<const std::uint8_t>, TIOParamsVals&, const TReadOptions&) { Fail("PNM reading is not available yet"); }
 }

@@ -1,0 +1,153 @@
+// PBM/PGM/PPM decoder (our own) for the six Netpbm forms: P1/P4 bitmaps, P2/P5
+// grey maps, P3/P6 pixel maps, plain (text) and raw (binary), with '#'
+// comments and maxval up to 65535 (samples scaled to 8 bits, rounded).
+// Bitmaps come back as 1 bit with a black/white palette (in PBM 1 is black);
+// grey and colour maps as 24 bits. Only the first picture of a file is read.
+#include <cctype>
+#include <string>
+
+#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+// Reads the text tokens of the header and of the plain forms.
+class TPnmScanner {
+ public:
+  explicit TPnmScanner(std::span<const std::uint8_t> data) : data_(data) {}
+
+  std::size_t Position() const { return pos_; }
+  std::size_t Remaining() const { return data_.size() - pos_; }
+
+  void SkipSpaceAndComments() {
+    while (pos_ < data_.size()) {
+      if (data_[pos_] == '#') {
+        while (pos_ < data_.size() && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
+      } else if (std::isspace(data_[pos_])) {
+        ++pos_;
+      } else {
+        break;
+      }
+    }
+  }
+
+  // A decimal number (at most 32 bits), or a single digit for P1 pixels,
+  // which may stand without separators.
+  std::uint32_t Number(bool singleDigit = false) {
+    SkipSpaceAndComments();
+    if (pos_ >= data_.size()) Fail("truncated PNM data");
+    if (!std::isdigit(data_[pos_])) Fail("invalid PNM number");
+    std::uint64_t value = 0;
+    int digits = 0;
+    while (pos_ < data_.size() && std::isdigit(data_[pos_])) {
+      value = value * 10 + (data_[pos_++] - '0');
+      if (++digits > 10 || value > 0xFFFFFFFFull) Fail("PNM number out of range");
+      if (singleDigit) break;
+    }
+    return std::uint32_t(value);
+  }
+
+  // The single whitespace byte that separates the header from raw pixels.
+  void EndOfHeader() {
+    if (pos_ >= data_.size() || !std::isspace(data_[pos_])) Fail("truncated PNM header");
+    ++pos_;
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::size_t pos_ = 0;
+};
+
+std::uint8_t Scale(std::uint32_t value, std::uint32_t maxval) {
+  if (value > maxval) Fail("PNM sample exceeds its maximum value");
+  return std::uint8_t((std::uint64_t(value) * 255 + maxval / 2) / maxval);
+}
+
+TBitmap DecodeBitmap(std::span<const std::uint8_t> data, TPnmScanner& scan, bool raw, int width,
+                     int height, TRowProgress& progress) {
+  const std::size_t rowBytes = (std::size_t(width) + 7) / 8;
+  if (raw ? rowBytes * height > scan.Remaining() : std::size_t(width) * height > scan.Remaining())
+    Fail("truncated PNM data");
+  TBitmap bmp = MakeBlackWhiteBitmap(width, height);
+  for (int y = 0; y < height; ++y) {
+    if (raw) {
+      // PBM stores 1 for black; our palette has black at index 0.
+      const std::uint8_t* src = data.data() + scan.Position() + rowBytes * y;
+      std::uint8_t* dst = bmp.Row(y);
+      for (std::size_t i = 0; i < rowBytes; ++i) dst[i] = std::uint8_t(~src[i]);
+      if (width % 8) dst[rowBytes - 1] &= std::uint8_t(0xFF << (8 - width % 8));
+    } else {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t bit = scan.Number(true);
+        if (bit > 1) Fail("invalid PBM pixel");
+        bmp.SetPixelIndex(x, y, 1 - int(bit));
+      }
+    }
+    progress.Update(y + 1);
+  }
+  return bmp;
+}
+
+TBitmap DecodeSamples(std::span<const std::uint8_t> data, TPnmScanner& scan, bool raw,
+                      int channels, int width, int height, std::uint32_t maxval,
+                      TRowProgress& progress) {
+  const std::uint64_t samples = std::uint64_t(width) * height * channels;
+  const int sampleBytes = maxval > 255 ? 2 : 1;
+  // Plain samples need at least a digit and a separator each.
+  if (samples * (raw ? sampleBytes : 2) > scan.Remaining() + (raw ? 0 : 1))
+    Fail("truncated PNM data");
+  TBitmap bmp(width, height, 24);
+  const std::uint8_t* src = data.data() + scan.Position();
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* dst = bmp.Row(y);
+    for (int x = 0; x < width; ++x, dst += 3) {
+      std::uint8_t rgb[3];
+      for (int c = 0; c < channels; ++c) {
+        std::uint32_t v;
+        if (!raw) {
+          v = scan.Number();
+        } else if (sampleBytes == 2) {
+          v = std::uint32_t(src[0] << 8 | src[1]);
+          src += 2;
+        } else {
+          v = *src++;
+        }
+        rgb[c] = Scale(v, maxval);
+      }
+      if (channels == 1) rgb[1] = rgb[2] = rgb[0];
+      dst[0] = rgb[2];
+      dst[1] = rgb[1];
+      dst[2] = rgb[0];
+    }
+    progress.Update(y + 1);
+  }
+  return bmp;
+}
+
+}  // namespace
+
+TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options) {
+  if (data.size() < 2 || data[0] != 'P' || data[1] < '1' || data[1] > '6')
+    Fail("not a PNM file");
+  const int kind = data[1] - '0';
+  const bool raw = kind >= 4;
+  const int form = raw ? kind - 3 : kind;  // 1 bitmap, 2 grey, 3 colour
+  TPnmScanner scan(data.subspan(2));
+  const std::uint32_t width = scan.Number();
+  const std::uint32_t height = scan.Number();
+  CheckPictureSize(width, height);
+  std::uint32_t maxval = 1;
+  if (form != 1) {
+    maxval = scan.Number();
+    if (maxval == 0 || maxval > 65535) Fail("invalid PNM maximum value");
+  }
+  if (raw) scan.EndOfHeader();
+  TRowProgress progress(options.OnProgress, int(height));
+  if (form == 1) return DecodeBitmap(data.subspan(2), scan, raw, int(width), int(height), progress);
+  return DecodeSamples(data.subspan(2), scan, raw, form == 2 ? 1 : 3, int(width), int(height),
+                       maxval, progress);
+}
+
+}  // namespace plumvex::readers

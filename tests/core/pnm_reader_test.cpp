@@ -1,0 +1,90 @@
+// PNM reader: the six Netpbm forms with comments, odd widths and large
+// maxvals, and refusal of truncated or inconsistent files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/platform/errors.h"
+#include "core/platform/image_reader.h"
+
+namespace plumvex {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TBitmap Read(const std::string& content, const char* name = "p.pxm") {
+  TIOParamsVals params;
+  return ReadImage(Bytes(content), name, params);
+}
+
+// The same 3 x 2 picture in each form: top row red, green, blue; bottom row
+// black, grey, white (grey forms keep the luminance column only).
+TEST(PnmReader, PlainAndRawPixmapsAgree) {
+  const std::string plain = "P3\n# comment\n3 2 255\n255 0 0  0 255 0  0 0 255\n0 0 0 128 128 128 255 255 255\n";
+  const std::string raw = std::string("P6 3 2\n#x\n255\n") +
+                          std::string("\xFF\0\0\0\xFF\0\0\0\xFF\0\0\0\x80\x80\x80\xFF\xFF\xFF", 18);
+  for (const std::string& content : {plain, raw}) {
+    const TBitmap bmp = Read(content, "p.ppm");
+    ASSERT_EQ(bmp.BitsPerPixel(), 24);
+    EXPECT_EQ(bmp.PixelColor(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(bmp.PixelColor(1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(bmp.PixelColor(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(bmp.PixelColor(0, 1), kBlack);
+    EXPECT_EQ(bmp.PixelColor(1, 1), RGB(128, 128, 128));
+    EXPECT_EQ(bmp.PixelColor(2, 1), kWhite);
+  }
+}
+
+// Samples above 255 are scaled by the maxval, 16-bit raw samples are big-endian.
+TEST(PnmReader, ScalesLargeMaxvals) {
+  const TBitmap plain = Read("P2 3 1 1000 0 500 1000", "g.pgm");
+  EXPECT_EQ(plain.PixelColor(0, 0), kBlack);
+  EXPECT_EQ(plain.PixelColor(1, 0), RGB(128, 128, 128));
+  EXPECT_EQ(plain.PixelColor(2, 0), kWhite);
+  const TBitmap raw = Read(std::string("P5 2 1 65535\n\x80\x00\xFF\xFF", 17), "g.pgm");
+  EXPECT_EQ(raw.PixelColor(0, 0), RGB(128, 128, 128));
+  EXPECT_EQ(raw.PixelColor(1, 0), kWhite);
+  const TBitmap low = Read("P2 2 1 3 1 2", "g.pgm");
+  EXPECT_EQ(low.PixelColor(0, 0), RGB(85, 85, 85));
+}
+
+// PBM 1 is black: an inverted bit or a lost odd-width tail shows up here.
+TEST(PnmReader, BitmapsComeBackAsOneBitBlackAndWhite) {
+  const std::string plain = "P1\n# c\n10 2\n1010101011\n0000000001\n";
+  const std::string raw = std::string("P4 10 2\n") + std::string("\xAA\xC0\x00\x40", 4);
+  const std::string packedDigits = "P1 10 2 10101010110000000001";
+  for (const std::string& content : {plain, raw, packedDigits}) {
+    const TBitmap bmp = Read(content, "b.PBM");
+    ASSERT_EQ(bmp.BitsPerPixel(), 1);
+    EXPECT_EQ(bmp.Palette(), (std::vector<TColor>{kBlack, kWhite}));
+    for (int x = 0; x < 10; ++x) {
+      const bool topBlack = x % 2 == 0 || x == 9;
+      EXPECT_EQ(bmp.PixelColor(x, 0), topBlack ? kBlack : kWhite) << x;
+      EXPECT_EQ(bmp.PixelColor(x, 1), x == 9 ? kBlack : kWhite) << x;
+    }
+  }
+}
+
+class PnmBad : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PnmBad, IsRefused) {
+  EXPECT_THROW(Read(GetParam()), EInvalidGraphic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PnmBad,
+    ::testing::Values("P7 1 1 255 0",                  // unknown form
+                      "P6 2 2 255\nabc",               // truncated raw
+                      "P3 2 1 255 1 2 3 4 5",          // truncated plain
+                      "P2 1 1 10 11",                  // sample above maxval
+                      "P2 1 1 0 0",                    // maxval zero
+                      "P5 1 1 70000\n\x01",            // maxval too large
+                      "P1 2 1 1 2",                    // bit that is not 0 or 1
+                      "P6 100000 100000 255\n",        // more pixels than allowed
+                      "P4 0 5\n",                      // empty picture
+                      "P3 1 1 255 1 x 3",              // not a number
+                      "P2 99999999999 1 255 0"));      // number out of range
+
+}  // namespace
+}  // namespace plumvex
