@@ -1,0 +1,215 @@
+#include "core/pipelines/gif_pipeline.h"
+
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "core/platform/errors.h"
+#include "core/platform/image_reader.h"
+#include "core/writers/gif_writer.h"
+
+namespace plumvex {
+namespace {
+
+constexpr int kStages = 4;
+constexpr int kMappingStage = 1;
+constexpr int kHandOverStage = 2;
+constexpr int kWritingStage = 3;
+constexpr int kReadingStage = 4;
+constexpr std::uint8_t kGifTrailer = 0x3B;
+
+// Puts a progress handler on a pixel graphic for one scope and gives the
+// previous one back (the holder's forwarding handler, usually) on every exit.
+class TProgressAttachment {
+ public:
+  explicit TProgressAttachment(TPixelGraphic& graphic)
+      : graphic_(graphic), saved_(graphic.OnProgress) {}
+  ~TProgressAttachment() { graphic_.OnProgress = std::move(saved_); }
+  TProgressAttachment(const TProgressAttachment&) = delete;
+  TProgressAttachment& operator=(const TProgressAttachment&) = delete;
+  void Attach(const TPGProgressEvent& handler) { graphic_.OnProgress = handler; }
+  void Detach() { graphic_.OnProgress = nullptr; }
+
+ private:
+  TPixelGraphic& graphic_;
+  TPGProgressEvent saved_;
+};
+
+// The pixel-graphic progress event mapped onto one stage of the bar.
+TPGProgressEvent StageHandler(const TStageProgress& progress, int stage) {
+  if (!progress) return {};
+  return [progress, stage](TPixelGraphic&, int step, int max, bool&) {
+    progress(stage, kStages, PixelGraphicPercent(step, max));
+  };
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) throw EFileError("Cannot find " + path.string() + ": " + ec.message());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EFileError("Cannot open " + path.string());
+  std::vector<std::uint8_t> buffer(size);
+  in.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(size));
+  if (std::uintmax_t(in.gcount()) != size) throw EFileError("Cannot read " + path.string());
+  return buffer;
+}
+
+// Runs one guarded step of the pipeline. Any error leaves the result not
+// created, with no picture and the reason; nothing escapes to the caller.
+template <class Step>
+bool GuardedStep(TGifPipelineResult& result, const char* what, Step&& step) {
+  std::string reason;
+  try {
+    step();
+    return true;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+    reason = "unknown error";
+  }
+  result.Created = false;
+  result.ReadBack = TBitmap();
+  result.Width = result.Height = 0;
+  result.Error = std::string(what) + ": " + reason;
+  return false;
+}
+
+}  // namespace
+
+int PixelGraphicPercent(int step, int max) {
+  if (max == 0) return 100;
+  // Exact half-to-even rounding of step * 100 / max in integers.
+  std::int64_t num = std::int64_t(step) * 100, den = max;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  std::int64_t q = num / den, r = num % den;
+  if (r < 0) {  // floor division
+    q -= 1;
+    r += den;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+  return int(q);
+}
+
+void ReduceForGif(const TPixelGraphic& source, TPixelGraphic& work, int colorIndex, bool dither,
+                  const TPGProgressEvent& progress) {
+  if (colorIndex < 0 || colorIndex > 7)
+    throw std::out_of_range("GIF colour index " + std::to_string(colorIndex) +
+                            " is outside 0..7");
+  TProgressAttachment attachment(work);
+  if (colorIndex == 0) {
+    attachment.Attach(progress);
+    work.SetSizeAndFormat(source.Width(), source.Height(), bc1Bit);
+    work.SetPaletteIdent(pBlackWhite);
+    work.SetDither(dither);
+    work.ConvertFrom(source);
+    return;
+  }
+  const TBitCount format = colorIndex <= 3 ? bc4Bit : bc8Bit;
+  work.SetSizeAndFormat(source.Width(), source.Height(), format);
+  // Palette generation reports nothing; only the mapping shows on the bar.
+  attachment.Detach();
+  work.CreateOptimizedPalette(source, ColorCountOfIndex(colorIndex), false);
+  work.SetDither(dither);
+  attachment.Attach(progress);
+  work.ConvertFrom(source);
+}
+
+TColor BottomLeftColor(const TBitmap& bitmap) {
+  if (bitmap.Empty()) throw EInvalidGraphic("An empty picture has no bottom-left pixel");
+  return bitmap.PixelColor(0, bitmap.Height() - 1);
+}
+
+std::size_t GifCommentStart(std::span<const std::uint8_t> buffer) {
+  const std::size_t size = buffer.size();
+  std::size_t start = size;
+  if (size == 0) return start;
+  std::size_t i = size;
+  do {
+    --i;
+    if (buffer[i] == 0xFE && i != 0) {
+      --i;  // this byte is compared with 0x21 only
+      if (buffer[i] == 0x21) {
+        start = i;
+        break;
+      }
+    }
+  } while (i > 0);
+  return start;
+}
+
+void StripGifComment(const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> buffer = ReadWholeFile(path);
+  const std::size_t keep = GifCommentStart(buffer);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw EFileError("Cannot rewrite " + path.string());
+  out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(keep));
+  out.put(char(kGifTrailer));
+  out.close();
+  if (!out) throw EFileError("Cannot write " + path.string());
+}
+
+TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSettings& settings,
+                                  TPixelGraphic& work, const std::filesystem::path& gifFile,
+                                  const TStageProgress& progress) {
+  TGifPipelineResult result;
+
+  // Reduction (stage 1). The source copy lives only for this step.
+  const bool reduced = GuardedStep(result, "Colour reduction failed", [&] {
+    TPixelGraphic source;
+    source.LoadFromBitmap(picture);
+    ReduceForGif(source, work, settings.GIF_colors, settings.GIF_differing,
+                 StageHandler(progress, kMappingStage));
+  });
+  if (!reduced) return result;
+
+  // Hand-over (stage 2), transparent colour and writing (stage 3).
+  const bool written = GuardedStep(result, "Writing the GIF file failed", [&] {
+    TBitmap bitmap;
+    {
+      TProgressAttachment attachment(work);
+      attachment.Attach(StageHandler(progress, kHandOverStage));
+      work.SaveToBitmap(bitmap);
+    }
+    const TColor transparentColor = BottomLeftColor(bitmap);
+    result.TransparentColor = transparentColor;
+    TPercentProgress gifProgress;
+    if (progress)
+      gifProgress = [progress](int percent) { progress(kWritingStage, kStages, percent); };
+    // A false result means nothing was written; going on would strip and show
+    // whatever an earlier run left in the file as if it were this result.
+    if (!SaveGifFile(gifFile, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
+                     transparentColor, gifProgress))
+      throw EInvalidGraphic("The reduced picture holds more than 256 colours");
+  });
+  if (!written) return result;
+
+  const bool stripped = GuardedStep(result, "Removing the GIF comment failed", [&] {
+    StripGifComment(gifFile);
+    result.FileSize = std::filesystem::file_size(gifFile);
+  });
+  if (!stripped) return result;
+
+  // Reading back (stage 4): the result shows what the file holds.
+  GuardedStep(result, "Reading the GIF file back failed", [&] {
+    TIOParamsVals params;
+    TReadOptions options;
+    if (progress)
+      options.OnProgress = [progress](int percent) { progress(kReadingStage, kStages, percent); };
+    TBitmap readBack = ReadImageFile(gifFile, params, options);
+    result.Width = readBack.Width();
+    result.Height = readBack.Height();
+    result.ReadBack = std::move(readBack);
+    result.Created = true;
+  });
+  return result;
+}
+
+}  // namespace plumvex
