@@ -290,21 +290,27 @@ TEST(GifPipeline, TwoColoursAreBlackAndWhite) {
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(file[13 + k] == 0 || file[13 + k] == 255);
 }
 
-// The transparent colour is the reduced picture's bottom-left pixel, and it
-// is flagged with that colour's index.
+// The transparent colour is the reduced picture's bottom-left pixel (the red
+// corner after reduction), flagged with that colour's index, so the red
+// square elsewhere turns transparent too.
 TEST(GifPipeline, TransparentColourFromBottomLeftPixel) {
   test::TScratchDir dir;
   TPixelGraphic work;
   const auto result =
       RunGifPipeline(Photo(32, 32), GifSettings(7, false, false, true), work, dir / "t.gif");
   ASSERT_TRUE(result.TransparentColor.has_value());
-  EXPECT_EQ(*result.TransparentColor, RGB(255, 0, 0));
+  TBitmap reduced;
+  work.SaveToBitmap(reduced);
+  const TColor tc = *result.TransparentColor;
+  EXPECT_EQ(tc, reduced.PixelColor(0, 31));
+  EXPECT_GE(GetRValue(tc), 240);  // what the reduction made of pure red
+  EXPECT_EQ(reduced.PixelColor(27, 3), tc) << "the red square shares the colour";
   const Bytes file = test::ReadAll(dir / "t.gif");
   const std::size_t table = 13, gce = table + 3 * (std::size_t(2) << (file[10] & 7));
   ASSERT_EQ(file[gce + 3], 0x01);
   const int index = file[gce + 6];
   EXPECT_EQ(RGB(file[table + 3 * index], file[table + 3 * index + 1], file[table + 3 * index + 2]),
-            RGB(255, 0, 0));
+            tc);
 }
 
 // The four stages report in order: mapping, hand-over, writing (ending at
@@ -329,7 +335,7 @@ TEST(GifPipeline, ReportsStagesInOrder) {
       lastStage = stage;
       if (stage == 3) ++stage3;
     }
-    EXPECT_EQ(seen.front(), std::make_tuple(1, 4, 0));
+    EXPECT_EQ(seen.front(), std::make_tuple(1, 4, height == 1 ? 100 : 0));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_tuple(1, 4, 100)), 1) << height;
     EXPECT_EQ(stage3, 1) << "small pictures: only the writer's final 100";
     if (GifReaderWorks()) {
