@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <sstream>
 
 #include "core/writers/jpeg_writer.h"
 #include "core/writers/png_writer.h"
@@ -10,33 +9,13 @@
 namespace plumvex {
 namespace {
 
-// The PNG driver writes to an ostream and polls its abort flag through a
-// callback; this fits it to the in-memory writer contract of the dispatch.
-bool WritePngToMemory(std::vector<std::uint8_t>& out, const TBitmap& bitmap,
-                      const TIOParamsVals& params, TIOProgressContext& context) {
-  std::ostringstream stream(std::ios::binary);
-  TWriteProgress progress;
-  progress.OnProgress = context.OnProgress;
-  progress.Aborting = [&context] { return context.Aborting; };
-  try {
-    WritePngStream(stream, bitmap, params, progress);
-  } catch (...) {
-    context.Aborting = true;
-    throw;
-  }
-  if (context.Aborting) return false;
-  const std::string bytes = std::move(stream).str();
-  out.insert(out.end(), bytes.begin(), bytes.end());
-  return true;
-}
-
 // The writers the program itself uses; the image pack's other writers (PCX,
 // GIF, TIFF, BMP, TGA, portable anymap) are never used by the system and are
 // not built.
 constexpr std::array kWriters{
     TWriterEntry{".jpg", &WriteJpegStream},
     TWriterEntry{".jpeg", &WriteJpegStream},
-    TWriterEntry{".png", &WritePngToMemory},
+    TWriterEntry{".png", &WritePngStream},
 };
 
 }  // namespace
