@@ -1,0 +1,32 @@
+#include "cli/sample_picture.h"
+
+#include <cmath>
+
+#include "core/platform/errors.h"
+#include "core/platform/image_io.h"
+#include "core/pipelines/jpeg_pipeline.h"
+
+namespace plumvex::cli {
+
+TBitmap MakeSamplePicture(int width, int height) {
+  TBitmap b(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double fx = double(x) / width, fy = double(y) / height;
+      const double wave = 0.5 + 0.5 * std::sin(fx * 18.0) * std::cos(fy * 12.0);
+      b.SetPixelColor(x, y, RGB(std::uint8_t(255 * fx), std::uint8_t(255 * fy),
+                                std::uint8_t(255 * wave)));
+    }
+  return b;
+}
+
+void WriteSamplePicture(const std::filesystem::path& path) {
+  TBitmap picture = MakeSamplePicture(640, 480);
+  TImageEnIO io;
+  io.AttachBitmap(&picture);
+  ApplyJpegSettings(TCompressionSettings{}, io.Params);
+  if (!io.SaveToFile(path))
+    throw EFileError("Cannot write " + path.string() + ": use a .png or .jpg name");
+}
+
+}  // namespace plumvex::cli
