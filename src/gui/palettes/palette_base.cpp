@@ -1,0 +1,107 @@
+#include "gui/palettes/palette_base.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace plumvex {
+
+namespace {
+constexpr int kTitleHeight = 17;
+constexpr int kPlacementInset = 20;  // palette right edge inside the result view's right edge
+}  // namespace
+
+TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
+                                   TPalettePlacement placement, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      placement_(placement) {
+  setWindowTitle(title.trimmed());
+  setFixedSize(clientSize);
+  // Small controls in a 150-pixel-wide window: the dialog font of the main window.
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+
+  body_ = new QFrame(this);
+  body_->setObjectName(bodyName);
+  body_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  body_->setLineWidth(2);
+  body_->setGeometry(rect());
+
+  auto* strip = new QLabel(title, body_);
+  strip->setObjectName(QStringLiteral("Panel1"));
+  strip->setGeometry(2, 2, clientSize.width() - 4, kTitleHeight);
+  strip->setAutoFillBackground(true);
+  QPalette colours = strip->palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Active, QPalette::Highlight));
+  colours.setColor(QPalette::WindowText, Qt::white);
+  strip->setPalette(colours);
+  QFont bold = strip->font();
+  bold.setBold(true);
+  strip->setFont(bold);
+  strip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Panel1 = strip;
+  AddDragSurfaces({body_, strip});
+}
+
+void TSettingsPalette::SetRecreateTimer(QTimer* timer) { recreateTimer_ = timer; }
+
+void TSettingsPalette::Schedule() {
+  // QTimer::start() restarts a running count; the burst rule needs the first
+  // change to keep its deadline, so a running timer is left alone.
+  if (!isVisible() || recreateTimer_ == nullptr) return;
+  if (!recreateTimer_->isActive()) recreateTimer_->start();
+}
+
+void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces) {
+  for (QWidget* w : surfaces) w->installEventFilter(this);
+}
+
+bool TSettingsPalette::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
+    return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint at = mouse->position().toPoint();
+  if (type == QEvent::MouseButtonPress) {
+    pressPoint_ = at;
+  } else if (mouse->buttons() & Qt::LeftButton) {
+    // The pressed control moves with the palette, so the pointer keeps its
+    // place on it and the next move is measured from the same press point.
+    move(pos() + (at - pressPoint_));
+  }
+  // Check boxes and radio buttons still need the press to toggle; a plain
+  // surface consumes it so that its parent surface does not drag a second time.
+  return qobject_cast<QFrame*>(watched) != nullptr || qobject_cast<QLabel*>(watched) != nullptr;
+}
+
+void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {
+  if (mainWindow == nullptr) return;
+  auto* view = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.ResultView));
+  auto* sheet = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.TabSheet));
+  QPoint place;
+  if (view != nullptr && sheet != nullptr) {
+    const QPoint viewTopRight = view->mapToGlobal(QPoint(view->width(), 0));
+    place = QPoint(viewTopRight.x() - width() - kPlacementInset, sheet->mapToGlobal(QPoint(0, 0)).y());
+  } else {
+    // A main window without the named views: its client area's top-right corner.
+    const QPoint clientTopRight = mainWindow->mapToGlobal(QPoint(mainWindow->width(), 0));
+    place = QPoint(clientTopRight.x() - width() - kPlacementInset, clientTopRight.y());
+  }
+  move(place);
+}
+
+const TIntField& IntFieldOf(int TCompressionSettings::*member) {
+  return *std::find_if(kIntFields.begin(), kIntFields.end(),
+                       [member](const TIntField& f) { return f.Member == member; });
+}
+
+bool BoolDefaultOf(bool TCompressionSettings::*member) {
+  return std::find_if(kBoolFields.begin(), kBoolFields.end(),
+                      [member](const TBoolField& f) { return f.Member == member; })
+      ->Default;
+}
+
+}  // namespace plumvex

@@ -1,0 +1,90 @@
+#pragma once
+// TSettingsPalette: the common frame of the four format settings palettes: a
+// borderless stay-on-top tool window filled by a raised panel with a 17-pixel
+// title strip, dragged by its own surfaces, that schedules its format's
+// re-creation on the main window's timer while it is visible.
+#include <QWidget>
+#include <initializer_list>
+#include <utility>
+
+#include "core/settings/compression_settings.h"
+
+class QFrame;
+class QLabel;
+class QTimer;
+
+namespace plumvex {
+
+// Where the palette is placed on its first showing: the main window's result
+// view and tab sheet of its format (looked up by object name).
+struct TPalettePlacement {
+  const char* ResultView;  // "ImageEnView2" ...
+  const char* TabSheet;    // "TabSheet2" ...
+};
+
+class TSettingsPalette : public QWidget {
+  Q_OBJECT
+ public:
+  // Enables (does not restart) the main window's re-creation timer for this
+  // format on every setting change made while the palette is visible. The
+  // timer stays owned by the main window.
+  void SetRecreateTimer(QTimer* timer);
+  QTimer* RecreateTimer() const { return recreateTimer_; }
+
+  virtual bool AutoCreate() const = 0;  // CheckBox4 / 5 / 6 / 7
+  // Start values (with the settings file's fix-ups) and the values written back at closing.
+  virtual void LoadSettings(const TCompressionSettings& s) = 0;
+  virtual void StoreSettings(TCompressionSettings& s) const = 0;
+  // The values a pipeline run reads from the live controls, written into the
+  // matching fields of `s` (the auto-create flags are left alone).
+  virtual void ReadPipelineSettings(TCompressionSettings& s) const = 0;
+
+  // First-show placement: the palette's right edge 20 pixels inside the right
+  // edge of its result view, its top at the top of the result page. The
+  // caller (the main window) does this once per palette; later showings keep
+  // the place the user dragged it to.
+  void PlaceBeside(QWidget* mainWindow);
+
+  QFrame* Panel1 = nullptr;  // the title strip
+
+ signals:
+  void createRequested();     // the palette's create button
+  void saveRequested();       // "Save the result to file..."
+  void autoCreateTurnedOn();  // the auto-create box became checked
+
+ protected:
+  TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
+                   TPalettePlacement placement, QWidget* parent);
+
+  QFrame* Body() const { return body_; }  // the raised panel filling the window
+  // Starts the re-creation timer when this palette is visible and the timer is
+  // not running yet: a burst of changes leads to one creation, one second
+  // after its first change.
+  void Schedule();
+  // Press and move on these controls drag the palette.
+  void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Places a new control of the palette under its object name.
+  template <class W, class... Args>
+  W* Make(const char* name, QRect geometry, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)..., body_);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    return w;
+  }
+
+ private:
+  QFrame* body_ = nullptr;
+  QTimer* recreateTimer_ = nullptr;
+  TPalettePlacement placement_;
+  QPoint pressPoint_;  // in the coordinates of the pressed control
+};
+
+// Range and default of an integer setting, and default of a boolean one, as
+// the settings record's field tables give them.
+const TIntField& IntFieldOf(int TCompressionSettings::*member);
+bool BoolDefaultOf(bool TCompressionSettings::*member);
+
+}  // namespace plumvex
