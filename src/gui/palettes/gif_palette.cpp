@@ -14,6 +14,7 @@ namespace plumvex {
 TForm7::TForm7(QWidget* parent)
     : TSettingsPalette(QStringLiteral(" GIF settings"), QSize(150, 302), QStringLiteral("Panel8"),
                        {"ImageEnView3", "TabSheet3"}, parent) {
+  setObjectName(QStringLiteral("Form7"));
   Panel8 = Body();
   Label5 = Make<QLabel>("Label5", {8, 26, 40, 16}, QStringLiteral("Colors:"));
   ComBox1 = Make<QComboBox>("ComBox1", {50, 23, 92, 21});

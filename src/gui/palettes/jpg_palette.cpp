@@ -14,6 +14,7 @@ namespace plumvex {
 TForm5::TForm5(QWidget* parent)
     : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 285), QStringLiteral("Panel7"),
                        {"ImageEnView2", "TabSheet2"}, parent) {
+  setObjectName(QStringLiteral("Form5"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::JPG_quality);
   const TIntField& smooth = IntFieldOf(&TCompressionSettings::JPG_smooth);
   Panel7 = Body();

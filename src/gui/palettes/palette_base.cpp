@@ -61,20 +61,26 @@ void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces)
 
 bool TSettingsPalette::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
     return QWidget::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->position().toPoint();
   if (type == QEvent::MouseButtonPress) {
+    pressed_ = watched;
     pressPoint_ = at;
-  } else if (mouse->buttons() & Qt::LeftButton) {
+  } else if (type == QEvent::MouseButtonRelease) {
+    pressed_ = nullptr;
+  } else if (watched == pressed_ && (mouse->buttons() & Qt::LeftButton)) {
+    // Only the pressed control drags: a move that a control which is no drag
+    // surface (a combo box) passes on to the panel behind it must not count.
     // The pressed control moves with the palette, so the pointer keeps its
     // place on it and the next move is measured from the same press point.
     move(pos() + (at - pressPoint_));
   }
   // Check boxes and radio buttons still need the press to toggle; a plain
   // surface consumes it so that its parent surface does not drag a second time.
-  return qobject_cast<QFrame*>(watched) != nullptr || qobject_cast<QLabel*>(watched) != nullptr;
+  return type != QEvent::MouseButtonRelease && qobject_cast<QFrame*>(watched) != nullptr;
 }
 
 void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {

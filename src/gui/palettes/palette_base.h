@@ -79,7 +79,8 @@ class TSettingsPalette : public QWidget {
   QFrame* body_ = nullptr;
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
-  QPoint pressPoint_;  // in the coordinates of the pressed control
+  QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release
+  QPoint pressPoint_;           // in the coordinates of the pressed control
 };
 
 // Range and default of an integer setting, and default of a boolean one, as

@@ -14,6 +14,7 @@ namespace plumvex {
 TForm8::TForm8(QWidget* parent)
     : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 280), QStringLiteral("Panel9"),
                        {"ImageEnView4", "TabSheet4"}, parent) {
+  setObjectName(QStringLiteral("Form8"));
   Panel9 = Body();
   Label7 = Make<QLabel>("Label7", {8, 26, 40, 16}, QStringLiteral("Colors:"));
   ComBox2 = Make<QComboBox>("ComBox2", {50, 23, 92, 21});

@@ -14,6 +14,7 @@ TForm9::TForm9(QWidget* parent)
     : TSettingsPalette(QStringLiteral(" TIF settings"), QSize(150, 337), QStringLiteral("Panel10"),
                        {"ImageEnView5", "TabSheet5"}, parent),
       startCompression_(IntFieldOf(&TCompressionSettings::TIF_compression).Default) {
+  setObjectName(QStringLiteral("Form9"));
   const TIntField& xdpi = IntFieldOf(&TCompressionSettings::TIF_xdpi);
   const TIntField& ydpi = IntFieldOf(&TCompressionSettings::TIF_ydpi);
   Panel10 = Body();

@@ -1,0 +1,220 @@
+// Start values, values written back, the linked controls and the enabling
+// rules of the settings palettes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "gui/palettes/gif_palette.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/png_palette.h"
+#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/tif_palette.h"
+
+namespace plumvex {
+namespace {
+
+// Every field away from its default, inside its range.
+TCompressionSettings NonDefaultSettings() {
+  TCompressionSettings s;
+  s.JPG_quality = 33;
+  s.JPG_smooth = 0;
+  s.Progressive_JPG = false;
+  s.Create_JPG = false;
+  s.GIF_colors = 4;
+  s.GIF_differing = true;
+  s.Transparent_GIF = true;
+  s.Interlaced_GIF = true;
+  s.Create_GIF = false;
+  s.PNG_colors = 1;
+  s.PNG_differing = true;
+  s.Losless_PNG = false;
+  s.Create_PNG = false;
+  s.TIF_compression = tcCcittG3_2D;
+  s.TIF_bw = true;
+  s.TIF_xdpi = 72;
+  s.TIF_ydpi = 9600;
+  s.Create_TIF = false;
+  return s;
+}
+
+// Guards against a field that the settings file loses on its way through a
+// palette (wrong control, wrong direction, a swapped pair).
+TEST(PaletteSettings, EveryFieldSurvivesLoadAndStore) {
+  const TCompressionSettings start = NonDefaultSettings();
+  TForm5 jpg;
+  TForm7 gif;
+  TForm8 png;
+  TForm9 tif;
+  TCompressionSettings stored;
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif}) {
+    p->LoadSettings(start);
+    p->StoreSettings(stored);
+  }
+  EXPECT_EQ(stored, start);
+
+  // The pipelines see the same values, and the auto-create flags stay theirs.
+  TCompressionSettings live;
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif})
+    p->ReadPipelineSettings(live);
+  TCompressionSettings expected = start;
+  expected.Create_JPG = expected.Create_GIF = expected.Create_PNG = expected.Create_TIF = true;
+  EXPECT_EQ(live, expected);
+}
+
+// Guards against palettes that start from numbers of their own instead of the
+// settings record's defaults.
+TEST(PaletteSettings, UntouchedPalettesStoreTheDefaultsExceptTheComboIndexes) {
+  TForm5 jpg;
+  TForm7 gif;
+  TForm8 png;
+  TForm9 tif;
+  TCompressionSettings live;
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif})
+    p->ReadPipelineSettings(live);
+  EXPECT_EQ(live, TCompressionSettings{});
+  // The combo boxes have no selection until start values are applied.
+  EXPECT_EQ(gif.ComBox1->currentIndex(), -1);
+  EXPECT_TRUE(gif.RB8->isChecked());
+  EXPECT_EQ(png.ComBox2->currentIndex(), -1);
+  EXPECT_TRUE(png.RB81->isChecked());
+}
+
+struct TColorStartCase {
+  int Stored;          // GIF_colors in the settings file
+  int ComboIndex;      // what the combo box shows, -1 none
+  int CheckedRadio;    // what the pipeline reads
+  int WrittenBack;     // what the next closing writes
+};
+
+class GifColorStart : public ::testing::TestWithParam<TColorStartCase> {};
+
+// Guards against a settings-file colour index that crashes the palette or
+// unsettles the radio buttons: negative means 256 colours, one the combo box
+// refuses leaves it without selection and the buttons as they were.
+TEST_P(GifColorStart, FixesUpTheStoredIndex) {
+  const TColorStartCase& c = GetParam();
+  TForm7 gif;
+  TForm8 png;
+  TCompressionSettings s;
+  s.GIF_colors = s.PNG_colors = c.Stored;
+  gif.LoadSettings(s);
+  png.LoadSettings(s);
+  TCompressionSettings live, stored;
+  gif.ReadPipelineSettings(live);
+  png.ReadPipelineSettings(live);
+  gif.StoreSettings(stored);
+  png.StoreSettings(stored);
+
+  EXPECT_EQ(gif.ComBox1->currentIndex(), c.ComboIndex);
+  EXPECT_EQ(png.ComBox2->currentIndex(), c.ComboIndex);
+  EXPECT_EQ(live.GIF_colors, c.CheckedRadio);
+  EXPECT_EQ(live.PNG_colors, c.CheckedRadio);
+  EXPECT_EQ(stored.GIF_colors, c.WrittenBack);
+  EXPECT_EQ(stored.PNG_colors, c.WrittenBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredIndexes, GifColorStart,
+                         ::testing::Values(TColorStartCase{-1, 7, 7, 7}, TColorStartCase{-3, 7, 7, 7},
+                                           TColorStartCase{0, 0, 0, 0}, TColorStartCase{5, 5, 5, 5},
+                                           TColorStartCase{12, -1, 7, -1}, TColorStartCase{8, -1, 7, -1}));
+
+// Guards against an out-of-range scheme unchecking every button, and against a
+// CCITT scheme surviving a start without black-and-white.
+TEST(PaletteSettings, TifSchemeStartValues) {
+  struct {
+    int Stored;
+    bool Bw;
+    QRadioButton* TForm9::*Checked;
+    int WrittenBack;
+  } const cases[] = {
+      {9, true, &TForm9::RadioButton2, 2},
+      {0, true, &TForm9::RadioButton2, 2},
+      {5, false, &TForm9::RadioButton1, 1},
+      {5, true, &TForm9::RadioButton5, 5},
+  };
+  for (const auto& c : cases) {
+    TForm9 tif;
+    TCompressionSettings s;
+    s.TIF_compression = c.Stored;
+    s.TIF_bw = c.Bw;
+    tif.LoadSettings(s);
+    EXPECT_TRUE((tif.*c.Checked)->isChecked()) << c.Stored;
+    EXPECT_EQ(tif.RadioButton5->isEnabled(), c.Bw);
+    TCompressionSettings stored;
+    tif.StoreSettings(stored);
+    EXPECT_EQ(stored.TIF_compression, c.WrittenBack) << c.Stored;
+  }
+}
+
+// Guards against the lossless switch losing the colour choice it disables.
+TEST(PaletteSettings, LosslessDisablesColourControlsAndKeepsTheirValues) {
+  TForm8 png;
+  TCompressionSettings s;
+  s.Losless_PNG = false;
+  s.PNG_colors = 2;
+  s.PNG_differing = true;
+  png.LoadSettings(s);
+  QWidget* colourControls[] = {png.Label7, png.ComBox2, png.CheckBox1, png.RB11, png.RB21, png.RB31,
+                               png.RB41,   png.RB51,    png.RB61,      png.RB71, png.RB81};
+  for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+  png.CheckBox2->click();
+  for (QWidget* w : colourControls) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(png.ComBox2->currentIndex(), 2);
+  EXPECT_TRUE(png.RB31->isChecked());
+  EXPECT_TRUE(png.CheckBox1->isChecked());
+
+  png.CheckBox2->click();
+  for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(png.ComBox2->currentIndex(), 2);
+  EXPECT_TRUE(png.RB31->isChecked());
+}
+
+// Guards against a CCITT scheme (which needs a black-and-white picture) being
+// left selected when the conversion is switched off.
+TEST(PaletteSettings, LeavingBlackWhiteDropsCcittScheme) {
+  TForm9 tif;
+  tif.RadioButton5->click();
+  tif.CheckBox3->click();
+  EXPECT_TRUE(tif.RadioButton1->isChecked());
+  for (QRadioButton* r : {tif.RadioButton3, tif.RadioButton4, tif.RadioButton5}) EXPECT_FALSE(r->isEnabled());
+  EXPECT_TRUE(tif.RadioButton2->isEnabled());
+
+  tif.CheckBox3->click();
+  for (QRadioButton* r : {tif.RadioButton3, tif.RadioButton4, tif.RadioButton5}) EXPECT_TRUE(r->isEnabled());
+  EXPECT_TRUE(tif.RadioButton1->isChecked());
+}
+
+// Guards against the combo box and the radio buttons drifting apart.
+TEST(PaletteSettings, ComboAndRadioButtonsNameTheSameCount) {
+  TForm7 gif;
+  gif.RB3->click();
+  EXPECT_EQ(gif.ComBox1->currentIndex(), 2);
+  gif.ComBox1->setCurrentIndex(6);
+  EXPECT_TRUE(gif.RB7->isChecked());
+  EXPECT_FALSE(gif.RB3->isChecked());
+  EXPECT_EQ(gif.ComBox1->itemText(0).toStdString(), "2 colors");
+  EXPECT_EQ(gif.ComBox1->itemText(7).toStdString(), "256 colors");
+  EXPECT_EQ(gif.RB8->text().toStdString(), "256");
+}
+
+// Guards against a linked pair that disagrees, or that keeps a track bar
+// position below the quality box's minimum.
+TEST(PaletteSettings, TrackBarAndBoxSettleOnTheSameNumber) {
+  TForm5 jpg;
+  jpg.TBar1->setValue(0);
+  EXPECT_EQ(jpg.SEdit1->Value(), 1);
+  EXPECT_EQ(jpg.TBar1->value(), 1);
+  jpg.SEdit2->SetValue(64);
+  EXPECT_EQ(jpg.TBar2->value(), 64);
+  jpg.SEdit1->SetValue(500);
+  EXPECT_EQ(jpg.SEdit1->Value(), 100);
+  EXPECT_EQ(jpg.TBar1->value(), 100);
+}
+
+}  // namespace
+}  // namespace plumvex
