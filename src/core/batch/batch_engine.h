@@ -1,0 +1,70 @@
+#pragma once
+// The batch engine without a window: converts every row of a TBatchJob in
+// list order into the job's output type, reporting what the progress window
+// shows through callbacks — the gauge, the count of successful files and the
+// stop question.
+//
+// Gauge: a single-precision running total in percent advances in equal stage
+// steps (JPG: two of 100/N x 0.5 per file, the others three of 100/N x 1/3)
+// and is shown rounded to the nearest integer, halves to even. A failed row
+// sets it to (j + 1) x 100 / N at once and is not counted. The run ends at 100.
+//
+// Stop: a Stop press is only remembered while a file runs; the question is
+// asked after the next file that succeeds (never after a failed one). "Yes"
+// ends the run, "No" forgets the press and the run goes on.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/batch/batch_job.h"
+#include "core/batch/batch_worker.h"
+#include "core/writers/tiff_graphic.h"
+
+namespace plumvex {
+
+// The question asked when Stop was pressed.
+inline constexpr std::string_view kStopQuestion = "Would you like to stop compression?";
+
+// What the engine tells its window, and how the window answers. Every member
+// may be empty. The gauge and label calls are the points where a window lets
+// its pending events run (repaint, the Stop button).
+struct TBatchCallbacks {
+  std::function<void(int percent)> Gauge;
+  std::function<void(const std::string& text)> Label;
+  // Polled after each gauge or label call: true when Stop was pressed since
+  // the previous poll. A press before the run starts is discarded.
+  std::function<bool()> StopRequested;
+  // Asks `question` (kStopQuestion) with Yes and No; true for Yes. Without
+  // it a Stop press ends the run after the next successful file.
+  std::function<bool(std::string_view question)> AskStop;
+  // Told about each row once it succeeded or failed, in list order.
+  std::function<void(const TBatchFileResult& result)> FileDone;
+};
+
+// How a run ended.
+struct TBatchSummary {
+  int Files = 0;          // N, the rows at the start
+  int Succeeded = 0;      // the count the label shows last
+  bool Stopped = false;   // the user answered Yes to the stop question
+};
+
+// The two count phrases of a run over `fileCount` files. With one file only
+// the first exists: " of 1 file was successfully compressed!". Otherwise
+// " of N files was successfully compressed!" follows a count of 1 and
+// " of N files were successfully compressed!" any other count.
+struct TCountPhrases {
+  std::string First;
+  std::string Later;
+};
+TCountPhrases BuildCountPhrases(int fileCount);
+
+// The label text for `count` successful files: the decimal count followed by
+// the first phrase when it is 1 or when the run has one file only, else by the
+// later phrase. BatchCountText(0, phrases) is the text shown at the start.
+std::string BatchCountText(int count, const TCountPhrases& phrases);
+
+// One whole run, on the caller's thread. `clock` stamps TIFF DateTime tags.
+TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
+                       const TLocalClock& clock = LocalTimeNow);
+
+}  // namespace plumvex

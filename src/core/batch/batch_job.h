@@ -1,0 +1,34 @@
+#pragma once
+// TBatchJob: what one batch run converts — the listed files, the destination
+// folder, the one output type and a copy of the compression settings.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings/compression_settings.h"
+
+namespace plumvex {
+
+// The output type of a batch run.
+enum class TBatchFileType { JPG, GIF, PNG, TIF };
+
+// The destination extension of a type, with the dot and always in lower case:
+// ".jpg", ".gif", ".png" or ".tif".
+std::string_view BatchExtension(TBatchFileType type);
+
+// One row of the file list: the folder (normally ending with a path separator)
+// and the file name with its extension, as the batch dialog lists them.
+struct TBatchFile {
+  std::string Folder;
+  std::string Name;
+};
+
+// The input of one batch run. The auto-create flags of Settings are not used.
+struct TBatchJob {
+  std::vector<TBatchFile> Files;
+  std::string DestFolder;
+  TBatchFileType FileType = TBatchFileType::JPG;
+  TCompressionSettings Settings;
+};
+
+}  // namespace plumvex

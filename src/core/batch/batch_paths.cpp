@@ -1,0 +1,52 @@
+#include "core/batch/batch_paths.h"
+
+namespace plumvex {
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// '/' separates folders here; a trailing '\\' is taken as the same separator
+// because a folder text typed in the habit of another system means one too.
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string_view BatchExtension(TBatchFileType type) {
+  switch (type) {
+    case TBatchFileType::JPG: return ".jpg";
+    case TBatchFileType::GIF: return ".gif";
+    case TBatchFileType::PNG: return ".png";
+    case TBatchFileType::TIF: return ".tif";
+  }
+  return "";
+}
+
+std::string TrimText(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string BatchSourcePath(const TBatchFile& row) {
+  return TrimText(row.Folder) + TrimText(row.Name);
+}
+
+std::string BatchBaseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
+                             TBatchFileType type) {
+  std::string dest = TrimText(destFolder);
+  if (dest.empty() || !IsSeparator(dest.back())) dest += '/';
+  dest += BatchBaseName(BatchSourcePath(row));
+  dest += BatchExtension(type);
+  return dest;
+}
+
+}  // namespace plumvex

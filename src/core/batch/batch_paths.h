@@ -1,0 +1,30 @@
+#pragma once
+// How a batch row's source and destination paths are spelled: the text rules
+// the batch dialog's rows and destination folder follow.
+#include <string>
+#include <string_view>
+
+#include "core/batch/batch_job.h"
+
+namespace plumvex {
+
+// The text without leading and trailing blanks and control characters
+// (every character up to and including the space).
+std::string TrimText(std::string_view text);
+
+// Trimmed folder text followed by the trimmed name text.
+std::string BatchSourcePath(const TBatchFile& row);
+
+// The file-name part of `path` without its extension. The extension runs from
+// the last full stop of the file name to its end: "x.y.bmp" gives "x.y", a
+// name without a full stop ("noext") is kept whole.
+std::string BatchBaseName(std::string_view path);
+
+// The trimmed destination folder, one path separator added unless it already
+// ends with one ('/' or '\\'), the base name of the row's source and the
+// type's lower-case extension: "out" and "out/" both give "out/Image.jpg" for
+// a JPG row named "Image.JPEG".
+std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
+                             TBatchFileType type);
+
+}  // namespace plumvex
