@@ -1,0 +1,403 @@
+#include "core/batch/batch_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/batch/batch_paths.h"
+#include "core/platform/image_reader.h"
+#include "support/fixture_jpeg.h"
+#include "support/fixture_png.h"
+#include "support/test_files.h"
+
+namespace plumvex {
+namespace {
+
+using test::TScratchDir;
+using Bytes = std::vector<std::uint8_t>;
+
+// A small RGB PNG with a few colours, so every branch has something to reduce.
+Bytes SmallPng(int w = 6, int h = 5) {
+  test::TPngFixture f;
+  f.Width = w;
+  f.Height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      f.Samples.push_back(std::uint16_t(x * 40));
+      f.Samples.push_back(std::uint16_t(y * 50));
+      f.Samples.push_back(std::uint16_t((x + y) % 2 ? 220 : 30));
+    }
+  return test::MakePng(f);
+}
+
+Bytes SmallJpeg(std::vector<TJpegMarker> markers = {}, int dpiX = 1, int dpiY = 1, int unit = 0) {
+  test::TJpegFixture f;
+  f.Width = 8;
+  f.Height = 8;
+  f.Samples.assign(8 * 8 * 3, 128);
+  for (std::size_t i = 0; i < f.Samples.size(); i += 7) f.Samples[i] = 30;
+  f.Markers = std::move(markers);
+  f.DensityUnit = unit;
+  f.DensityX = dpiX;
+  f.DensityY = dpiY;
+  return test::MakeJpeg(f);
+}
+
+// Everything a run reported, in order.
+struct TRecorder {
+  std::vector<int> Gauges;
+  std::vector<std::string> Labels;
+  std::vector<TBatchFileResult> Files;
+  int Questions = 0;
+  TBatchCallbacks Callbacks() {
+    TBatchCallbacks c;
+    c.Gauge = [this](int p) { Gauges.push_back(p); };
+    c.Label = [this](const std::string& t) { Labels.push_back(t); };
+    c.FileDone = [this](const TBatchFileResult& r) { Files.push_back(r); };
+    c.AskStop = [this](std::string_view q) {
+      EXPECT_EQ(q, "Would you like to stop compression?");
+      ++Questions;
+      return false;
+    };
+    return c;
+  }
+};
+
+// A job over `names` in `src`, writing into `dst`.
+TBatchJob JobOf(const TScratchDir& src, const std::vector<std::string>& names,
+                const std::filesystem::path& dst, TBatchFileType type) {
+  TBatchJob job;
+  for (const auto& n : names) job.Files.push_back({src.Path().string() + "/", n});
+  job.DestFolder = dst.string();
+  job.FileType = type;
+  return job;
+}
+
+// ---- Paths ----
+
+struct TPathCase {
+  const char* Folder;
+  const char* Name;
+  const char* DestFolder;
+  TBatchFileType Type;
+  const char* Expected;
+};
+
+class BatchDestinationTest : public ::testing::TestWithParam<TPathCase> {};
+
+// Guards against a doubled or missing separator, a wrong base-name cut and an
+// extension that keeps the source's case.
+TEST_P(BatchDestinationTest, FollowsTheTextRules) {
+  const TPathCase& c = GetParam();
+  EXPECT_EQ(BatchDestination(c.DestFolder, {c.Folder, c.Name}, c.Type), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, BatchDestinationTest,
+    ::testing::Values(
+        TPathCase{"/in/", "Image.JPEG", "/out", TBatchFileType::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out/", TBatchFileType::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out\\", TBatchFileType::JPG, "/out\\Image.jpg"},
+        TPathCase{"/in/", "noext", "/out", TBatchFileType::JPG, "/out/noext.jpg"},
+        TPathCase{"/in/", "x.y.bmp", "/out", TBatchFileType::GIF, "/out/x.y.gif"},
+        TPathCase{"/in/", "a.PNG", "  /out/  ", TBatchFileType::PNG, "/out/a.png"},
+        TPathCase{" /in/ ", " b.tif ", "/out", TBatchFileType::TIF, "/out/b.tif"}));
+
+TEST(BatchPaths, SourceIsTrimmedFolderAndName) {
+  EXPECT_EQ(BatchSourcePath({" /in/ ", "\tpic.bmp "}), "/in/pic.bmp");
+}
+
+// ---- Gauge and label sequences ----
+
+struct TSequenceCase {
+  TBatchFileType Type;
+  std::vector<bool> Readable;  // one per file; false = not a picture
+  std::vector<int> Gauges;
+  std::vector<std::string> Labels;
+};
+
+class BatchSequenceTest : public ::testing::TestWithParam<TSequenceCase> {};
+
+// Guards the gauge arithmetic (single-precision steps, jump to the failure
+// position, halves to even) and the count phrases.
+TEST_P(BatchSequenceTest, ReportsGaugeAndCount) {
+  const TSequenceCase& c = GetParam();
+  TScratchDir src, dst;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < c.Readable.size(); ++i) {
+    const std::string name = "f" + std::to_string(i) + ".png";
+    test::WriteAll(src / name, c.Readable[i] ? SmallPng() : Bytes{'n', 'o', 't'});
+    names.push_back(name);
+  }
+  TRecorder rec;
+  const TBatchSummary s = RunBatch(JobOf(src, names, dst.Path(), c.Type), rec.Callbacks());
+  EXPECT_EQ(rec.Gauges, c.Gauges);
+  EXPECT_EQ(rec.Labels, c.Labels);
+  EXPECT_EQ(s.Succeeded, int(std::count(c.Readable.begin(), c.Readable.end(), true)));
+  EXPECT_FALSE(s.Stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BatchSequenceTest,
+    ::testing::Values(
+        TSequenceCase{TBatchFileType::JPG,
+                      {true},
+                      {0, 50, 100, 100},
+                      {"0 of 1 file was successfully compressed!",
+                       "1 of 1 file was successfully compressed!"}},
+        TSequenceCase{TBatchFileType::GIF,
+                      {true, false, true},
+                      {0, 11, 22, 33, 67, 78, 89, 100, 100},
+                      {"0 of 3 files were successfully compressed!",
+                       "1 of 3 files was successfully compressed!",
+                       "2 of 3 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::JPG,
+                      {true, false, true, true},
+                      {0, 12, 25, 50, 62, 75, 88, 100, 100},
+                      {"0 of 4 files were successfully compressed!",
+                       "1 of 4 files was successfully compressed!",
+                       "2 of 4 files were successfully compressed!",
+                       "3 of 4 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::PNG,
+                      {true, false, true, true},
+                      {0, 8, 17, 25, 50, 58, 67, 75, 83, 92, 100, 100},
+                      {"0 of 4 files were successfully compressed!",
+                       "1 of 4 files was successfully compressed!",
+                       "2 of 4 files were successfully compressed!",
+                       "3 of 4 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::TIF,
+                      {true, true, true, true},
+                      {0, 8, 17, 25, 33, 42, 50, 58, 67, 75, 83, 92, 100, 100},
+                      {"0 of 4 files were successfully compressed!",
+                       "1 of 4 files was successfully compressed!",
+                       "2 of 4 files were successfully compressed!",
+                       "3 of 4 files were successfully compressed!",
+                       "4 of 4 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::GIF, {}, {0, 100},
+                      {"0 of 0 files were successfully compressed!"}}));
+
+// ---- Stop handling ----
+
+// Stop is pressed at the first moment the gauge shows `pressAtGauge` (a stage
+// of a file, or the jump of a failed file); the question is answered with
+// `answer`.
+struct TStopRun {
+  TRecorder Rec;
+  TBatchSummary Summary;
+  int AskedAfterFiles = -1;  // rows finished when the question came
+};
+
+TStopRun RunWithStop(const std::vector<bool>& readable, int pressAtGauge, bool answer,
+                     TScratchDir& dst) {
+  TScratchDir src;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < readable.size(); ++i) {
+    const std::string name = "s" + std::to_string(i) + ".png";
+    test::WriteAll(src / name, readable[i] ? SmallPng() : Bytes{'x'});
+    names.push_back(name);
+  }
+  TStopRun run;
+  TBatchCallbacks c = run.Rec.Callbacks();
+  bool pressed = false;
+  c.StopRequested = [&] {
+    if (!pressed && !run.Rec.Gauges.empty() && run.Rec.Gauges.back() == pressAtGauge) {
+      pressed = true;
+      return true;
+    }
+    return false;
+  };
+  c.AskStop = [&](std::string_view) {
+    ++run.Rec.Questions;
+    run.AskedAfterFiles = int(run.Rec.Files.size());
+    return answer;
+  };
+  run.Summary = RunBatch(JobOf(src, names, dst.Path(), TBatchFileType::PNG), c);
+  return run;
+}
+
+// Guards against a run that stops without asking, or ignores a "No".
+TEST(BatchStop, AnsweringNoFinishesAllFiles) {
+  TScratchDir dst;
+  const TStopRun run = RunWithStop({true, true, true, true, true}, 7, false, dst);  // file 1, stage 1
+  EXPECT_EQ(run.Rec.Questions, 1);
+  EXPECT_EQ(run.AskedAfterFiles, 1);
+  EXPECT_EQ(run.Summary.Succeeded, 5);
+  EXPECT_FALSE(run.Summary.Stopped);
+}
+
+// Guards against going on after "Yes", and a gauge left short of 100.
+TEST(BatchStop, AnsweringYesEndsAfterTheFirstFile) {
+  TScratchDir dst;
+  const TStopRun run = RunWithStop({true, true, true, true, true}, 7, true, dst);
+  EXPECT_EQ(run.Summary.Succeeded, 1);
+  EXPECT_TRUE(run.Summary.Stopped);
+  EXPECT_EQ(run.Rec.Files.size(), 1u);
+  EXPECT_EQ(run.Rec.Gauges.back(), 100);
+  EXPECT_TRUE(std::filesystem::exists(dst / "s0.png"));
+  EXPECT_FALSE(std::filesystem::exists(dst / "s1.png"));
+}
+
+// Guards against asking after a failed file or forgetting the press there.
+TEST(BatchStop, PressDuringAFailingFileIsAskedAfterTheNextSuccess) {
+  TScratchDir dst;
+  const TStopRun run = RunWithStop({true, false, false, true, true}, 40, false, dst);  // file 2 fails
+  EXPECT_EQ(run.Rec.Questions, 1);
+  EXPECT_EQ(run.AskedAfterFiles, 4);
+}
+
+TEST(BatchStop, PressWithNoLaterSuccessIsNeverAsked) {
+  TScratchDir dst;
+  const TStopRun run = RunWithStop({true, false, false}, 67, true, dst);  // file 2 fails
+  EXPECT_EQ(run.Rec.Questions, 0);
+  EXPECT_EQ(run.Summary.Succeeded, 1);
+}
+
+// ---- Destinations ----
+
+// Guards against "out" and "out/" writing different files.
+TEST(BatchDestinations, TrailingSeparatorGivesTheSameFiles) {
+  TScratchDir src, dst;
+  test::WriteAll(src / "Image.JPEG", SmallJpeg());
+  for (const std::string folder : {dst.Path().string(), dst.Path().string() + "/"}) {
+    TRecorder rec;
+    RunBatch(JobOf(src, {"Image.JPEG"}, folder, TBatchFileType::JPG), rec.Callbacks());
+    ASSERT_EQ(rec.Files.size(), 1u);
+    EXPECT_TRUE(rec.Files[0].Ok) << rec.Files[0].Error;
+    EXPECT_EQ(std::filesystem::path(rec.Files[0].Destination), dst / "Image.jpg");
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dst.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// The mend: a batch never writes over a picture it reads. Without it the
+// first row destroys the second row's source before it is read, and a row
+// whose destination is its own source replaces the user's original.
+TEST(BatchDestinations, NeverOverwritesASourceOfTheJob) {
+  TScratchDir dir;
+  const Bytes png = SmallPng(), jpg = SmallJpeg();
+  test::WriteAll(dir / "p.png", png);
+  test::WriteAll(dir / "p.jpg", jpg);
+  test::WriteAll(dir / "q.png", png);
+  TRecorder rec;
+  // Same folder spelled another way, so only the file identity can tell.
+  const TBatchSummary s = RunBatch(
+      JobOf(dir, {"p.png", "p.jpg", "q.png"}, dir.Path() / "." / "", TBatchFileType::JPG),
+      rec.Callbacks());
+  ASSERT_EQ(rec.Files.size(), 3u);
+  EXPECT_FALSE(rec.Files[0].Ok);  // p.jpg is row 2's source, not yet read
+  EXPECT_FALSE(rec.Files[1].Ok);  // its own source
+  EXPECT_TRUE(rec.Files[2].Ok) << rec.Files[2].Error;
+  EXPECT_EQ(s.Succeeded, 1);
+  EXPECT_EQ(test::ReadAll(dir / "p.jpg"), jpg);
+  EXPECT_EQ(test::ReadAll(dir / "p.png"), png);
+  EXPECT_EQ(rec.Labels.back(), "1 of 3 files was successfully compressed!");
+}
+
+// Guards against replacing a folder of the destination's name (or its content).
+TEST(BatchDestinations, RefusesADestinationThatIsAFolder) {
+  TScratchDir src, dst;
+  test::WriteAll(src / "a.png", SmallPng());
+  std::filesystem::create_directory(dst / "a.gif");
+  test::WriteAll(dst / "a.gif" / "keep", {1, 2, 3});
+  TRecorder rec;
+  RunBatch(JobOf(src, {"a.png"}, dst.Path(), TBatchFileType::GIF), rec.Callbacks());
+  ASSERT_EQ(rec.Files.size(), 1u);
+  EXPECT_FALSE(rec.Files[0].Ok);
+  EXPECT_EQ(test::ReadAll(dst / "a.gif" / "keep"), (Bytes{1, 2, 3}));
+}
+
+// A destination folder that does not exist fails the row, it does not crash.
+TEST(BatchDestinations, MissingFolderFailsTheRow) {
+  TScratchDir src, dst;
+  test::WriteAll(src / "a.png", SmallPng());
+  TRecorder rec;
+  const TBatchSummary s =
+      RunBatch(JobOf(src, {"a.png"}, dst / "no" / "such", TBatchFileType::TIF), rec.Callbacks());
+  EXPECT_EQ(s.Succeeded, 0);
+  EXPECT_EQ(rec.Gauges, (std::vector<int>{0, 33, 67, 100, 100}));
+}
+
+// Two rows with the same base name write one file; the later row wins and
+// both are counted.
+TEST(BatchDestinations, LaterRowWinsASharedDestination) {
+  TScratchDir a, b, dst;
+  test::WriteAll(a / "same.png", SmallPng(3, 3));
+  test::WriteAll(b / "same.png", SmallPng(7, 2));
+  TBatchJob job = JobOf(a, {"same.png"}, dst.Path(), TBatchFileType::PNG);
+  job.Files.push_back({b.Path().string() + "/", "same.png"});
+  TRecorder rec;
+  EXPECT_EQ(RunBatch(job, rec.Callbacks()).Succeeded, 2);
+  TIOParamsVals p;
+  const TBitmap out = ReadImageFile(dst / "same.png", p);
+  EXPECT_EQ(out.Width(), 7);
+  EXPECT_EQ(out.Height(), 2);
+}
+
+// ---- What the files hold ----
+
+// A JPG made from a JPEG source carries the source's EXIF APP1, COM and
+// densities; the next, non-JPEG source of the same run carries none of them
+// (the record is reset per file, so nothing leaks from one picture to another).
+TEST(BatchContent, JpgFromJpegCarriesMarkersAndDensities) {
+  TScratchDir src, dst;
+  const std::vector<TJpegMarker> markers{
+      {0xE1, {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42}},
+      {0xFE, {'h', 'e', 'l', 'l', 'o'}}};
+  test::WriteAll(src / "photo.jpg", SmallJpeg(markers, 200, 100, 1));
+  test::WriteAll(src / "plain.png", SmallPng());
+  TRecorder rec;
+  RunBatch(JobOf(src, {"photo.jpg", "plain.png"}, dst.Path(), TBatchFileType::JPG),
+           rec.Callbacks());
+  TIOParamsVals carried;
+  ReadImageFile(dst / "photo.jpg", carried);
+  EXPECT_EQ(carried.JpegMarkers, markers);
+  EXPECT_EQ(carried.DpiX, 200);
+  EXPECT_EQ(carried.DpiY, 100);
+  TIOParamsVals fresh;
+  ReadImageFile(dst / "plain.jpg", fresh);
+  EXPECT_TRUE(fresh.JpegMarkers.empty());
+  EXPECT_EQ(fresh.DpiX, 0);
+}
+
+// Guards each branch's output form: GIF without the credit comment, lossless
+// PNG equal to the source, TIF a TIFF file, and the sizes reported.
+TEST(BatchContent, EachTypeWritesItsFormat) {
+  TScratchDir src, dst;
+  test::WriteAll(src / "pic.png", SmallPng());
+  TIOParamsVals p;
+  const TBitmap original = ReadImageFile(src / "pic.png", p);
+  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG,
+                              TBatchFileType::TIF}) {
+    TRecorder rec;
+    RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), rec.Callbacks());
+    ASSERT_EQ(rec.Files.size(), 1u);
+    const TBatchFileResult& r = rec.Files[0];
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(r.Width, 6);
+    EXPECT_EQ(r.Height, 5);
+    const Bytes bytes = test::ReadAll(r.Destination);
+    EXPECT_EQ(r.Bytes, bytes.size());
+    switch (type) {
+      case TBatchFileType::JPG: EXPECT_EQ(bytes[0], 0xFF); break;
+      case TBatchFileType::GIF: {
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
+        EXPECT_EQ(bytes[bytes.size() - 2], 0x00);
+        EXPECT_EQ(bytes.back(), 0x3B);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_EQ(text.find("Plumvex"), std::string::npos);
+        break;
+      }
+      case TBatchFileType::PNG: {
+        TIOParamsVals q;
+        EXPECT_EQ(ReadImageFile(r.Destination, q), original);
+        break;
+      }
+      case TBatchFileType::TIF: EXPECT_EQ(bytes[0], bytes[1]); break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plumvex
