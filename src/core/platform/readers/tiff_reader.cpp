@@ -1,0 +1,225 @@
+// TIFF decoder over libtiff, reading from memory through TIFFClientOpenExt.
+// Only the first image of the file is read.
+//
+// 1-bit bilevel pictures (one sample, min-is-white or min-is-black) stay
+// 1-bit with a black/white palette, as the TIFF pipeline writes them; every
+// other layout goes through libtiff's RGBA interface and comes back as
+// 24 bits, alpha composited over the background colour.
+//
+// Resolution: XResolution/YResolution with ResolutionUnit inch or centimetre
+// (converted) give DpiX/DpiY; no resolution, or unit "none", gives 0.
+//
+// libtiff's messages go to per-file handlers that keep the first error for
+// the exception text; its process-wide handlers, which would print to stderr,
+// are switched off once.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+constexpr std::uint8_t kTiffLittle[] = {'I', 'I', 42, 0};
+constexpr std::uint8_t kTiffBig[] = {'M', 'M', 0, 42};
+constexpr std::uint8_t kBigTiffLittle[] = {'I', 'I', 43, 0};
+constexpr std::uint8_t kBigTiffBig[] = {'M', 'M', 0, 43};
+// Upper bound for any single buffer libtiff allocates on the file's word.
+constexpr tmsize_t kMaxLibtiffAlloc = tmsize_t(256) << 20;
+
+// The memory file libtiff reads, and the first error it reported.
+struct TTiffSource {
+  std::span<const std::uint8_t> Data;
+  toff_t Position = 0;
+  std::string Error;
+};
+
+tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t size) {
+  auto* s = static_cast<TTiffSource*>(h);
+  if (size <= 0 || s->Position >= s->Data.size()) return 0;
+  const tmsize_t n = tmsize_t(std::min<std::uint64_t>(std::uint64_t(size), s->Data.size() - s->Position));
+  std::memcpy(buf, s->Data.data() + s->Position, std::size_t(n));
+  s->Position += toff_t(n);
+  return n;
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
+  auto* s = static_cast<TTiffSource*>(h);
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = s->Position;
+  if (whence == SEEK_END) base = s->Data.size();
+  const std::uint64_t target = base + offset;  // libtiff passes negative offsets wrapped
+  if (target > (std::uint64_t(1) << 62)) return toff_t(-1);
+  s->Position = target;
+  return target;
+}
+
+int CloseProc(thandle_t) { return 0; }
+toff_t SizeProc(thandle_t h) { return static_cast<TTiffSource*>(h)->Data.size(); }
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int OnTiffError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  auto* s = static_cast<TTiffSource*>(user);
+  if (s->Error.empty()) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    s->Error = text;
+  }
+  return 1;  // handled: do not pass on to the process-wide handler
+}
+
+int OnTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+void SilenceGlobalHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+  });
+}
+
+// Owns the open TIFF handle.
+struct TTiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TTiffHandle = std::unique_ptr<TIFF, TTiffCloser>;
+
+TTiffHandle Open(TTiffSource& src) {
+  SilenceGlobalHandlers();
+  TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetMaxSingleMemAlloc(opts, kMaxLibtiffAlloc);
+  TIFFOpenOptionsSetErrorHandlerExtR(opts, OnTiffError, &src);
+  TIFFOpenOptionsSetWarningHandlerExtR(opts, OnTiffWarning, &src);
+  TIFF* tif = TIFFClientOpenExt("memory", "rm", &src, ReadProc, WriteProc, SeekProc, CloseProc,
+                                SizeProc, MapProc, UnmapProc, opts);
+  TIFFOpenOptionsFree(opts);
+  if (!tif) Fail("corrupt TIFF data: " + (src.Error.empty() ? std::string("cannot open") : src.Error));
+  return TTiffHandle(tif);
+}
+
+[[noreturn]] void FailTiff(const TTiffSource& src, const char* what) {
+  Fail(std::string(what) + (src.Error.empty() ? "" : ": " + src.Error));
+}
+
+void ReadResolution(TIFF* tif, TIOParamsVals& params) {
+  float x = 0, y = 0;
+  std::uint16_t unit = RESUNIT_INCH;
+  params.DpiX = params.DpiY = 0;
+  if (!TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) || !TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y))
+    return;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+  const double scale = unit == RESUNIT_INCH ? 1.0 : unit == RESUNIT_CENTIMETER ? 2.54 : 0.0;
+  params.DpiX = RoundDpi(x * scale);
+  params.DpiY = RoundDpi(y * scale);
+}
+
+bool IsBilevel(TIFF* tif) {
+  std::uint16_t bits = 1, samples = 1, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+  return bits == 1 && samples == 1 && !TIFFIsTiled(tif) &&
+         (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK);
+}
+
+TBitmap ReadBilevel(TIFF* tif, const TTiffSource& src, int width, int height,
+                    TRowProgress& progress) {
+  std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  const std::size_t rowBytes = (std::size_t(width) + 7) / 8;
+  if (scanline <= 0 || std::size_t(scanline) < rowBytes) FailTiff(src, "corrupt TIFF layout");
+  std::vector<std::uint8_t> line(static_cast<std::size_t>(scanline));
+  TBitmap bmp = MakeBlackWhiteBitmap(width, height);
+  // Our palette has black at 0 and white at 1, as min-is-black stores them.
+  const bool invert = photometric == PHOTOMETRIC_MINISWHITE;
+  for (int y = 0; y < height; ++y) {
+    if (TIFFReadScanline(tif, line.data(), std::uint32_t(y), 0) < 0)
+      FailTiff(src, "corrupt or truncated TIFF data");
+    std::uint8_t* dst = bmp.Row(y);
+    for (std::size_t i = 0; i < rowBytes; ++i) dst[i] = invert ? std::uint8_t(~line[i]) : line[i];
+    if (width % 8) dst[rowBytes - 1] &= std::uint8_t(0xFF << (8 - width % 8));
+    progress.Update(y + 1);
+  }
+  return bmp;
+}
+
+TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColor background,
+                 TRowProgress& progress) {
+  char reason[1024] = "";
+  if (!TIFFRGBAImageOK(tif, reason)) Fail(std::string("unsupported TIFF layout: ") + reason);
+  std::vector<std::uint32_t> raster(std::size_t(width) * std::size_t(height));
+  if (!TIFFReadRGBAImageOriented(tif, std::uint32_t(width), std::uint32_t(height), raster.data(),
+                                 ORIENTATION_TOPLEFT, 0))
+    FailTiff(src, "corrupt or truncated TIFF data");
+  TBitmap bmp(width, height, 24);
+  const int bg[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* src32 = raster.data() + std::size_t(y) * width;
+    std::uint8_t* dst = bmp.Row(y);
+    for (int x = 0; x < width; ++x, dst += 3) {
+      const std::uint32_t p = src32[x];
+      const int a = int(TIFFGetA(p));
+      // libtiff hands back premultiplied colour: add the background's share.
+      const int c[3] = {int(TIFFGetB(p)), int(TIFFGetG(p)), int(TIFFGetR(p))};
+      for (int i = 0; i < 3; ++i)
+        dst[i] = std::uint8_t(std::min(255, c[i] + (bg[i] * (255 - a) + 127) / 255));
+    }
+    progress.Update(y + 1);
+  }
+  return bmp;
+}
+
+// Uncompressed strips must all be in the file; refusing a header that claims
+// more saves allocating for a picture that is not there.
+void CheckUncompressedSize(TIFF* tif, int height) {
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  if (compression != COMPRESSION_NONE || TIFFIsTiled(tif)) return;
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const std::uint64_t needed = std::uint64_t(std::max<tmsize_t>(scanline, 0)) * height *
+                               (planar == PLANARCONFIG_SEPARATE ? samples : 1);
+  if (needed > TIFFGetSizeProc(tif)(TIFFClientdata(tif)))
+    Fail("TIFF header claims more pixel data than the file holds");
+}
+
+}  // namespace
+
+TBitmap DecodeTiff(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options) {
+  if (!StartsWith(data, kTiffLittle) && !StartsWith(data, kTiffBig) &&
+      !StartsWith(data, kBigTiffLittle) && !StartsWith(data, kBigTiffBig))
+    Fail("not a TIFF file");
+  TTiffSource src{data, 0, {}};
+  TTiffHandle tif = Open(src);
+  std::uint32_t width = 0, height = 0;
+  if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+    FailTiff(src, "TIFF file without picture size");
+  CheckPictureSize(width, height);
+  CheckUncompressedSize(tif.get(), int(height));
+  TRowProgress progress(options.OnProgress, int(height));
+  TBitmap bmp = IsBilevel(tif.get())
+                    ? ReadBilevel(tif.get(), src, int(width), int(height), progress)
+                    : ReadRgba(tif.get(), src, int(width), int(height), options.Background, progress);
+  ReadResolution(tif.get(), params);
+  params.JpegMarkers.clear();
+  return bmp;
+}
+
+}  // namespace plumvex::readers
