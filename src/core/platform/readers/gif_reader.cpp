@@ -1,0 +1,182 @@
+// GIF decoder over giflib, reading the first image only.
+//
+// The picture has the size of the logical screen (grown to hold the frame if
+// the frame sticks out). Pixels outside the frame and transparent pixels take
+// the reader's background colour. The result is 8 bits with the frame's
+// colour table when the background colour is not needed, is already in the
+// table, or fits as one more entry; only a full 256-entry table that lacks
+// the background colour gives a 24-bit picture.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+constexpr std::uint8_t kGif87[] = {'G', 'I', 'F', '8', '7', 'a'};
+constexpr std::uint8_t kGif89[] = {'G', 'I', 'F', '8', '9', 'a'};
+constexpr int kNoIndex = -1;
+// An LZW code of at least 2 bits emits at most 4096 pixels, so one byte of
+// image data can hold at most 16384 of them.
+constexpr std::uint64_t kMaxLzwPixelsPerByte = 16384;
+
+struct TGifSource {
+  std::span<const std::uint8_t> Data;
+  std::size_t Position = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int length) {
+  auto* src = static_cast<TGifSource*>(gif->UserData);
+  const std::size_t n = std::min<std::size_t>(std::size_t(std::max(length, 0)),
+                                              src->Data.size() - src->Position);
+  std::memcpy(out, src->Data.data() + src->Position, n);
+  src->Position += n;
+  return int(n);
+}
+
+struct TGifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using TGifHandle = std::unique_ptr<GifFileType, TGifCloser>;
+
+[[noreturn]] void FailGif(const GifFileType* gif, const char* what) {
+  const char* reason = GifErrorString(gif->Error);
+  Fail(std::string(what) + (reason ? std::string(": ") + reason : std::string()));
+}
+
+// Reads records up to the first image descriptor, keeping the transparent
+// index of the graphic control extension that precedes it.
+int ReadUpToFirstImage(GifFileType* gif) {
+  int transparent = kNoIndex;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) FailGif(gif, "corrupt or truncated GIF data");
+    if (type == IMAGE_DESC_RECORD_TYPE) {
+      if (DGifGetImageDesc(gif) == GIF_ERROR) FailGif(gif, "corrupt GIF image descriptor");
+      return transparent;
+    }
+    if (type == TERMINATE_RECORD_TYPE) Fail("GIF file without an image");
+    if (type != EXTENSION_RECORD_TYPE) Fail("corrupt GIF data");
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) FailGif(gif, "corrupt GIF extension");
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+      transparent = (block[1] & 0x01) ? block[4] : kNoIndex;
+    while (block) {
+      if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) FailGif(gif, "corrupt GIF extension");
+    }
+  }
+}
+
+// Row of the frame that the n-th decoded line fills (interlaced files store
+// rows in four passes: every 8th from 0, every 8th from 4, every 4th from 2,
+// every 2nd from 1).
+std::vector<int> RowOrder(int height, bool interlaced) {
+  std::vector<int> order;
+  if (!interlaced) {
+    for (int y = 0; y < height; ++y) order.push_back(y);
+    return order;
+  }
+  constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass)
+    for (int y = kStart[pass]; y < height; y += kStep[pass]) order.push_back(y);
+  return order;
+}
+
+// Chooses the output form once the frame's indices are known.
+TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
+                std::vector<TColor> palette, TColor background) {
+  const bool needsBackground = std::find(indices.begin(), indices.end(), kNoIndex) != indices.end();
+  int backgroundIndex = kNoIndex;
+  if (needsBackground) {
+    const auto it = std::find(palette.begin(), palette.end(), background);
+    if (it != palette.end()) {
+      backgroundIndex = int(it - palette.begin());
+    } else if (palette.size() < 256) {
+      backgroundIndex = int(palette.size());
+      palette.push_back(background);
+    }
+  }
+  if (!needsBackground || backgroundIndex != kNoIndex) {
+    TBitmap bmp(width, height, 8);
+    bmp.Palette() = palette;
+    for (int y = 0; y < height; ++y) {
+      std::uint8_t* row = bmp.Row(y);
+      for (int x = 0; x < width; ++x) {
+        const int i = indices[std::size_t(y) * width + x];
+        row[x] = std::uint8_t(i == kNoIndex ? backgroundIndex : i);
+      }
+    }
+    return bmp;
+  }
+  TBitmap bmp(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int i = indices[std::size_t(y) * width + x];
+      bmp.SetPixelColor(x, y, i == kNoIndex ? background : palette[std::size_t(i)]);
+    }
+  return bmp;
+}
+
+}  // namespace
+
+TBitmap DecodeGif(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options) {
+  if (!StartsWith(data, kGif87) && !StartsWith(data, kGif89)) Fail("not a GIF file");
+  TGifSource src{data, 0};
+  int error = 0;
+  TGifHandle gif(DGifOpen(&src, ReadGifBytes, &error));
+  if (!gif) {
+    const char* reason = GifErrorString(error);
+    Fail(std::string("corrupt GIF header") + (reason ? std::string(": ") + reason : ""));
+  }
+  const int transparent = ReadUpToFirstImage(gif.get());
+  const GifImageDesc& frame = gif->Image;
+  CheckPictureSize(frame.Width, frame.Height);
+  if (frame.Left < 0 || frame.Top < 0) Fail("corrupt GIF frame position");
+  const std::int64_t width = std::max<std::int64_t>(gif->SWidth, std::int64_t(frame.Left) + frame.Width);
+  const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t(frame.Top) + frame.Height);
+  CheckPictureSize(width, height);
+  if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) >
+      (data.size() - src.Position + 1) * kMaxLzwPixelsPerByte)
+    Fail("GIF header claims more pixel data than the file holds");
+  const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+  if (!map || map->ColorCount <= 0) Fail("GIF image without a colour table");
+  std::vector<TColor> palette;
+  for (int i = 0; i < map->ColorCount && i < 256; ++i)
+    palette.push_back(RGB(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
+
+  // Two bytes per pixel: a palette index, or kNoIndex where the background shows.
+  std::vector<std::int16_t> indices(std::size_t(width) * std::size_t(height), kNoIndex);
+  std::vector<GifPixelType> line(std::size_t(frame.Width));
+  const std::vector<int> order = RowOrder(frame.Height, frame.Interlace);
+  TRowProgress progress(options.OnProgress, frame.Height);
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
+      FailGif(gif.get(), "corrupt or truncated GIF data");
+    std::int16_t* dst = indices.data() + std::size_t(frame.Top + order[n]) * width + frame.Left;
+    for (int x = 0; x < frame.Width; ++x) {
+      const int index = line[std::size_t(x)];
+      if (index == transparent) continue;
+      // An index past the table shows black, as the bitmap's own lookup does.
+      while (std::size_t(index) >= palette.size()) palette.push_back(kBlack);
+      dst[x] = std::int16_t(index);
+    }
+    progress.Update(std::int64_t(n) + 1);
+  }
+  TBitmap bmp = Compose(indices, int(width), int(height), std::move(palette), options.Background);
+  params.JpegMarkers.clear();
+  return bmp;
+}
+
+}  // namespace plumvex::readers
