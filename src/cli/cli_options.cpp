@@ -24,6 +24,18 @@ int RangedValue(const std::string& option, const std::string& text, const TIntFi
   return value;
 }
 
+// "WxH" with both sides in 1..16384 (a sample of up to 2^28 pixels).
+void ParseSampleSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  auto side = [&](std::string_view part, int& out) {
+    const auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && ptr == part.data() + part.size() && out >= 1 && out <= 16384;
+  };
+  if (x == std::string::npos || !side(std::string_view(text).substr(0, x), width) ||
+      !side(std::string_view(text).substr(x + 1), height))
+    throw EUsageError("--sample-size must be WIDTHxHEIGHT, each from 1 to 16384 (got \"" + text + "\")");
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -38,6 +50,7 @@ std::string UsageText() {
          "  --progressive         write progressive JPEG files (default)\n"
          "  --no-progressive      write baseline JPEG files\n"
          "  --make-sample FILE    write a generated gradient picture to FILE (.png or .jpg)\n"
+         "  --sample-size WxH     size of that picture (default 640x480)\n"
          "  -h, --help            show this text\n"
          "  --version             show the version\n"
          "\n"
@@ -93,6 +106,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       o.Settings.Progressive_JPG = false;
     } else if (name == "--make-sample") {
       o.MakeSample = value();
+    } else if (name == "--sample-size") {
+      ParseSampleSize(value(), o.SampleWidth, o.SampleHeight);
     } else {
       throw EUsageError("unknown option " + name + " (see --help)");
     }

@@ -23,13 +23,15 @@ struct TCliOptions {
   std::filesystem::path OutputDir;           // -o DIR
   TCompressionSettings Settings;             // the JPG fields are set by options
   std::filesystem::path MakeSample;          // --make-sample FILE
+  int SampleWidth = 640;                     // --sample-size WxH
+  int SampleHeight = 480;
   bool Help = false;
   bool Version = false;
 };
 
 // Parses argv[1..]. Options: -o/--output DIR, --jpg-quality N (1..100),
 // --jpg-smooth N (0..100), --progressive, --no-progressive, --make-sample FILE,
-// --help/-h, --version; "--opt=value" works as well as "--opt value"; "--"
+// --sample-size WxH (1..16384 each), --help/-h, --version; "--opt=value" works as well as "--opt value"; "--"
 // ends the options. Throws EUsageError for an unknown option, a missing or
 // non-numeric value, a value out of range, or files without -o.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);

@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
   int failed = 0;
   if (!options.MakeSample.empty()) {
     try {
-      WriteSamplePicture(options.MakeSample);
+      WriteSamplePicture(options.MakeSample, options.SampleWidth, options.SampleHeight);
     } catch (const std::exception& e) {
       std::cerr << "plumvex-cli: " << e.what() << "\n";
       ++failed;

@@ -20,11 +20,14 @@ TBitmap MakeSamplePicture(int width, int height) {
   return b;
 }
 
-void WriteSamplePicture(const std::filesystem::path& path) {
-  TBitmap picture = MakeSamplePicture(640, 480);
+void WriteSamplePicture(const std::filesystem::path& path, int width, int height) {
+  TBitmap picture = MakeSamplePicture(width, height);
   TImageEnIO io;
   io.AttachBitmap(&picture);
-  ApplyJpegSettings(TCompressionSettings{}, io.Params);
+  TCompressionSettings best;
+  best.JPG_quality = 100;
+  best.JPG_smooth = 0;
+  ApplyJpegSettings(best, io.Params);
   if (!io.SaveToFile(path))
     throw EFileError("Cannot write " + path.string() + ": use a .png or .jpg name");
 }

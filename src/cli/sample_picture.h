@@ -9,8 +9,8 @@ namespace plumvex::cli {
 
 TBitmap MakeSamplePicture(int width, int height);
 
-// Writes the sample picture (640 x 480) to `path`, the format chosen by its
-// extension (".png" or ".jpg"). Throws on failure, naming the file.
-void WriteSamplePicture(const std::filesystem::path& path);
+// Writes the sample picture to `path`, the format chosen by its extension
+// (".png" or ".jpg", the latter at quality 100). Throws on failure, naming the file.
+void WriteSamplePicture(const std::filesystem::path& path, int width, int height);
 
 }  // namespace plumvex::cli
