@@ -10,7 +10,9 @@
 //   3 of 4  GIF writing (the writer's percent)
 //   4 of 4  reading the file back
 //
-// The pieces are public so that the batch engine runs the same steps.
+// The pieces are public so that the batch engine runs the same steps:
+// ReduceForGif (no progress) -> SaveToBitmap -> BottomLeftColor -> SaveGifFile
+// (with whatever GIF progress handler the caller holds) -> StripGifComment.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
