@@ -1,5 +1,6 @@
 #include "gui/palettes/palette_base.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,9 +20,11 @@ TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const
       placement_(placement) {
   setWindowTitle(title.trimmed());
   setFixedSize(clientSize);
-  // Small controls in a 150-pixel-wide window: the dialog font of the main window.
+  // Captions like "Automatically create JPG" must fit a 150-pixel-wide window:
+  // a small, condensed face where the system has one.
   QFont small = font();
   small.setPointSize(8);
+  small.setStretch(QFont::Condensed);
   setFont(small);
 
   body_ = new QFrame(this);
@@ -44,6 +47,28 @@ TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const
   strip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Panel1 = strip;
   AddDragSurfaces({body_, strip});
+}
+
+void TSettingsPalette::showEvent(QShowEvent* event) {
+  if (!captionsFitted_) {
+    captionsFitted_ = true;
+    FitCaptions();
+  }
+  QWidget::showEvent(event);
+}
+
+void TSettingsPalette::FitCaptions() {
+  // Where the system has no condensed face, a caption that would be cut off
+  // gets a smaller font instead, down to a still readable size.
+  constexpr double kSmallestPointSize = 6.0;
+  for (QWidget* w : body_->findChildren<QWidget*>()) {
+    if (w == Panel1 || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) continue;
+    QFont f = w->font();
+    while (w->sizeHint().width() > w->width() && f.pointSizeF() - 0.5 >= kSmallestPointSize) {
+      f.setPointSizeF(f.pointSizeF() - 0.5);
+      w->setFont(f);
+    }
+  }
 }
 
 void TSettingsPalette::SetRecreateTimer(QTimer* timer) { recreateTimer_ = timer; }

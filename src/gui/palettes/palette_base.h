@@ -65,6 +65,7 @@ class TSettingsPalette : public QWidget {
   void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   // Places a new control of the palette under its object name.
   template <class W, class... Args>
@@ -76,7 +77,10 @@ class TSettingsPalette : public QWidget {
   }
 
  private:
+  void FitCaptions();
+
   QFrame* body_ = nullptr;
+  bool captionsFitted_ = false;
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release
