@@ -112,6 +112,8 @@ void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {
   if (mainWindow == nullptr) return;
   auto* view = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.ResultView));
   auto* sheet = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.TabSheet));
+  // A result view that is itself the tab's page marks the page's top too.
+  if (sheet == nullptr) sheet = view;
   QPoint place;
   if (view != nullptr && sheet != nullptr) {
     const QPoint viewTopRight = view->mapToGlobal(QPoint(view->width(), 0));
