@@ -15,6 +15,7 @@ TForm9::TForm9(QWidget* parent)
                        {"ImageEnView5", "TabSheet5"}, parent),
       startCompression_(IntFieldOf(&TCompressionSettings::TIF_compression).Default) {
   setObjectName(QStringLiteral("Form9"));
+  setWindowTitle(QStringLiteral(" TIF settings"));  // this one caption begins with a blank
   const TIntField& xdpi = IntFieldOf(&TCompressionSettings::TIF_xdpi);
   const TIntField& ydpi = IntFieldOf(&TCompressionSettings::TIF_ydpi);
   Panel10 = Body();
