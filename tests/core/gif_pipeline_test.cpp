@@ -10,7 +10,6 @@
 #include <tuple>
 
 #include "core/platform/errors.h"
-#include "core/platform/image_reader.h"
 #include "core/writers/gif_writer.h"
 #include "support/test_files.h"
 
@@ -86,21 +85,6 @@ TGiflibView ViewWithGiflib(const Bytes& file) {
     view.HasComment |= gif->ExtensionBlocks[i].Function == COMMENT_EXT_FUNC_CODE;
   DGifCloseFile(gif, &error);
   return view;
-}
-
-// The read-back needs the GIF reader of the platform layer; until it exists in
-// a build, the assertions on the read-back picture cannot run.
-bool GifReaderWorks() {
-  TBitmap b(1, 1, 24);
-  Bytes gif;
-  EncodeGif(gif, b, false, false, 0);
-  TIOParamsVals params;
-  try {
-    ReadImage(gif, "probe.gif", params);
-    return true;
-  } catch (const EInvalidGraphic&) {
-    return false;
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -260,7 +244,6 @@ TEST_P(GifPipelineRun, WritesStrippedFileOfReducedPicture) {
   TBitmap reduced;
   work.SaveToBitmap(reduced);
   EXPECT_EQ(*result.TransparentColor, reduced.PixelColor(0, 29));
-  if (!GifReaderWorks()) GTEST_SKIP() << "no GIF reader in this build yet";
   ASSERT_TRUE(result.Created) << result.Error;
   EXPECT_EQ(result.Width, 40);
   EXPECT_EQ(result.Height, 30);
@@ -338,9 +321,8 @@ TEST(GifPipeline, ReportsStagesInOrder) {
     EXPECT_EQ(seen.front(), std::make_tuple(1, 4, height == 1 ? 100 : 0));
     EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_tuple(1, 4, 100)), 1) << height;
     EXPECT_EQ(stage3, 1) << "small pictures: only the writer's final 100";
-    if (GifReaderWorks()) {
-      EXPECT_TRUE(result.Created) << result.Error;
-    }
+    EXPECT_TRUE(result.Created) << result.Error;
+    EXPECT_EQ(std::get<0>(seen.back()), 4) << "reading back reports last";
   }
 }
 
