@@ -3,10 +3,12 @@
 // take their ranges and defaults from the compression field tables, so the
 // command line, the palettes and the settings file agree.
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/batch/batch_job.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex::cli {
@@ -17,11 +19,21 @@ class EUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Largest --jobs value.
+constexpr int kMaxJobs = 256;
+
 // What the command line asks for.
 struct TCliOptions {
   std::vector<std::filesystem::path> Files;  // pictures to compress
   std::filesystem::path OutputDir;           // -o DIR
-  TCompressionSettings Settings;             // the JPG fields are set by options
+  std::vector<TBatchFileType> Types;         // -t; all four when not given
+  std::filesystem::path SettingsFile;        // --settings FILE.ini
+  // The settings the options set, and the keys (settings-file names) they set;
+  // ResolveSettings lays them over the settings file or the defaults.
+  TCompressionSettings LineSettings;
+  std::set<std::string> LineKeys;
+  int Jobs = 0;                              // -j; 0: one per processor core
+  bool Json = false;                         // --json
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH
   int SampleHeight = 480;
@@ -29,12 +41,18 @@ struct TCliOptions {
   bool Version = false;
 };
 
-// Parses argv[1..]. Options: -o/--output DIR, --jpg-quality N (1..100),
-// --jpg-smooth N (0..100), --progressive, --no-progressive, --make-sample FILE,
-// --sample-size WxH (1..16384 each), --help/-h, --version; "--opt=value" works as well as "--opt value"; "--"
-// ends the options. Throws EUsageError for an unknown option, a missing or
-// non-numeric value, a value out of range, or files without -o.
+// Parses argv[1..]; see UsageText for the options. "--opt=value" works as
+// well as "--opt value", short options also as "-j2"; "--" ends the options.
+// Throws EUsageError for an unknown option, a missing or malformed value, a
+// value out of range (naming the option and its range), or files without -o.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+
+// The settings of a run: the Parameters section of the settings file (or the
+// defaults without one), then every option given on the line. Throws
+// EUsageError when the file cannot be read, holds a value out of range (naming
+// the key and its range), or when the TIF options ask for a CCITT scheme for
+// colour output.
+TCompressionSettings ResolveSettings(const TCliOptions& options);
 
 // The text --help prints.
 std::string UsageText();

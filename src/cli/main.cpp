@@ -1,15 +1,23 @@
-// plumvex-cli: compresses picture files to JPEG without a window, with the same
-// reader, writer and settings as the program's JPG results.
+// plumvex-cli: compresses picture files to JPG, GIF, PNG and TIF without a
+// window, through the batch engine's per-file steps, so every result holds
+// exactly the bytes a batch run with the same settings writes.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli/output_name.h"
+#include "cli/json_output.h"
+#include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
-#include "core/pipelines/jpeg_pipeline.h"
-#include "core/platform/image_io.h"
+#include "core/batch/batch_parallel.h"
+#include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
 #include "core/platform/temp_files.h"
 
@@ -18,36 +26,55 @@ namespace {
 
 constexpr int kExitFailedFiles = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
 
-// One file as the batch engine's JPG branch does it: the same component reads
-// the source and writes the result, so a JPEG source's densities and COM/APPn
-// markers carry over. A fresh component per file keeps one file's markers off
-// the next.
-void CompressToJpeg(const std::filesystem::path& source, const std::filesystem::path& dest,
-                    const TCompressionSettings& settings) {
-  TImageEnIO io;
-  io.Background = kWhite;
-  TBitmap& picture = io.LoadFromFile(source);
-  if (picture.BitsPerPixel() == 1) picture = ToTrueColor(picture);
-  ApplyJpegSettings(settings, io.Params);
-  if (!io.SaveToFile(dest)) throw std::runtime_error(dest.string() + ": nothing was written");
+volatile std::sig_atomic_t gInterrupted = 0;
+
+// The first Ctrl-C lets the files in progress finish and starts no more; the
+// handler then steps aside so a second one ends the program at once.
+extern "C" void OnInterrupt(int) {
+  gInterrupted = 1;
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// The DateTime stamp of TIFF results: the local time, or the moment given in
+// SOURCE_DATE_EPOCH (in UTC) so that repeated runs give identical files.
+TLocalClock TiffClock() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (!epoch || !*epoch) return LocalTimeNow;
+  char* end = nullptr;
+  const long long seconds = std::strtoll(epoch, &end, 10);
+  if (*end != '\0' || seconds < 0) return LocalTimeNow;
+  return [seconds] {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+  };
+}
+
+int DefaultJobs() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : int(cores);
 }
 
 int Run(const std::vector<std::string>& args) {
   TCliOptions options;
+  TCompressionSettings settings;
   try {
     options = ParseCliOptions(args);
+    if (options.Help) {
+      std::cout << UsageText();
+      return 0;
+    }
+    if (options.Version) {
+      std::cout << "plumvex-cli " << PLUMVEX_VERSION << "\n";
+      return 0;
+    }
+    settings = ResolveSettings(options);
   } catch (const EUsageError& e) {
     std::cerr << "plumvex-cli: " << e.what() << "\n";
     return kExitUsage;
-  }
-  if (options.Help) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << "plumvex-cli " << PLUMVEX_VERSION << "\n";
-    return 0;
   }
 
   int failed = 0;
@@ -59,22 +86,47 @@ int Run(const std::vector<std::string>& args) {
       ++failed;
     }
   }
-  if (!options.Files.empty() && !EnsureFolder(options.OutputDir)) {
+  if (options.Files.empty()) return failed ? kExitFailedFiles : 0;
+  if (!EnsureFolder(options.OutputDir)) {
     std::cerr << "plumvex-cli: cannot create the output folder " << options.OutputDir.string()
               << "\n";
     return kExitFailedFiles;
   }
-  for (const auto& source : options.Files) {
-    const auto dest = ResultPath(options.OutputDir, source, ".jpg");
-    try {
-      CompressToJpeg(source, dest, options.Settings);
-      std::cout << source.string() << " -> " << dest.string() << " (" << FileSizeText(dest)
-                << ")\n";
-    } catch (const std::exception& e) {
-      // Reader and writer messages already name the file and the reason.
-      std::cerr << "plumvex-cli: " << e.what() << "\n";
+
+  // File by file, each chosen type in turn.
+  std::vector<TBatchTask> tasks;
+  for (const auto& file : options.Files)
+    for (TBatchFileType type : options.Types)
+      tasks.push_back({file.string(),
+                       BatchDestinationFor(options.OutputDir.string(), file.string(), type), type});
+
+  TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
+  std::string lastError;  // an unreadable file fails every type with the same message
+  TParallelCallbacks callbacks;
+  callbacks.FileDone = [&](std::size_t index, const TBatchFileResult& r) {
+    if (options.Json)
+      bar.Message(stdout, ResultJson(r, tasks[index].Type));
+    else if (r.Ok)
+      bar.Message(stdout, r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination) + ")");
+    if (!r.Ok) {
       ++failed;
+      if (r.Error != lastError) bar.Message(stderr, "plumvex-cli: " + r.Error);
+      lastError = r.Error;
     }
+    bar.Update(index + 1);
+  };
+  callbacks.StopRequested = [] { return gInterrupted != 0; };
+
+  std::signal(SIGINT, OnInterrupt);
+  const TParallelSummary summary =
+      RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
+                    TiffClock());
+  std::signal(SIGINT, SIG_DFL);
+  bar.Finish();
+  if (summary.Stopped) {
+    std::cerr << "plumvex-cli: stopped; " << summary.Done << " of " << tasks.size()
+              << " outputs were made\n";
+    return kExitInterrupted;
   }
   return failed ? kExitFailedFiles : 0;
 }

@@ -42,9 +42,14 @@ std::string BatchBaseName(std::string_view path) {
 
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
                              TBatchFileType type) {
+  return BatchDestinationFor(destFolder, BatchSourcePath(row), type);
+}
+
+std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
+                                TBatchFileType type) {
   std::string dest = TrimText(destFolder);
   if (dest.empty() || !IsSeparator(dest.back())) dest += '/';
-  dest += BatchBaseName(BatchSourcePath(row));
+  dest += BatchBaseName(sourcePath);
   dest += BatchExtension(type);
   return dest;
 }

@@ -27,4 +27,9 @@ std::string BatchBaseName(std::string_view path);
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
                              TBatchFileType type);
 
+// The same for a source path given whole (the command line's files, whose
+// names are taken as they are, blanks included).
+std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
+                                TBatchFileType type);
+
 }  // namespace plumvex

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pipelines/gif_pipeline.h"
+#include "core/pipelines/jpeg_pipeline.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/writers/gif_writer.h"
@@ -15,9 +16,6 @@
 namespace plumvex {
 namespace {
 
-// JPEG writer fields every JPG result is written with (besides the settings).
-constexpr int kJpegYCbCr = 2;
-constexpr int kJpegFloatDct = 2;
 // PNG writer fields every PNG result is written with.
 constexpr int kPngFilterPaeth = 2;
 constexpr int kPngDeflateLevel = 7;
@@ -116,13 +114,7 @@ TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
 void TBatchWorker::WriteJpg(const TCompressionSettings& s, const std::string& dest,
                             const std::function<void()>& stage) {
   stage();
-  TIOParamsVals& p = loader_.Params;
-  p.JpegQuality = s.JPG_quality;
-  p.JpegSmooth = s.JPG_smooth;
-  p.JpegColorSpace = kJpegYCbCr;
-  p.JpegDctMethod = kJpegFloatDct;
-  p.JpegOptimalHuffman = true;
-  p.JpegProgressive = s.Progressive_JPG;
+  ApplyJpegSettings(s, loader_.Params);
   if (!loader_.SaveToFile(dest)) throw EFileError("Cannot write " + dest);
   stage();
 }

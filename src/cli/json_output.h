@@ -1,0 +1,19 @@
+#pragma once
+// The --json form of one output: one object per line with the keys source,
+// type, destination, ok, bytes, width, height and error (null when ok).
+#include <string>
+#include <string_view>
+
+#include "core/batch/batch_worker.h"
+
+namespace plumvex::cli {
+
+// `text` as a JSON string literal, quotes included. Control characters are
+// escaped; bytes that are not valid UTF-8 (file names may hold any bytes)
+// become U+FFFD, so the line is always valid JSON.
+std::string JsonString(std::string_view text);
+
+// The object for one output, without a line break.
+std::string ResultJson(const TBatchFileResult& result, TBatchFileType type);
+
+}  // namespace plumvex::cli
