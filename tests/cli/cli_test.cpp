@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "core/batch/batch_engine.h"
 #include "core/pipelines/jpeg_pipeline.h"
 #include "core/platform/image_io.h"
 #include "support/test_files.h"
@@ -32,8 +35,10 @@ std::string Text(const std::filesystem::path& p) {
   return std::string(b.begin(), b.end());
 }
 
-TRun RunCli(const test::TScratchDir& dir, const std::vector<std::string>& args) {
-  std::string cmd = Quote(PLUMVEX_CLI_PATH);
+// Runs the program with `args`; `env` ("NAME=value ...") is put before it.
+TRun RunCli(const test::TScratchDir& dir, const std::vector<std::string>& args,
+            const std::string& env = "") {
+  std::string cmd = env + Quote(PLUMVEX_CLI_PATH);
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " >" + Quote((dir / "stdout.txt").string()) + " 2>" + Quote((dir / "stderr.txt").string());
   const int status = std::system(cmd.c_str());
@@ -127,7 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"a.png", "-o", "o", "--jpg-smooth", "-1"}, "--jpg-smooth must be a whole number from 0 to 100"},
                       UsageCase{{"a.png", "-o", "o", "--jpg-smooth"}, "--jpg-smooth needs a value"},
                       UsageCase{{"a.png"}, "-o DIR"},
-                      UsageCase{{"a.png", "-o", "o", "--bogus"}, "unknown option --bogus"}));
+                      UsageCase{{"a.png", "-o", "o", "--bogus"}, "unknown option --bogus"},
+                      UsageCase{{"a.png", "-o", "o", "--gif-colors", "3"}, "--gif-colors must be one of 2, 4, 8, 16, 32, 64, 128, 256"},
+                      UsageCase{{"a.png", "-o", "o", "--png-colors=512"}, "--png-colors must be one of 2, 4"},
+                      UsageCase{{"a.png", "-o", "o", "--tif-compression", "lzw"}, "--tif-compression must be one of none, packbits, g3-1d, g3-2d, g4"},
+                      UsageCase{{"a.png", "-o", "o", "--tif-dpi", "0"}, "--tif-dpi must be a whole number from 1 to 10000"},
+                      UsageCase{{"a.png", "-o", "o", "--tif-dpi", "300,10001"}, "--tif-dpi must be a whole number from 1 to 10000"},
+                      UsageCase{{"a.png", "-o", "o", "--tif-dpi", "1,2,3"}, "--tif-dpi must be X or X,Y"},
+                      UsageCase{{"a.png", "-o", "o", "-t", "jpg,bmp"}, "-t must be a comma-separated list of jpg, gif, png, tif"},
+                      UsageCase{{"a.png", "-o", "o", "-j", "0"}, "-j must be a whole number from 1 to 256"},
+                      UsageCase{{"a.png", "-o", "o", "--json=1"}, "--json takes no value"},
+                      UsageCase{{"a.png", "-o", "o", "--tif-compression=g4", "--no-tif-bw"}, "works only with black-and-white"},
+                      UsageCase{{"a.png", "-o", "o", "--settings", "no-such.ini"}, "--settings"}));
 
 TEST(Cli, HelpAndVersion) {
   test::TScratchDir dir;
@@ -146,6 +162,216 @@ TEST(Cli, MakesAReadableSample) {
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   TImageEnIO check;
   EXPECT_EQ(check.LoadFromFile(dir / "s.png").Width(), 640);
+}
+
+// ---- All four types through the batch engine ----
+
+constexpr const char* kEpoch = "1700000000";
+
+// What the CLI stamps into TIFF files when SOURCE_DATE_EPOCH is kEpoch.
+std::tm EpochTime() {
+  const std::time_t t = std::atoll(kEpoch);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  return tm;
+}
+
+// A run whose TIFF DateTime stamps are fixed, so files can be compared.
+TRun RunCliAt(const test::TScratchDir& dir, const std::vector<std::string>& args) {
+  return RunCli(dir, args, std::string("SOURCE_DATE_EPOCH=") + kEpoch + " ");
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, Bytes> FolderContent(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    files[e.path().filename().string()] = test::ReadAll(e.path());
+  return files;
+}
+
+// A few sources, two of them sharing a base name (so one destination gets two
+// writes, and the later one must win however the work is spread).
+std::vector<std::string> MakeSources(const test::TScratchDir& dir) {
+  std::filesystem::create_directories(dir / "in" / "b");
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) {
+    const auto p = dir / "in" / ("pic" + std::to_string(i) + ".jpg");
+    WritePicture(p, {{0xFE, {'n', char('0' + i)}}});
+    files.push_back(p.string());
+  }
+  WritePicture(dir / "in" / "b" / "pic1.jpg");
+  files.push_back((dir / "in" / "b" / "pic1.jpg").string());
+  return files;
+}
+
+// Guards the parallel run: -j 2 must write exactly what -j 1 writes,
+// including which row wins a shared destination, and what the batch engine
+// itself writes for the same settings.
+TEST(CliBatch, ParallelRunWritesTheSameBytesAsSequentialAndTheEngine) {
+  test::TScratchDir dir;
+  const std::vector<std::string> files = MakeSources(dir);
+  std::vector<std::string> common = files;
+  for (const char* a : {"--gif-colors", "16", "--gif-dither", "--png-colors", "8"})
+    common.push_back(a);
+  auto one = common, two = common;
+  one.insert(one.end(), {"-j", "1", "-o", (dir / "one").string()});
+  two.insert(two.end(), {"-j2", "-o", (dir / "two").string()});
+  ASSERT_EQ(RunCliAt(dir, one).ExitCode, 0);
+  ASSERT_EQ(RunCliAt(dir, two).ExitCode, 0);
+  const auto seq = FolderContent(dir / "one");
+  EXPECT_EQ(seq.size(), 20u);  // five base names, four types
+  EXPECT_EQ(seq, FolderContent(dir / "two"));
+
+  TCompressionSettings settings;
+  settings.GIF_colors = 3;
+  settings.GIF_differing = true;
+  settings.PNG_colors = 2;
+  settings.Losless_PNG = false;
+  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG,
+                              TBatchFileType::TIF}) {
+    TBatchJob job;
+    for (const auto& f : files)
+      job.Files.push_back({std::filesystem::path(f).parent_path().string() + "/",
+                           std::filesystem::path(f).filename().string()});
+    job.DestFolder = (dir / "engine").string();
+    job.FileType = type;
+    job.Settings = settings;
+    std::filesystem::create_directories(dir / "engine");
+    EXPECT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 6);
+  }
+  EXPECT_EQ(FolderContent(dir / "engine"), seq);
+}
+
+// A minimal reader for the flat objects --json prints: string, number, true,
+// false and null values. Fails the test on anything else.
+std::map<std::string, std::string> ParseFlatJson(const std::string& line) {
+  std::map<std::string, std::string> out;
+  std::size_t i = 0;
+  auto expect = [&](char c) {
+    EXPECT_LT(i, line.size());
+    EXPECT_EQ(line[i], c) << line << " at " << i;
+    ++i;
+  };
+  auto str = [&]() {
+    std::string s;
+    expect('"');
+    while (i < line.size() && line[i] != '"') {
+      if (line[i] == '\\') {
+        const char e = line[++i];
+        if (e == 'u') {
+          s += "\\u" + line.substr(i + 1, 4);
+          i += 5;
+          continue;
+        }
+        s += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+      } else {
+        EXPECT_GE(static_cast<unsigned char>(line[i]), 0x20) << "raw control character";
+        s += line[i];
+      }
+      ++i;
+    }
+    expect('"');
+    return s;
+  };
+  expect('{');
+  while (i < line.size() && line[i] != '}') {
+    const std::string key = str();
+    expect(':');
+    if (line[i] == '"') {
+      out[key] = str();
+    } else {
+      const std::size_t end = line.find_first_of(",}", i);
+      out[key] = line.substr(i, end - i);
+      i = end;
+    }
+    if (line[i] == ',') ++i;
+  }
+  expect('}');
+  EXPECT_EQ(i, line.size()) << line;
+  return out;
+}
+
+// Guards the --json contract: one object per output with every key, file
+// names with quotes, backslashes and stray bytes escaped into valid JSON.
+TEST(CliBatch, JsonLinesParseWithEveryKey) {
+  test::TScratchDir dir;
+  const auto odd = dir / "a \"q\" \\ \xff.png";
+  WritePicture(odd.string() + ".jpg");
+  std::filesystem::rename(odd.string() + ".jpg", odd);  // a JPEG named .png: refused by its magic
+  WritePicture(dir / "good.jpg");
+  const TRun r = RunCliAt(dir, {(dir / "good.jpg").string(), odd.string(), "-t", "png,tif",
+                                "--json", "-o", (dir / "out").string()});
+  EXPECT_EQ(r.ExitCode, 1);
+  const auto lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 4u) << r.Out;
+  for (const auto& line : lines) {
+    const auto obj = ParseFlatJson(line);
+    for (const char* key : {"source", "type", "destination", "ok", "bytes", "width", "height", "error"})
+      EXPECT_EQ(obj.count(key), 1u) << key << " missing in " << line;
+  }
+  const auto good = ParseFlatJson(lines[0]);
+  EXPECT_EQ(good.at("type"), "png");
+  EXPECT_EQ(good.at("ok"), "true");
+  EXPECT_EQ(good.at("width"), "24");
+  EXPECT_EQ(good.at("height"), "16");
+  EXPECT_EQ(good.at("error"), "null");
+  EXPECT_EQ(good.at("bytes"), std::to_string(std::filesystem::file_size(dir / "out" / "good.png")));
+  EXPECT_EQ(ParseFlatJson(lines[1]).at("type"), "tif");
+  const auto bad = ParseFlatJson(lines[2]);
+  EXPECT_EQ(bad.at("ok"), "false");
+  EXPECT_NE(bad.at("error"), "null");
+  EXPECT_NE(bad.at("source").find("a \"q\" \\ \\ufffd.png"), std::string::npos) << bad.at("source");
+}
+
+// Guards --settings: the file's Parameters apply, and options on the line
+// override them whatever their position.
+TEST(CliBatch, SettingsFileWithOverride) {
+  test::TScratchDir dir;
+  WritePicture(dir / "p.jpg");
+  const std::string ini = "[Parameters]\nJPG_quality=10\nGIF_colors=0\nTIF_bw=0\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  const TRun r = RunCliAt(dir, {"--jpg-quality", "90", (dir / "p.jpg").string(), "--settings",
+                                (dir / "s.ini").string(), "-o", (dir / "out").string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+
+  TCompressionSettings expected;
+  expected.JPG_quality = 90;  // the line wins over the file's 10
+  expected.GIF_colors = 0;    // from the file
+  expected.TIF_bw = false;    // from the file
+  test::TScratchDir engine;
+  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::TIF}) {
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected};
+    ASSERT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 1);
+    const std::string name = "p" + std::string(BatchExtension(type));
+    EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;
+  }
+}
+
+// A settings file value outside its range is refused before anything runs,
+// naming the key and its range.
+TEST(CliBatch, SettingsFileOutOfRangeIsRefused) {
+  test::TScratchDir dir;
+  WritePicture(dir / "p.jpg");
+  const std::string ini = "[Parameters]\nTIF_xdpi=0\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  const TRun r = RunCli(dir, {(dir / "p.jpg").string(), "--settings", (dir / "s.ini").string(),
+                              "-o", (dir / "out").string()});
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Err.find("TIF_xdpi must be from 1 to 10000"), std::string::npos) << r.Err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+// The mend against overwriting sources reaches the command line too: writing
+// into the sources' own folder leaves a same-named JPEG source intact.
+TEST(CliBatch, NeverOverwritesASource) {
+  test::TScratchDir dir;
+  WritePicture(dir / "p.jpg", {{0xFE, {'k', 'e', 'e', 'p'}}});
+  const Bytes before = test::ReadAll(dir / "p.jpg");
+  const TRun r = RunCli(dir, {(dir / "p.jpg").string(), "-t", "jpg,gif", "-o", dir.Path().string()});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(test::ReadAll(dir / "p.jpg"), before);
+  EXPECT_TRUE(std::filesystem::exists(dir / "p.gif"));
+  EXPECT_NE(r.Err.find("source file"), std::string::npos) << r.Err;
 }
 
 }  // namespace
