@@ -1,5 +1,7 @@
 #include "core/pipelines/gif_pipeline.h"
 
+#include "core/platform/file_replace.h"
+
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -148,12 +150,9 @@ std::size_t GifCommentStart(std::span<const std::uint8_t> buffer) {
 void StripGifComment(const std::filesystem::path& path) {
   const std::vector<std::uint8_t> buffer = ReadWholeFile(path);
   const std::size_t keep = GifCommentStart(buffer);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFileError("Cannot rewrite " + path.string());
-  out.write(reinterpret_cast<const char*>(buffer.data()), std::streamsize(keep));
-  out.put(char(kGifTrailer));
-  out.close();
-  if (!out) throw EFileError("Cannot write " + path.string());
+  std::vector<std::uint8_t> stripped(buffer.begin(), buffer.begin() + std::ptrdiff_t(keep));
+  stripped.push_back(kGifTrailer);
+  WriteFileReplacing(path, stripped);
 }
 
 TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSettings& settings,

@@ -1,5 +1,7 @@
 #include "core/writers/gif_writer.h"
 
+#include "core/platform/file_replace.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -186,11 +188,8 @@ bool SaveGifFile(const std::filesystem::path& fileName, TBitmap& bitmap, bool in
   std::vector<std::uint8_t> file;
   if (!EncodeGif(file, bitmap, interlaced, transparent, transparentColor, gifProgressHandler))
     return false;
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (!out) throw EFileError("Cannot create GIF file " + fileName.string());
-  out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  out.close();
-  if (!out) throw EFileError("Cannot write GIF file " + fileName.string());
+  // Replaced in one rename: a failed write never leaves half a GIF under the name.
+  WriteFileReplacing(fileName, file);
   return true;
 }
 
