@@ -35,19 +35,18 @@ inline int ReadError(int a) { return a >= 0 ? (a + 8) >> 4 : (a - 8) / 16; }
 inline int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // Writes a palette index into a row of a 1-, 4- or 8-bit store.
-inline void StoreIndex(std::uint8_t* row, TBitCount format, int x, std::uint32_t value) {
-  switch (format) {
-    case bc8Bit: row[x] = std::uint8_t(value); break;
-    case bc4Bit:
-      if (x & 1)
-        row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (value & 0x0F));
-      else
-        row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((value & 0x0F) << 4));
-      break;
-    default: {
-      const std::uint8_t mask = std::uint8_t(0x80 >> (x & 7));
-      row[x >> 3] = value == 1 ? std::uint8_t(row[x >> 3] | mask) : std::uint8_t(row[x >> 3] & ~mask);
-    }
+template <TBitCount Format>
+inline void StoreIndex(std::uint8_t* row, int x, std::uint32_t value) {
+  if constexpr (Format == bc8Bit) {
+    row[x] = std::uint8_t(value);
+  } else if constexpr (Format == bc4Bit) {
+    if (x & 1)
+      row[x >> 1] = std::uint8_t((row[x >> 1] & 0xF0) | (value & 0x0F));
+    else
+      row[x >> 1] = std::uint8_t((row[x >> 1] & 0x0F) | ((value & 0x0F) << 4));
+  } else {
+    const std::uint8_t mask = std::uint8_t(0x80 >> (x & 7));
+    row[x >> 3] = value == 1 ? std::uint8_t(row[x >> 3] | mask) : std::uint8_t(row[x >> 3] & ~mask);
   }
 }
 
@@ -92,12 +91,142 @@ void TPixelGraphic::ConvertFrom(const TPixelGraphic& source) {
   Changed();
 }
 
-void TPixelGraphic::ConvertRows(const TPixelGraphic& source, bool dithering) {
+
+// The per-pixel work of one conversion, with the lookup memo, the inverse
+// colour map and the palette held in locals so the inner loops need not
+// reload them after every byte written to the store.
+class TConversionKernel {
+ public:
+  explicit TConversionKernel(TPixelGraphic& target)
+      : target_(target),
+        viaCache_(target.paletteIdent_ == pUnknown && target.useColorCache_),
+        trueColorKind_(target.paletteIdent_ == pTrueColor),
+        rgbWeighting_(target.rgbWeighting_),
+        paletteSize_(target.ColorCount()),
+        memoColor_(target.memoColor_),
+        memoIndex_(target.memoIndex_),
+        memoValid_(target.memoValid_) {
+    std::copy(target.palette_.begin(), target.palette_.end(), palette_.begin());
+    RefreshCache();
+  }
+  // The memo outlives the conversion.
+  ~TConversionKernel() {
+    target_.memoColor_ = memoColor_;
+    target_.memoIndex_ = memoIndex_;
+    target_.memoValid_ = memoValid_;
+  }
+
+  void Convert(const TPixelGraphic& source, bool dithering);
+
+ private:
+  int Lookup(TColor c) {
+    if (memoValid_ && memoColor_ == c) return memoIndex_;
+    int k;
+    const int cell = CellOfColor(c);
+    if (claimed_ && (claimed_[cell >> 3] & (1u << (cell & 7)))) {
+      k = map_[cell];
+    } else {
+      // Builds the map on first use and fills unclaimed cells.
+      target_.memoValid_ = false;
+      k = target_.NearestColorIndex(c);
+      RefreshCache();
+    }
+    memoColor_ = c;
+    memoIndex_ = k;
+    memoValid_ = true;
+    return k;
+  }
+
+  void RefreshCache() {
+    const bool ready = viaCache_ && !target_.cacheInvalid_ && target_.cacheMap_;
+    map_ = ready ? target_.cacheMap_.get() : nullptr;
+    claimed_ = ready ? target_.cacheClaimed_.get() : nullptr;
+  }
+
+  // A lookup result beyond the palette is left to PaletteColor, which raises.
+  TColor Entry(int k) const {
+    return (k >= 0 && k < paletteSize_ && !trueColorKind_) ? palette_[std::size_t(k)]
+                                                           : target_.PaletteColor(k);
+  }
+
+  int Brightness(TColor c) const {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return rgbWeighting_ ? (299 * r + 587 * g + 114 * b) * 3 / 1000 : r + g + b;
+  }
+
+  template <TBitCount Format>
+  void MapRow(std::uint8_t* row, const TColor* colours, int w, int start, int step) {
+    for (int i = 0, x = start; i < w; ++i, x += step)
+      StoreIndex<Format>(row, x, std::uint32_t(Lookup(colours[x])));
+  }
+
+  // One row of error diffusion; `step` is +1 on even rows, -1 on odd rows.
+  // Offsets from a pixel's own error entry: ahead = +3 step, below-ahead =
+  // +3 step, below-behind = -3 step (ints, three per entry).
+  template <TBitCount Format, bool Grey>
+  void DitherRow(std::uint8_t* row, const TColor* colours, int w, int start, int step, int* cur,
+                 int* nxt, const int* t) {
+    const int ahead = 3 * step;
+    for (int i = 0, x = start; i < w; ++i, x += step) {
+      int* e = cur + 3 * (x + 1);
+      int* below = nxt + 3 * (x + 1);
+      const TColor c = colours[x];
+      if constexpr (!Grey) {
+        const int r = Clamp(GetRValue(c) + t[ReadError(e[0])]);
+        const int g = Clamp(GetGValue(c) + t[ReadError(e[1])]);
+        const int b = Clamp(GetBValue(c) + t[ReadError(e[2])]);
+        const int k = Lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)));
+        StoreIndex<Format>(row, x, std::uint32_t(k));
+        const TColor chosen = Entry(k);
+        const int dr = r - GetRValue(chosen), dg = g - GetGValue(chosen), db = b - GetBValue(chosen);
+        below[ahead] += dr, below[ahead + 1] += dg, below[ahead + 2] += db;
+        below[-ahead] += 3 * dr, below[-ahead + 1] += 3 * dg, below[-ahead + 2] += 3 * db;
+        below[0] += 5 * dr, below[1] += 5 * dg, below[2] += 5 * db;
+        e[ahead] += 7 * dr, e[ahead + 1] += 7 * dg, e[ahead + 2] += 7 * db;
+      } else {
+        // Grey palettes carry one error, in the green slot.
+        const int v = Clamp(Brightness(c) / 3 + t[ReadError(e[1])]);
+        const int k = Lookup(RGB(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)));
+        StoreIndex<Format>(row, x, std::uint32_t(k));
+        const int d = v - GetGValue(Entry(k));
+        below[ahead + 1] += d;
+        below[-ahead + 1] += 3 * d;
+        below[1] += 5 * d;
+        e[ahead + 1] += 7 * d;
+      }
+    }
+  }
+
+  template <TBitCount Format>
+  void DitherRowFor(bool grey, std::uint8_t* row, const TColor* colours, int w, int start,
+                    int step, int* cur, int* nxt, const int* t) {
+    if (grey)
+      DitherRow<Format, true>(row, colours, w, start, step, cur, nxt, t);
+    else
+      DitherRow<Format, false>(row, colours, w, start, step, cur, nxt, t);
+  }
+
+  TPixelGraphic& target_;
+  const bool viaCache_;
+  const bool trueColorKind_;
+  const bool rgbWeighting_;
+  const int paletteSize_;
+  std::array<TColor, 256> palette_{};
+  const std::uint8_t* map_ = nullptr;
+  const std::uint8_t* claimed_ = nullptr;
+  TColor memoColor_;
+  int memoIndex_;
+  bool memoValid_;
+};
+
+void TConversionKernel::Convert(const TPixelGraphic& source, bool dithering) {
+  TPixelGraphic& target = target_;
   // Equal sizes are the only case this program asks for; anything else is
   // clipped to the common area rather than read past either store.
-  const int w = std::min(width_, source.Width());
-  const int h = std::min(height_, source.Height());
-  const int lastRow = height_ - 1;
+  const int w = std::min(target.Width(), source.Width());
+  const int h = std::min(target.Height(), source.Height());
+  const int lastRow = target.Height() - 1;
+  const TBitCount format = target.BitCount();
 
   TDitherBuffers buffers;
   std::vector<TColor> colours;
@@ -110,101 +239,52 @@ void TPixelGraphic::ConvertRows(const TPixelGraphic& source, bool dithering) {
   } catch (const std::bad_alloc&) {
     throw EPGStepFailed(kDitherBuffersStep);
   }
-  bool greyPalette = false;
+  bool grey = false;
   if (dithering) {
-    greyPalette = IsGrayPalette();
-    const TDitherLimit limit = ChooseDitherLimit(*this);
+    grey = target.IsGrayPalette();
+    const TDitherLimit limit = ChooseDitherLimit(target);
     FillDitherLimitTable(limit.C, limit.Soft, buffers.limit.data());
   }
   const int* t = buffers.limit.data() + 255;
 
-  // The palette as a plain table: a lookup result beyond it is left to
-  // PaletteColor, which raises as it should.
-  std::array<TColor, 256> pal{};
-  const int paletteSize = ColorCount();
-  std::copy(palette_.begin(), palette_.end(), pal.begin());
-  auto entryOf = [&](int k) -> TColor {
-    return (k >= 0 && k < paletteSize && paletteIdent_ != pTrueColor) ? pal[std::size_t(k)]
-                                                                       : PaletteColor(k);
-  };
-
-  // The memo and the inverse colour map answer almost every lookup; only
-  // their misses go through the full NearestColorIndex.
-  const bool viaCache = paletteIdent_ == pUnknown && useColorCache_;
-  auto lookup = [&](TColor c) -> int {
-    if (memoValid_ && memoColor_ == c) return memoIndex_;
-    if (viaCache && !cacheInvalid_) {
-      const int cell = CellOfColor(c);
-      if (cacheClaimed_[cell >> 3] & (1u << (cell & 7))) {
-        memoColor_ = c;
-        memoIndex_ = cacheMap_[cell];
-        memoValid_ = true;
-        return memoIndex_;
-      }
-    }
-    return NearestColorIndex(c);
-  };
-
   for (int y = 0; y < h; ++y) {
-    if (bitCount_ == bc24Bit && source.BitCount() == bc24Bit) {
-      std::copy_n(source.ScanLine(y), std::size_t(w) * 3, ScanLine(y));
+    if (format == bc24Bit && source.BitCount() == bc24Bit) {
+      std::copy_n(source.ScanLine(y), std::size_t(w) * 3, target.ScanLine(y));
       continue;
     }
     ReadSourceRow(source, y, colours);
-    std::uint8_t* row = ScanLine(y);
-    const bool odd = (y & 1) != 0;
-    const int step = odd ? -1 : 1;
-    const int start = odd ? w - 1 : 0;
-
-    if (bitCount_ == bc24Bit) {
-      for (int i = 0, x = start; i < w; ++i, x += step) {
-        const TColor c = colours[std::size_t(x)];
+    std::uint8_t* row = target.ScanLine(y);
+    const int step = (y & 1) ? -1 : 1;
+    const int start = (y & 1) ? w - 1 : 0;
+    const TColor* c = colours.data();
+    if (format == bc24Bit) {
+      for (int x = 0; x < w; ++x) {
         std::uint8_t* p = row + std::size_t(x) * 3;
-        p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+        p[0] = GetBValue(c[x]), p[1] = GetGValue(c[x]), p[2] = GetRValue(c[x]);
       }
     } else if (!dithering) {
-      for (int i = 0, x = start; i < w; ++i, x += step)
-        StoreIndex(row, bitCount_, x, std::uint32_t(lookup(colours[std::size_t(x)])));
+      switch (format) {
+        case bc8Bit: MapRow<bc8Bit>(row, c, w, start, step); break;
+        case bc4Bit: MapRow<bc4Bit>(row, c, w, start, step); break;
+        default: MapRow<bc1Bit>(row, c, w, start, step); break;
+      }
     } else {
       std::swap(buffers.current, buffers.next);
       std::fill(buffers.next.begin(), buffers.next.end(), 0);
       int* cur = buffers.current.data();
       int* nxt = buffers.next.data();
-      // Offsets (in ints) from a pixel's own entry to its neighbours.
-      const int ahead = 3 * step, belowAhead = 3 * step, belowBehind = -3 * step;
-      for (int i = 0, x = start; i < w; ++i, x += step) {
-        int* e = cur + std::size_t(x + 1) * 3;
-        int* below = nxt + std::size_t(x + 1) * 3;
-        const TColor c = colours[std::size_t(x)];
-        if (!greyPalette) {
-          const int r = Clamp(GetRValue(c) + t[ReadError(e[0])]);
-          const int g = Clamp(GetGValue(c) + t[ReadError(e[1])]);
-          const int b = Clamp(GetBValue(c) + t[ReadError(e[2])]);
-          const int k = lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)));
-          StoreIndex(row, bitCount_, x, std::uint32_t(k));
-          const TColor chosen = entryOf(k);
-          const int d[3] = {r - GetRValue(chosen), g - GetGValue(chosen), b - GetBValue(chosen)};
-          for (int ch = 0; ch < 3; ++ch) {
-            below[belowAhead + ch] += d[ch];
-            below[belowBehind + ch] += 3 * d[ch];
-            below[ch] += 5 * d[ch];
-            e[ahead + ch] += 7 * d[ch];
-          }
-        } else {
-          // Grey palettes carry one error, in the green slot.
-          const int v = Clamp(Brightness(c) / 3 + t[ReadError(e[1])]);
-          const int k = lookup(RGB(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)));
-          StoreIndex(row, bitCount_, x, std::uint32_t(k));
-          const int d = v - GetGValue(entryOf(k));
-          below[belowAhead + 1] += d;
-          below[belowBehind + 1] += 3 * d;
-          below[1] += 5 * d;
-          e[ahead + 1] += 7 * d;
-        }
+      switch (format) {
+        case bc8Bit: DitherRowFor<bc8Bit>(grey, row, c, w, start, step, cur, nxt, t); break;
+        case bc4Bit: DitherRowFor<bc4Bit>(grey, row, c, w, start, step, cur, nxt, t); break;
+        default: DitherRowFor<bc1Bit>(grey, row, c, w, start, step, cur, nxt, t); break;
       }
     }
-    if (ReportRow(y, lastRow)) break;
+    if (target.ReportRow(y, lastRow)) break;
   }
+}
+
+void TPixelGraphic::ConvertRows(const TPixelGraphic& source, bool dithering) {
+  TConversionKernel(*this).Convert(source, dithering);
 }
 
 }  // namespace plumvex

@@ -183,6 +183,9 @@ class TPixelGraphic {
   void Changed();
 
  private:
+  // The conversion loop works on local copies of the lookup state.
+  friend class TConversionKernel;
+
   // Storage helpers.
   void ReleaseStore();
   void AllocateStore(int width, int height, TBitCount format);
