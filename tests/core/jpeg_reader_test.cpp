@@ -162,6 +162,25 @@ TEST(JpegReader, RefusesTruncatedFile) {
   EXPECT_EQ(params.DpiX, 7) << "a failed read must leave the record alone";
 }
 
+// A small file whose frame header claims a huge picture must be refused
+// before the reader allocates the picture.
+TEST(JpegReader, RefusesHeaderClaimingMoreThanTheFileHolds) {
+  std::vector<std::uint8_t> bytes = MakeJpeg(RgbRamp(16, 16));
+  for (std::size_t i = 2; i + 8 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {  // SOF0: height and width follow
+      bytes[i + 5] = bytes[i + 7] = 0x3F;
+      bytes[i + 6] = bytes[i + 8] = 0xFF;
+      break;
+    }
+  TIOParamsVals params;
+  try {
+    ReadImage(bytes, "big.jpg", params);
+    FAIL() << "accepted";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(std::string(e.what()).find("more pixel data"), std::string::npos) << e.what();
+  }
+}
+
 TEST(JpegReader, ReportsProgressUpToHundred) {
   std::vector<int> seen;
   TReadOptions options;

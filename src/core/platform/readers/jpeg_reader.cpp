@@ -9,6 +9,7 @@
 // Truncation: libjpeg would pad a file that ends early with grey and only
 // warn. Such a file is refused ("truncated JPEG data"), because a result read
 // back from disk must show exactly what was written.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,18 @@ void CollectMarkers(TJpegDecodeState& s, bool skipFirstApp0) {
   }
 }
 
+// With Huffman coding every MCU costs at least one bit (the DC code of its
+// first block), so a header that needs more than the file holds is refused
+// before the picture buffer exists. Arithmetic coding has no such floor.
+void CheckDataSize(const jpeg_decompress_struct& info, std::size_t fileSize) {
+  if (info.arith_code) return;
+  const std::uint64_t mcuWidth = 8 * std::uint64_t(std::max(info.max_h_samp_factor, 1));
+  const std::uint64_t mcuHeight = 8 * std::uint64_t(std::max(info.max_v_samp_factor, 1));
+  const std::uint64_t mcus = ((info.image_width + mcuWidth - 1) / mcuWidth) *
+                             ((info.image_height + mcuHeight - 1) / mcuHeight);
+  if (mcus / 8 > fileSize) Fail("JPEG header claims more pixel data than the file holds");
+}
+
 void ReadResolution(const jpeg_decompress_struct& info, TIOParamsVals& params) {
   switch (info.density_unit) {
     case 1:
@@ -120,6 +133,7 @@ void Decode(TJpegDecodeState& s, std::span<const std::uint8_t> data, TIOParamsVa
   for (int i = 0; i < kAppMarkers; ++i) jpeg_save_markers(&info, JPEG_APP0 + i, 0xFFFF);
   jpeg_read_header(&info, TRUE);
   CheckPictureSize(info.image_width, info.image_height);
+  CheckDataSize(info, data.size());
   // The saved markers live in libjpeg's per-image pool, which
   // jpeg_finish_decompress releases: copy them out now.
   CollectMarkers(s, FirstMarkerIsApp0(data));
