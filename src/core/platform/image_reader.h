@@ -33,8 +33,12 @@ struct TReadOptions {
 //    file's COM and APP0..APP15 segments in file order, leaving out an APP0
 //    that is the first marker of the file;
 //  - PNG (pHYs) and TIFF: DpiX/DpiY from the stored resolution;
+//  - JPEG, PNG and TIFF set DpiX/DpiY to 0 when the file holds no absolute
+//    resolution (JFIF unit 0, no pHYs or pHYs aspect only, no or unit-less
+//    TIFF resolution), so no earlier file's value is carried on;
 //  - GIF and TIFF: JpegMarkers emptied;
-//  - any other format leaves the record as it was.
+//  - any other format leaves the record as it was;
+//  - a read that fails leaves the record untouched.
 TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
                   TIOParamsVals& params, const TReadOptions& options = {});
 
