@@ -1,0 +1,61 @@
+#pragma once
+// TCommandTable: every command of the main window in one place: the menu bar,
+// the toolbar with the zoom group, and the five popup menus of the views.
+#include <QAction>
+#include <array>
+
+class QLabel;
+class QMenu;
+class QSlider;
+class QToolBar;
+
+namespace plumvex::gui {
+
+class TForm1;
+
+// The main window's actions (named as the menu items are) and the menus holding them.
+struct TCommandTable {
+  // File
+  QAction* Open1 = nullptr;
+  QAction* SaveasJPG1 = nullptr;
+  QAction* SaveasGIF1 = nullptr;
+  QAction* SaveasPNG1 = nullptr;
+  QAction* SaveasTIFF1 = nullptr;
+  QAction* Batchconversion1 = nullptr;
+  QAction* Exit1 = nullptr;
+  // Edit
+  QAction* Undo1 = nullptr;
+  QAction* Copytoclipboard1 = nullptr;
+  QAction* Pastfromclipboard1 = nullptr;
+  // Original image
+  QAction* Mirrorhorizontally1 = nullptr;
+  QAction* Mirrorvertically1 = nullptr;
+  std::array<QAction*, 3> RotateRight{};  // N90degrees2, N180degrees2, N270degrees2
+  std::array<QAction*, 3> RotateLeft{};   // N90degrees1, N180degrees1, N270degrees1
+  QAction* Changesize1 = nullptr;
+  // Zoom: "25%" .. "300%", "&Full image", "User defined..." (exactly one checked)
+  std::array<QAction*, 8> ZoomItems{};
+  QAction* Fullimage1 = nullptr;
+  QAction* Arbitrary1 = nullptr;
+  // View
+  std::array<QAction*, 4> TabItems{};  // JPGimage1 .. TIFimage1
+  QAction* Vertical1 = nullptr;
+  QAction* Horizontal1 = nullptr;
+  // Help
+  QAction* About1 = nullptr;
+  QAction* Helptopics1 = nullptr;
+  QAction* Webpage1 = nullptr;
+  // Create commands (popup menus only)
+  std::array<QAction*, 4> CreateItems{};  // "Create JPG image" .. "Create TIF image"
+
+  QToolBar* ToolBar1 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label15 = nullptr;
+  std::array<QMenu*, 5> PopupMenus{};  // PopupMenu1 .. PopupMenu5
+};
+
+// Builds the menus, the toolbar and the popup menus of `form` and connects every
+// command to its handler. Commands that later work provides are present but disabled.
+std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form);
+
+}  // namespace plumvex::gui

@@ -1,0 +1,82 @@
+#include "gui/mainwindow/status_bar.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "gui/mainwindow/zoom_math.h"
+
+namespace plumvex::gui {
+
+TProgressSteps ProgressSteps(int stage, int stages, int percent) {
+  if (stages <= 0) return {};
+  const float f = 1.0f / static_cast<float>(stages);
+  TProgressSteps s;
+  s.Offset = RoundHalfEven(static_cast<long double>(stage - 1) * 100 / stages);
+  s.Steps = RoundHalfEven(static_cast<long double>(percent) * f);
+  return s;
+}
+
+int ReductionPercent(int step, int max) {
+  if (max <= 0) return 100;
+  return RoundHalfEven(static_cast<long double>(step) * 100 / max);
+}
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+  setObjectName("SBar1");
+  setFixedHeight(kHeight);
+  setAutoFillBackground(true);
+}
+
+int TStatusBar::BarLeft() {
+  return kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2] + kPanelWidths[3] + 5;
+}
+
+void TStatusBar::SetPanelText(int panel, const QString& text) {
+  texts_.at(panel) = text;
+  update();
+}
+
+void TStatusBar::ClearPanels() {
+  for (auto& t : texts_) t.clear();
+  lastWidth_ = 0;
+  paintedWidth_ = 0;
+  update();
+}
+
+void TStatusBar::Progress(int stage, int stages, int percent) {
+  const TProgressSteps s = ProgressSteps(stage, stages, percent);
+  for (int i = 1; i <= s.Steps; ++i) {
+    lastWidth_ = s.Offset + i;
+    paintedWidth_ = std::max(paintedWidth_, lastWidth_);
+    update(BarLeft(), kBarTop, paintedWidth_ + 1, kHeight - 3 - kBarTop);
+    QCoreApplication::processEvents();
+  }
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor shadow = palette().color(QPalette::Mid);
+  const QColor light = palette().color(QPalette::Light);
+  int x = 0;
+  for (int i = 0; i < 6; ++i) {
+    const QRect cell(x, 2, kPanelWidths[i] - 2, kHeight - 2);
+    // A sunken frame per panel, as the platform's status bars draw them.
+    p.setPen(shadow);
+    p.drawLine(cell.topLeft(), cell.topRight());
+    p.drawLine(cell.topLeft(), cell.bottomLeft());
+    p.setPen(light);
+    p.drawLine(cell.bottomLeft(), cell.bottomRight());
+    p.drawLine(cell.topRight(), cell.bottomRight());
+    p.setPen(palette().color(QPalette::WindowText));
+    const int align = (i <= 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    p.drawText(cell.adjusted(2, 0, -2, 0), align, texts_[i]);
+    x += kPanelWidths[i];
+  }
+  if (paintedWidth_ > 0) {
+    // Navy (red 0, green 0, blue 128), from X0 to X0 + width, rows 5 to H - 4.
+    p.fillRect(QRect(BarLeft(), kBarTop, paintedWidth_, kHeight - 3 - kBarTop), QColor(0, 0, 128));
+  }
+}
+
+}  // namespace plumvex::gui

@@ -1,0 +1,58 @@
+#pragma once
+// TStatusBar: the six-panel status bar SBar1 with the navy progress bar that
+// the pipelines draw over its fifth panel.
+#include <QString>
+#include <QWidget>
+#include <array>
+
+namespace plumvex::gui {
+
+// Width in pixels of the stage share and of the drawn part of one Progress call.
+struct TProgressSteps {
+  int Offset = 0;  // D: pixels of the stages before this one
+  int Steps = 0;   // N: pixels drawn for this stage's percent
+};
+// Progress(stage, stages, percent): D = Round((stage - 1) * 100 / stages) and
+// N = Round(percent * F) with F = 1 / stages in single precision.
+TProgressSteps ProgressSteps(int stage, int stages, int percent);
+
+// Percent of a colour-reduction event: Round(step * 100 / max); a max of 0
+// (a picture one row high) counts as done.
+int ReductionPercent(int step, int max);
+
+// The status bar: six fixed-width panels and the progress bar drawn over panel 4.
+class TStatusBar : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr std::array<int, 6> kPanelWidths{100, 120, 110, 80, 108, 50};
+  static constexpr int kHeight = 19;
+  static constexpr int kBarTop = 5;
+
+  explicit TStatusBar(QWidget* parent = nullptr);
+
+  void SetPanelText(int panel, const QString& text);
+  QString PanelText(int panel) const { return texts_.at(panel); }
+  // Clears the simple text and all six panels; this repaint also wipes the bar.
+  void ClearPanels();
+
+  // Draws the bar for `percent` of stage `stage` of `stages`: N rectangles of
+  // growing width from X0, processing pending events after each one.
+  void Progress(int stage, int stages, int percent);
+
+  // Left edge of the bar: panels 0 to 3 plus 5 pixels (415).
+  static int BarLeft();
+  // Width of the last rectangle drawn (0 after the panels were rewritten).
+  int BarWidth() const { return lastWidth_; }
+  // Widest rectangle still on screen (earlier longer drawings stay until a repaint).
+  int PaintedWidth() const { return paintedWidth_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::array<QString, 6> texts_;
+  int lastWidth_ = 0;
+  int paintedWidth_ = 0;
+};
+
+}  // namespace plumvex::gui

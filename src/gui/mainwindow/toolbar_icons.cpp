@@ -1,0 +1,125 @@
+#include "gui/mainwindow/toolbar_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace plumvex::gui {
+namespace {
+
+void DrawFolder(QPainter& p, const QColor& c) {
+  QPainterPath path;
+  path.moveTo(2, 7); path.lineTo(9, 7); path.lineTo(11, 9); path.lineTo(21, 9);
+  path.lineTo(21, 20); path.lineTo(2, 20); path.closeSubpath();
+  p.setBrush(c);
+  p.drawPath(path);
+}
+
+void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
+  p.setBrush(c);
+  p.drawRoundedRect(QRectF(3, 3, 18, 18), 2, 2);
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(7, 3, 10, 6));
+  QFont f = p.font();
+  f.setPixelSize(7);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(QRectF(3, 11, 18, 10), Qt::AlignCenter, label);
+}
+
+void DrawPage(QPainter& p, qreal x, qreal y, const QColor& c) {
+  p.setBrush(c);
+  p.drawRect(QRectF(x, y, 11, 14));
+  p.drawLine(QPointF(x + 3, y + 4), QPointF(x + 8, y + 4));
+  p.drawLine(QPointF(x + 3, y + 7), QPointF(x + 8, y + 7));
+}
+
+void DrawArrow(QPainter& p, bool left, qreal y) {
+  QPainterPath path;
+  if (left) {
+    path.moveTo(3, y); path.lineTo(8, y - 4); path.lineTo(8, y + 4);
+  } else {
+    path.moveTo(21, y); path.lineTo(16, y - 4); path.lineTo(16, y + 4);
+  }
+  path.closeSubpath();
+  p.setBrush(p.pen().color());
+  p.drawPath(path);
+}
+
+void DrawTurn(QPainter& p, bool left) {
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(5, 5, 14, 14), left ? 30 * 16 : 150 * 16, left ? 270 * 16 : -270 * 16);
+  QPainterPath head;
+  if (left) {
+    head.moveTo(17, 2); head.lineTo(20, 9); head.lineTo(13, 8);
+  } else {
+    head.moveTo(7, 2); head.lineTo(4, 9); head.lineTo(11, 8);
+  }
+  head.closeSubpath();
+  p.setBrush(p.pen().color());
+  p.drawPath(head);
+}
+
+QPixmap Draw(TToolGlyph glyph, bool hot) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = hot ? QColor(0, 0, 160) : QColor(40, 40, 40);
+  p.setPen(QPen(ink, 1.3));
+  const QColor fill = hot ? QColor(255, 220, 110) : QColor(210, 190, 140);
+  switch (glyph) {
+    case TToolGlyph::Open: DrawFolder(p, fill); break;
+    case TToolGlyph::SaveJpg: DrawDisk(p, hot ? QColor(250, 200, 80) : QColor(200, 160, 60), "JPG"); break;
+    case TToolGlyph::SaveGif: DrawDisk(p, hot ? QColor(120, 220, 120) : QColor(80, 170, 80), "GIF"); break;
+    case TToolGlyph::SavePng: DrawDisk(p, hot ? QColor(120, 170, 250) : QColor(80, 120, 200), "PNG"); break;
+    case TToolGlyph::SaveTif: DrawDisk(p, hot ? QColor(250, 130, 110) : QColor(200, 90, 70), "TIF"); break;
+    case TToolGlyph::Undo: {
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(6, 6, 14, 12), 90 * 16, -200 * 16);
+      DrawArrow(p, true, 7);
+      break;
+    }
+    case TToolGlyph::Copy: DrawPage(p, 3, 3, Qt::white); DrawPage(p, 10, 7, fill); break;
+    case TToolGlyph::Paste: {
+      p.setBrush(fill);
+      p.drawRect(QRectF(3, 4, 13, 17));
+      DrawPage(p, 10, 8, Qt::white);
+      break;
+    }
+    case TToolGlyph::MirrorHorizontal:
+      p.drawLine(QPointF(12, 2), QPointF(12, 22));
+      DrawArrow(p, true, 12); DrawArrow(p, false, 12);
+      p.drawLine(QPointF(6, 12), QPointF(18, 12));
+      break;
+    case TToolGlyph::MirrorVertical:
+      p.save();
+      p.translate(24, 0);
+      p.rotate(90);
+      p.drawLine(QPointF(12, 2), QPointF(12, 22));
+      DrawArrow(p, true, 12); DrawArrow(p, false, 12);
+      p.drawLine(QPointF(6, 12), QPointF(18, 12));
+      p.restore();
+      break;
+    case TToolGlyph::RotateLeft: DrawTurn(p, true); break;
+    case TToolGlyph::RotateRight: DrawTurn(p, false); break;
+    case TToolGlyph::ChangeSize:
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3, 9, 12, 12));
+      p.setPen(QPen(ink, 1.3, Qt::DashLine));
+      p.drawRect(QRectF(3, 3, 18, 18));
+      break;
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+QIcon ToolIcon(TToolGlyph glyph) {
+  QIcon icon;
+  icon.addPixmap(Draw(glyph, false), QIcon::Normal);
+  icon.addPixmap(Draw(glyph, true), QIcon::Active);
+  return icon;
+}
+
+}  // namespace plumvex::gui

@@ -1,0 +1,158 @@
+#include "gui/platform/image_view.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace plumvex::gui {
+namespace {
+// Zoom bounds of the view itself; the main window caps the zoom at 1000 %.
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 100000.0;
+}  // namespace
+
+TImageEnView::TImageEnView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  background_ = palette().color(QPalette::Button);
+  viewport()->setCursor(Qt::ArrowCursor);
+  viewport()->setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TImageEnView::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  ++quiet_;
+  UpdateScrollBars();
+  --quiet_;
+  viewport()->update();
+}
+
+QSizeF TImageEnView::ZoomedSize() const {
+  if (picture_.isNull()) return {0, 0};
+  return {picture_.width() * zoom_ / 100.0, picture_.height() * zoom_ / 100.0};
+}
+
+void TImageEnView::UpdateScrollBars() {
+  const QSizeF zoomed = ZoomedSize();
+  const QSize port = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(zoomed.width())) - port.width()));
+  verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(zoomed.height())) - port.height()));
+  horizontalScrollBar()->setPageStep(std::max(1, port.width()));
+  verticalScrollBar()->setPageStep(std::max(1, port.height()));
+  horizontalScrollBar()->setSingleStep(16);
+  verticalScrollBar()->setSingleStep(16);
+}
+
+void TImageEnView::SetZoom(double percent) {
+  if (!(percent > 0)) return;
+  percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (percent == zoom_) {
+    emit ViewChange();
+    return;
+  }
+  // Keep the picture point at the centre of the view where it is.
+  const QSize port = viewport()->size();
+  const double cx = (ViewX() + port.width() / 2.0) / zoom_;
+  const double cy = (ViewY() + port.height() / 2.0) / zoom_;
+  zoom_ = percent;
+  ++quiet_;
+  UpdateScrollBars();
+  horizontalScrollBar()->setValue(int(std::lround(cx * zoom_ - port.width() / 2.0)));
+  verticalScrollBar()->setValue(int(std::lround(cy * zoom_ - port.height() / 2.0)));
+  --quiet_;
+  viewport()->update();
+  emit ViewChange();
+}
+
+int TImageEnView::ViewX() const { return horizontalScrollBar()->value(); }
+int TImageEnView::ViewY() const { return verticalScrollBar()->value(); }
+
+void TImageEnView::SetViewXY(int x, int y) {
+  ++quiet_;
+  horizontalScrollBar()->setValue(x);
+  verticalScrollBar()->setValue(y);
+  --quiet_;
+  viewport()->update();
+  emit ViewChange();
+}
+
+void TImageEnView::SetBackground(const QColor& color) {
+  background_ = color;
+  viewport()->update();
+}
+
+void TImageEnView::scrollContentsBy(int, int) {
+  viewport()->update();
+  if (quiet_ == 0) emit ViewChange();
+}
+
+void TImageEnView::resizeEvent(QResizeEvent* event) {
+  ++quiet_;
+  UpdateScrollBars();
+  --quiet_;
+  QAbstractScrollArea::resizeEvent(event);
+}
+
+void TImageEnView::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  p.fillRect(event->rect(), background_);
+  if (picture_.isNull()) return;
+  const QSizeF zoomed = ZoomedSize();
+  const QSize port = viewport()->size();
+  // Centred when smaller than the view, else placed by the scroll position.
+  const double left = zoomed.width() < port.width() ? (port.width() - zoomed.width()) / 2.0 : -ViewX();
+  const double top = zoomed.height() < port.height() ? (port.height() - zoomed.height()) / 2.0 : -ViewY();
+  // Draw only the picture pixels that reach the exposed area, so that a high
+  // zoom of a big picture never scales more than the screen shows.
+  const double scale = zoom_ / 100.0;
+  const QRectF exposed = QRectF(event->rect()).intersected(QRectF(left, top, zoomed.width(), zoomed.height()));
+  if (exposed.isEmpty()) return;
+  const int sx0 = std::max(0, int(std::floor((exposed.left() - left) / scale)));
+  const int sy0 = std::max(0, int(std::floor((exposed.top() - top) / scale)));
+  const int sx1 = std::min(picture_.width(), int(std::ceil((exposed.right() - left) / scale)) + 1);
+  const int sy1 = std::min(picture_.height(), int(std::ceil((exposed.bottom() - top) / scale)) + 1);
+  const QRect source(sx0, sy0, sx1 - sx0, sy1 - sy0);
+  const QRectF target(left + sx0 * scale, top + sy0 * scale, source.width() * scale, source.height() * scale);
+  p.setClipRect(exposed);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 100.0);
+  p.drawImage(target, picture_, source);
+}
+
+void TImageEnView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    dragging_ = true;
+    dragStart_ = event->position().toPoint();
+    dragScrollStart_ = QPoint(ViewX(), ViewY());
+  }
+  QAbstractScrollArea::mousePressEvent(event);
+}
+
+void TImageEnView::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
+    const QPoint delta = event->position().toPoint() - dragStart_;
+    horizontalScrollBar()->setValue(dragScrollStart_.x() - delta.x());
+    verticalScrollBar()->setValue(dragScrollStart_.y() - delta.y());
+  }
+  emit MouseMoved(event->buttons());
+}
+
+void TImageEnView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+  emit MouseReleased();
+}
+
+void TImageEnView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit DoubleClicked();
+}
+
+void TImageEnView::contextMenuEvent(QContextMenuEvent* event) {
+  if (popup_) popup_->popup(event->globalPos());
+}
+
+}  // namespace plumvex::gui

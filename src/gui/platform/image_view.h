@@ -1,0 +1,69 @@
+#pragma once
+// TImageEnView: a scrolling picture view with a zoom in percent and a scroll
+// position, signalling every change of either (the views of the main window).
+#include <QAbstractScrollArea>
+#include <QImage>
+
+class QMenu;
+
+namespace plumvex::gui {
+
+// A scrolling, zooming view of one picture; the picture is centred when it is
+// smaller than the view and can be dragged with the left mouse button.
+class TImageEnView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit TImageEnView(QWidget* parent = nullptr);
+
+  // Shows `picture` (a null image blanks the view). Zoom stays; the scroll
+  // position is kept within the new picture.
+  void SetPicture(const QImage& picture);
+  void Blank() { SetPicture(QImage()); }
+  bool HasPicture() const { return !picture_.isNull(); }
+  const QImage& Picture() const { return picture_; }
+
+  // Zoom in percent (100 = one picture pixel per screen pixel). A zoom of 0 or
+  // less is refused; the view keeps the point in its centre where it was.
+  double Zoom() const { return zoom_; }
+  void SetZoom(double percent);
+
+  // Scroll position: the zoomed picture's pixel shown at the view's top-left corner.
+  int ViewX() const;
+  int ViewY() const;
+  void SetViewXY(int x, int y);
+
+  void SetBackground(const QColor& color);
+  void SetPopupMenu(QMenu* menu) { popup_ = menu; }
+
+ signals:
+  // Any change of zoom or scroll position, by the user or the program.
+  void ViewChange();
+  void MouseMoved(Qt::MouseButtons buttons);
+  void MouseReleased();
+  void DoubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  QSizeF ZoomedSize() const;
+  void UpdateScrollBars();
+
+  QImage picture_;
+  double zoom_ = 100.0;
+  QColor background_;
+  QMenu* popup_ = nullptr;
+  bool dragging_ = false;
+  QPoint dragStart_;
+  QPoint dragScrollStart_;
+  int quiet_ = 0;  // scroll bar moves made by the view itself, announced once afterwards
+};
+
+}  // namespace plumvex::gui

@@ -1,0 +1,216 @@
+// TForm1: building the window, start-up, shut-down, timers and the layout and
+// Help commands. Opening, the pipelines and the result tabs live in
+// form1_open.cpp, form1_pipelines.cpp and form1_tabs.cpp.
+#include "gui/workspace/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/help_about.h"
+#include "gui/mainwindow/layouts.h"
+#include "gui/mainwindow/page_control.h"
+#include "gui/mainwindow/save_commands.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/view_sync.h"
+#include "gui/platform/image_view.h"
+#include "gui/platform/screen_cursor.h"
+#include "gui/workspace/pipeline_runner.h"
+
+namespace plumvex::gui {
+
+void ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+TProgramFiles DefaultProgramFiles() {
+  const std::filesystem::path folder = QCoreApplication::applicationDirPath().toStdString();
+  auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  return ProgramFilesFor(folder, IsFolderWritable(folder),
+                         {env("HOME"), env("XDG_CONFIG_HOME"), env("XDG_CACHE_HOME")});
+}
+
+TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
+    : QMainWindow(parent), engines_(std::make_unique<TWorkspaceEngines>()) {
+  FIniName = files.FIniName;
+  FHelpName = files.FHelpName;
+  FTempDir = files.Temp.FTempDir;
+  FTempJpg = files.Temp.FTempJpg;
+  FTempGif = files.Temp.FTempGif;
+  FTempPng = files.Temp.FTempPng;
+  FTempTif = files.Temp.FTempTif;
+  BuildWindow();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildWindow() {
+  setObjectName("Form1");
+  setWindowTitle(kCaption);
+  setGeometry(192, 109, 640, 480);
+
+  auto* client = new QWidget(this);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  Panel1 = new TPanelLayout(client);
+  PageControl2 = Panel1->PageControl2();
+  PageControl1 = Panel1->PageControl1();
+  SBar1 = new TStatusBar(client);
+  column->addWidget(Panel1, 1);
+  column->addWidget(SBar1);
+  setCentralWidget(client);
+
+  ImageEnView1 = new TImageEnView(PageControl2);
+  ImageEnView1->setObjectName("ImageEnView1");
+  PageControl2->addTab(ImageEnView1, "Original");
+  PageControl2->widget(0)->setObjectName("ImageEnView1");
+  TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4, &ImageEnView5};
+  for (TResultSlot slot : kResultSlots) {
+    *results[slot] = new TImageEnView(PageControl1);
+    (*results[slot])->setObjectName(QString("ImageEnView%1").arg(slot + 2));
+    PageControl1->addTab(*results[slot], kSlotTexts[slot].TabCaption);
+  }
+
+  Views = std::make_unique<TViewSynchroniser>(*this);
+  Saves = std::make_unique<TSaveCommands>(*this);
+  Commands = BuildCommandTable(*this);
+  TrackBar1 = Commands->TrackBar1;
+  Label15 = Commands->Label15;
+  ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
+  for (TResultSlot slot : kResultSlots) ResultView(slot)->SetPopupMenu(Commands->PopupMenus[slot + 1]);
+  Views->Attach();
+  connect(ImageEnView1, &TImageEnView::DoubleClicked, this, [this] { Open1Click(); });
+
+  PageControl1->Changing = [this] { return PageControl1Changing(); };
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    if (Commands->Fullimage1->isChecked()) Views->Fullimage1Click();
+    Timer1->stop();
+  });
+  for (TResultSlot slot : kResultSlots) {
+    QTimer* timer = new QTimer(this);
+    timer->setObjectName(QString("Timer%1").arg(slot + 2));
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [this, slot, timer] {
+      if (AutoCreate(slot)) CreateCommand(slot);
+      timer->stop();
+    });
+    RecreateTimers[slot] = timer;
+  }
+}
+
+void TForm1::FormCreate() {
+  // The readers always decode LZW GIF and TIFF data, and the drag cursor is
+  // drawn on first use, so the first two start-up steps need no work here.
+  FPlacePaletteJpg = FPlacePaletteGif = FPlacePalettePng = FPlacePaletteTif = true;
+  FBatchFirstShow = true;
+  ReadSettings();
+  Panel1->SetSplitPos(FSplitPos);
+  // A temporary folder that cannot be made is no reason to stop: the pipelines
+  // then fail to write and leave their results not created.
+  EnsureFolder(FTempDir);
+  FSyncViews = true;
+  FBusy = FLoaded = false;
+  FCreatedJpg = FCreatedGif = FCreatedPng = FCreatedTif = false;
+  PageControl1->setCurrentIndex(rsJpg);
+  Timer1->start();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TForm1::FormShow() {
+  if (FHorizontalPanels) {
+    Horizontal1Click();
+  } else {
+    Vertical1Click();
+  }
+  PushSettingsToPalettes();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+void TForm1::FormClose() { WriteSettings(); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TForm1::FormResize() {
+  // Enabling a running timer must not restart its wait.
+  if (Timer1 && !Timer1->isActive()) Timer1->start();
+}
+
+bool& TForm1::Created(TResultSlot slot) {
+  bool* flags[] = {&FCreatedJpg, &FCreatedGif, &FCreatedPng, &FCreatedTif};
+  return *flags[slot];
+}
+
+const std::filesystem::path& TForm1::TempFile(TResultSlot slot) const {
+  const std::filesystem::path* files[] = {&FTempJpg, &FTempGif, &FTempPng, &FTempTif};
+  return *files[slot];
+}
+
+TImageEnView* TForm1::ResultView(TResultSlot slot) const {
+  TImageEnView* views[] = {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5};
+  return views[slot];
+}
+
+TResultSlot TForm1::ActiveSlot() const { return TResultSlot(std::clamp(PageControl1->currentIndex(), 0, 3)); }
+
+void TForm1::Progress(int stage, int stages, int percent) { SBar1->Progress(stage, stages, percent); }
+
+void TForm1::SetStatusText(int panel, const QString& text) { SBar1->SetPanelText(panel, text); }
+
+void TForm1::Vertical1Click() {
+  Panel1->SetHorizontalPanels(false);
+  Commands->Vertical1->setChecked(true);
+  Commands->Horizontal1->setChecked(false);
+  FHorizontalPanels = false;
+}
+
+void TForm1::Horizontal1Click() {
+  Panel1->SetHorizontalPanels(true);
+  Commands->Horizontal1->setChecked(true);
+  Commands->Vertical1->setChecked(false);
+  FHorizontalPanels = true;
+}
+
+void TForm1::Helptopics1Click() {
+  if (!helpViewer_) helpViewer_ = new THelpViewer(this);
+  helpViewer_->ShowContents(QString::fromStdString(FHelpName.string()));
+}
+
+void TForm1::About1Click() {
+  TForm3 about(this);
+  about.exec();
+}
+
+void TForm1::Webpage1Click() { OpenWebPage(this, kWebPageAddress, OpenUrl); }
+
+void TForm1::Exit1Click() { close(); }
+
+}  // namespace plumvex::gui

@@ -1,0 +1,186 @@
+#pragma once
+// TForm1: the main window and the workspace it keeps for the whole run: the
+// loaded picture, the four result slots, the busy gate, the shared zoom and
+// scroll position, the remembered folders and the compression settings.
+//
+// The window delegates: TPanelLayout arranges the panes, TViewSynchroniser keeps
+// the views' zoom and scrolling in step, TStatusBar draws the panels and the
+// progress bar, TCommandTable holds the menus and toolbar, TSaveCommands saves
+// results, and the settings glue reads and writes the settings file. The
+// compression itself is the core's pipelines; this class only runs them.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/platform/bitmap.h"
+#include "core/platform/temp_files.h"
+#include "core/settings/compression_settings.h"
+#include "gui/workspace/result_slots.h"
+
+class QLabel;
+class QSlider;
+class QTabWidget;
+class QTimer;
+
+namespace plumvex::gui {
+
+class TImageEnView;
+class TPageControl;
+class TPanelLayout;
+class TStatusBar;
+class THelpViewer;
+class TViewSynchroniser;
+class TSaveCommands;
+struct TCommandTable;
+class TWorkspaceEngines;
+
+// The main window "Plumvex v1.65" with its workspace.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  static constexpr const char* kCaption = "Plumvex v1.65";
+
+  // `files` names the settings file, help file and temporary folder (see
+  // DefaultProgramFiles()); tests give scratch folders here.
+  explicit TForm1(const TProgramFiles& files, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // ---- Workspace fields ----
+  std::string FFileName;  // "***" for a picture from the clipboard
+  bool FLoaded = false;
+  bool FBusy = false;
+  std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif;
+  bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
+  int FIOStage = 0, FIOStages = 0;
+  int FReduceStage = 0;
+  int FViewX = 0, FViewY = 0;
+  int FZoom = 0;
+  bool FSyncViews = true;
+  std::filesystem::path FIniName, FHelpName;
+  std::string FOpenPath;
+  std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
+  std::string FBatchPath;
+  bool FHorizontalPanels = false;
+  int FSplitPos = 230;
+  int FNewWidth = 0, FNewHeight = 0;
+  TCompressionSettings FSettings;
+  int U_width = 0, U_height = 0, U_resolution = 0, R_resolution = 72, R_quality = 0;
+  bool FPlacePaletteJpg = true, FPlacePaletteGif = true, FPlacePalettePng = true,
+       FPlacePaletteTif = true;
+  bool FBatchFirstShow = true;
+  bool FBatchStop = false;
+
+  // The loaded picture (what ImageEnView1 shows).
+  TBitmap FPicture;
+
+  bool& Created(TResultSlot slot);
+  const std::filesystem::path& TempFile(TResultSlot slot) const;
+
+  // ---- Controls ----
+  TImageEnView* ImageEnView1 = nullptr;  // "Original"
+  TImageEnView* ImageEnView2 = nullptr;  // JPG
+  TImageEnView* ImageEnView3 = nullptr;  // GIF
+  TImageEnView* ImageEnView4 = nullptr;  // PNG
+  TImageEnView* ImageEnView5 = nullptr;  // TIF
+  TImageEnView* ResultView(TResultSlot slot) const;
+  TPanelLayout* Panel1 = nullptr;
+  QTabWidget* PageControl2 = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TStatusBar* SBar1 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label15 = nullptr;
+  QTimer* Timer1 = nullptr;  // re-fits "Full image" after a resize
+  std::array<QTimer*, 4> RecreateTimers{};  // Timer2..Timer5, JPG..TIF
+  std::unique_ptr<TCommandTable> Commands;
+  std::unique_ptr<TViewSynchroniser> Views;
+  std::unique_ptr<TSaveCommands> Saves;
+
+  // The active result tab.
+  TResultSlot ActiveSlot() const;
+
+  // Replaces the open dialog (tests and the screenshot helper give a file here;
+  // an empty answer means cancelled).
+  std::function<QString()> ChooseOpenFile;
+  // Replaces the browser call of "Visit web page..." (tests).
+  std::function<bool(const QString&)> OpenUrl;
+
+  // ---- Commands and handlers ----
+  void Open1Click();
+  void DiscardResults();
+  void AutoCreateResults();
+  void Button13Click() { CreateCommand(rsJpg); }
+  void Button15Click() { CreateCommand(rsGif); }
+  void Button14Click() { CreateCommand(rsPng); }
+  void Button18Click() { CreateCommand(rsTif); }
+  void CreateCommand(TResultSlot slot);
+  // Whether the slot's "Automatically create" box is checked.
+  bool AutoCreate(TResultSlot slot) const;
+  void Apply_Jpg() { ApplyPipeline(rsJpg); }
+  void Apply_Gif() { ApplyPipeline(rsGif); }
+  void Apply_Png() { ApplyPipeline(rsPng); }
+  void Apply_Tif() { ApplyPipeline(rsTif); }
+  void ApplyPipeline(TResultSlot slot);
+
+  bool PageControl1Changing();
+  void PageControl1Change();
+  void JPGimage1Click() { SelectResultTab(rsJpg); }
+  void GIFimage1Click() { SelectResultTab(rsGif); }
+  void PNGimage1Click() { SelectResultTab(rsPng); }
+  void TIFimage1Click() { SelectResultTab(rsTif); }
+  void SelectResultTab(TResultSlot slot);
+
+  void Vertical1Click();
+  void Horizontal1Click();
+  void Helptopics1Click();
+  void About1Click();
+  void Webpage1Click();
+  void Exit1Click();
+
+  // Draws the progress bar (the status bar's fifth panel).
+  void Progress(int stage, int stages, int percent);
+
+  // Writes status panel 3 (the zoom or "Create JPG:" text).
+  void SetStatusText(int panel, const QString& text);
+
+ signals:
+  // One pipeline run ended; `created` tells whether its slot holds a result.
+  void PipelineFinished(int slot, bool created);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildWindow();
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormResize();
+  void ReportResult(TResultSlot slot);
+  bool LoadPicture(const std::string& fileName);
+  void ReportOpenedPicture();
+  // The settings file (settings glue).
+  void ReadSettings();
+  void WriteSettings();
+  void PushSettingsToPalettes();
+  // Shows the active tab's palette and hides the others (once a picture is loaded).
+  void ShowActivePalette();
+  TCompressionSettings PipelineSettings(TResultSlot slot) const;
+
+  bool shown_ = false;
+  THelpViewer* helpViewer_ = nullptr;
+  std::unique_ptr<TWorkspaceEngines> engines_;
+};
+
+// Process pending window events, as long work does at many points.
+void ProcessPendingEvents();
+
+// The program's files for the running executable (next to it when writable).
+TProgramFiles DefaultProgramFiles();
+
+}  // namespace plumvex::gui

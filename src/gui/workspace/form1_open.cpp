@@ -1,0 +1,106 @@
+// TForm1: opening a picture file and the re-creation rule after every change
+// of the picture.
+#include <QSlider>
+#include <exception>
+
+#include "core/platform/errors.h"
+#include "core/platform/image_reader.h"
+#include "core/platform/size_text.h"
+#include "gui/mainwindow/file_dialogs.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/view_sync.h"
+#include "gui/mainwindow/zoom_math.h"
+#include "gui/platform/bitmap_image.h"
+#include "gui/platform/image_view.h"
+#include "gui/platform/screen_cursor.h"
+#include "gui/workspace/form1.h"
+
+namespace plumvex::gui {
+
+void TForm1::Open1Click() {
+  if (FBusy) return;
+  const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this);
+  if (chosen.isEmpty()) return;
+  const std::string fileName = chosen.toStdString();
+  FOpenPath = std::filesystem::path(fileName).parent_path().string();
+  ProcessPendingEvents();
+
+  if (!LoadPicture(fileName)) {
+    // A file that cannot be read ends the command quietly; the previous
+    // picture and its results stay as they were.
+    SetScreenCursor(TScreenCursor::crDefault);
+    ProcessPendingEvents();
+    return;
+  }
+  ReportOpenedPicture();
+
+  FSyncViews = false;
+  ImageEnView1->SetZoom(FZoom);
+  ImageEnView1->SetViewXY(FViewX, FViewY);
+  FSyncViews = true;
+  ImageEnView1->setFocus();
+
+  DiscardResults();
+  PageControl1Change();
+  ProcessPendingEvents();
+  AutoCreateResults();
+
+  // Back to 100 % through the slider, which the other views follow.
+  Views->MoveSliderQuietly(PositionOfZoom(100));
+  Views->TrackBar1Change();
+  SetScreenCursor(TScreenCursor::crDefault);
+  ProcessPendingEvents();
+}
+
+bool TForm1::LoadPicture(const std::string& fileName) {
+  try {
+    SetScreenCursor(TScreenCursor::crHourGlass);
+    ProcessPendingEvents();
+    TIOParamsVals params;
+    TReadOptions options;
+    options.Background = kWhite;  // fill for what the file leaves uncovered
+    TBitmap picture = ReadImageFile(fileName, params, options);
+    if (picture.BitsPerPixel() == 1) picture = ToTrueColor(picture);
+    const QImage shown = ToQImage(picture);
+    if (shown.isNull()) throw EInvalidGraphic("the picture is too big to show: " + fileName);
+    // The name and caption change only with the picture: a file that fails to
+    // open must not lend its name and size to the picture still shown.
+    FFileName = fileName;
+    setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
+    FPicture = std::move(picture);
+    ImageEnView1->SetPicture(shown);
+    ImageEnView1->SetBackground(palette().color(QPalette::Button));
+    FLoaded = true;
+    FSyncViews = false;
+    FViewX = ImageEnView1->ViewX();
+    FViewY = ImageEnView1->ViewY();
+    FSyncViews = true;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TForm1::ReportOpenedPicture() {
+  SBar1->ClearPanels();
+  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture.Width()).arg(FPicture.Height()));
+  const std::string size =
+      FFileName == "***" ? RawSizeText(FPicture.Width(), FPicture.Height()) : FileSizeText(FFileName);
+  SBar1->SetPanelText(1, "Original size: " + QString::fromStdString(size));
+  SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
+}
+
+void TForm1::DiscardResults() {
+  for (TResultSlot slot : kResultSlots) {
+    Created(slot) = false;
+    ResultView(slot)->Blank();
+  }
+}
+
+void TForm1::AutoCreateResults() {
+  for (TResultSlot slot : kResultSlots) {
+    if (AutoCreate(slot)) ApplyPipeline(slot);
+  }
+}
+
+}  // namespace plumvex::gui

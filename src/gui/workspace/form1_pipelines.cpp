@@ -1,0 +1,57 @@
+// TForm1: the create commands and the window side of the four pipelines: the
+// busy gate, the status text, the progress bar and the result view.
+#include "gui/mainwindow/status_bar.h"
+#include "gui/platform/bitmap_image.h"
+#include "gui/platform/image_view.h"
+#include "gui/platform/screen_cursor.h"
+#include "gui/workspace/form1.h"
+#include "gui/workspace/pipeline_runner.h"
+
+namespace plumvex::gui {
+
+void TForm1::CreateCommand(TResultSlot slot) {
+  if (FBusy) return;
+  SetScreenCursor(TScreenCursor::crHourGlass);
+  ProcessPendingEvents();
+  ApplyPipeline(slot);
+  SetScreenCursor(TScreenCursor::crDefault);
+  ProcessPendingEvents();
+}
+
+bool TForm1::AutoCreate(TResultSlot slot) const {
+  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF, FSettings.Create_PNG, FSettings.Create_TIF};
+  return boxes[slot];
+}
+
+void TForm1::ApplyPipeline(TResultSlot slot) {
+  if (!FLoaded) return;
+  FBusy = true;
+  SetStatusText(3, kSlotTexts[slot].CreateText);
+  ProcessPendingEvents();
+
+  const TStageProgress progress = [this](int stage, int stages, int percent) {
+    Progress(stage, stages, percent);
+  };
+  const TPipelineResult result =
+      engines_->Run(slot, FPicture, PipelineSettings(slot), TempFile(slot), progress);
+
+  TImageEnView* view = ResultView(slot);
+  QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
+  // A result that cannot be shown counts as not created, so that what the view
+  // shows and what save and copy act on never differ.
+  Created(slot) = result.Created && !shown.isNull();
+  if (Created(slot)) {
+    view->SetPicture(shown);
+    view->SetBackground(palette().color(QPalette::Button));
+  } else {
+    view->Blank();
+  }
+  FBusy = false;
+  PageControl1Change();
+  ProcessPendingEvents();
+  emit PipelineFinished(slot, Created(slot));
+}
+
+TCompressionSettings TForm1::PipelineSettings(TResultSlot) const { return FSettings; }
+
+}  // namespace plumvex::gui

@@ -1,0 +1,37 @@
+#pragma once
+// TWorkspaceEngines: the core side of the workspace: the work pixel graphic
+// (PGImage1) that persists between runs, and the call of each format's
+// pipeline. No Qt here; the window only hands pictures and settings in.
+#include <filesystem>
+#include <memory>
+
+#include "core/pipelines/pipeline_result.h"
+#include "core/platform/bitmap.h"
+#include "core/platform/progress.h"
+#include "core/settings/compression_settings.h"
+#include "gui/workspace/result_slots.h"
+
+namespace plumvex::gui {
+
+// Runs the four pipelines for the main window and owns their shared state.
+class TWorkspaceEngines {
+ public:
+  TWorkspaceEngines();
+  ~TWorkspaceEngines();
+  TWorkspaceEngines(const TWorkspaceEngines&) = delete;
+  TWorkspaceEngines& operator=(const TWorkspaceEngines&) = delete;
+
+  // False for a format whose pipeline this build does not have yet.
+  static bool Available(TResultSlot slot);
+
+  // Runs the pipeline of `slot` over `picture`, writing `tempFile`. Never
+  // throws: every failure comes back as a result that is not created.
+  TPipelineResult Run(TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+                      const std::filesystem::path& tempFile, const TStageProgress& progress);
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> state_;
+};
+
+}  // namespace plumvex::gui
