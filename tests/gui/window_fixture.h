@@ -1,0 +1,66 @@
+#pragma once
+// Shared set-up of the main-window tests: a TForm1 whose settings file, help
+// file and temporary folder live in a scratch folder, sample pictures written
+// with Qt's own PNG encoder, and opening a file without the modal dialog.
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "core/platform/temp_files.h"
+#include "gui/workspace/form1.h"
+#include "support/test_files.h"
+
+namespace plumvex::test {
+
+// A colourful picture: gradients with a few solid shapes, so that every
+// compression visibly differs from the original.
+inline QImage SamplePicture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      image.setPixel(x, y, qRgb(x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1),
+                                (x + y) * 255 / std::max(1, width + height - 2)));
+    }
+  }
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(250, 240, 60));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(width * 0.1, height * 0.15, width * 0.3, height * 0.4));
+  p.setBrush(QColor(30, 30, 120));
+  p.drawRect(QRectF(width * 0.55, height * 0.5, width * 0.35, height * 0.35));
+  return image;
+}
+
+inline std::filesystem::path WriteSamplePng(const std::filesystem::path& path, int width, int height) {
+  SamplePicture(width, height).save(QString::fromStdString(path.string()), "PNG");
+  return path;
+}
+
+// The program's files inside one scratch folder.
+inline TProgramFiles ScratchProgramFiles(const std::filesystem::path& folder) {
+  TProgramFiles files;
+  files.FIniName = folder / "plumvex.ini";
+  files.FHelpName = folder / "plumvex.hlp";
+  files.Temp = TempFilesIn(folder / "Temp");
+  return files;
+}
+
+// Opens `path` through the normal open command, answering its file question.
+inline void OpenThroughCommand(gui::TForm1& form, const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.string());
+  form.ChooseOpenFile = [name] { return name; };
+  form.Open1Click();
+}
+
+// Switches every auto-create box as given (JPG, GIF, PNG, TIF).
+inline void SetAutoCreate(gui::TForm1& form, bool jpg, bool gif, bool png, bool tif) {
+  form.FSettings.Create_JPG = jpg;
+  form.FSettings.Create_GIF = gif;
+  form.FSettings.Create_PNG = png;
+  form.FSettings.Create_TIF = tif;
+}
+
+}  // namespace plumvex::test

@@ -1,0 +1,99 @@
+// The numbers of the main window: zoom slider curve and snap, the "Full image"
+// fit, the pane-size bound and the progress bar's drawing rule.
+#include <gtest/gtest.h>
+
+#include "gui/mainwindow/layouts.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/zoom_math.h"
+
+namespace plumvex::gui {
+namespace {
+
+struct TSliderCase {
+  int Position;
+  int Zoom;
+};
+
+class ZoomSliderTest : public ::testing::TestWithParam<TSliderCase> {};
+
+// Guards the single-precision curve constant and the half-to-even rounding: a
+// double constant or a rounding up would move the presets off their positions.
+TEST_P(ZoomSliderTest, PositionAndZoomMapBothWays) {
+  const TSliderCase c = GetParam();
+  EXPECT_EQ(ZoomOfPosition(c.Position), c.Zoom);
+  EXPECT_EQ(PositionOfZoom(c.Zoom), c.Position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, ZoomSliderTest,
+                         ::testing::Values(TSliderCase{155, 25}, TSliderCase{221, 50}, TSliderCase{272, 75},
+                                           TSliderCase{315, 100}, TSliderCase{446, 200}, TSliderCase{547, 300},
+                                           TSliderCase{1, 1}, TSliderCase{1000, 1000}));
+
+TEST(ZoomSlider, SnapsToHundredWithinTwentyFourPositions) {
+  EXPECT_EQ(SnapSliderPosition(300), 315);
+  EXPECT_EQ(SnapSliderPosition(291), 315);
+  EXPECT_EQ(SnapSliderPosition(339), 315);
+  EXPECT_EQ(SnapSliderPosition(290), 290);
+  EXPECT_EQ(SnapSliderPosition(340), 340);
+  EXPECT_EQ(ZoomOfPosition(290), 85);
+  EXPECT_EQ(ZoomOfPosition(340), 116);
+  EXPECT_EQ(PositionOfZoom(99 + 1), 315);  // the slider position set after opening
+}
+
+TEST(FullImage, FitsTheLongerSideAndNeverEnlarges) {
+  EXPECT_DOUBLE_EQ(FullImageZoom(400, 400, 2000, 1000), 100.0 * double(0.2f));
+  EXPECT_EQ(RoundHalfEven(FullImageZoom(400, 400, 2000, 1000)), 20);
+  EXPECT_DOUBLE_EQ(FullImageZoom(400, 400, 100, 100), 100.0);
+  EXPECT_EQ(RoundHalfEven(FullImageZoom(400, 300, 800, 1200)), 25);
+}
+
+TEST(PaneSize, IsBoundedBySplitterMinimum) {
+  EXPECT_EQ(BoundPaneSize(5000, 640, 70), 570);
+  EXPECT_EQ(BoundPaneSize(10, 640, 70), 70);
+  EXPECT_EQ(BoundPaneSize(230, 640, 70), 230);
+}
+
+struct TProgressCase {
+  int Stage, Stages, Percent;
+  int Width;  // width of the last rectangle drawn, 0 when nothing is drawn
+};
+
+class ProgressBarTest : public ::testing::TestWithParam<TProgressCase> {};
+
+// Guards the stage offset D, the single-precision share F and both roundings:
+// Progress(1, 4, 2) must draw nothing (0.5 rounds to 0), (1, 4, 6) two pixels.
+TEST_P(ProgressBarTest, DrawsTheStageShare) {
+  const TProgressCase c = GetParam();
+  TStatusBar bar;
+  bar.resize(600, TStatusBar::kHeight);
+  bar.Progress(c.Stage, c.Stages, c.Percent);
+  EXPECT_EQ(bar.BarWidth(), c.Width);
+  const TProgressSteps s = ProgressSteps(c.Stage, c.Stages, c.Percent);
+  EXPECT_EQ(s.Steps == 0 ? 0 : s.Offset + s.Steps, c.Width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ProgressBarTest,
+                         ::testing::Values(TProgressCase{1, 2, 100, 50}, TProgressCase{2, 2, 100, 100},
+                                           TProgressCase{3, 4, 0, 0}, TProgressCase{2, 3, 50, 50},
+                                           TProgressCase{1, 4, 2, 0}, TProgressCase{1, 4, 6, 2},
+                                           TProgressCase{1, 1, 25, 25}, TProgressCase{4, 4, 100, 100}));
+
+TEST(ProgressBar, StartsAt415AndKeepsLongerDrawingsUntilTheTextsChange) {
+  EXPECT_EQ(TStatusBar::BarLeft(), 415);
+  TStatusBar bar;
+  bar.Progress(2, 2, 100);
+  bar.Progress(1, 2, 20);
+  EXPECT_EQ(bar.BarWidth(), 10);
+  EXPECT_EQ(bar.PaintedWidth(), 100);  // the earlier, longer bar is still on screen
+  bar.ClearPanels();
+  EXPECT_EQ(bar.PaintedWidth(), 0);
+}
+
+TEST(ProgressBar, ReductionPercentRoundsAndSurvivesAZeroMax) {
+  EXPECT_EQ(ReductionPercent(1, 3), 33);
+  EXPECT_EQ(ReductionPercent(1, 8), 12);  // 12.5 goes to the even 12
+  EXPECT_EQ(ReductionPercent(5, 0), 100);
+}
+
+}  // namespace
+}  // namespace plumvex::gui

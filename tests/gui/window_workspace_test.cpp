@@ -1,0 +1,207 @@
+// The main window's workspace end to end: opening pictures, the results and
+// their status texts, failures that must leave the program usable, the zoom
+// coupling and saving results.
+#include <QAction>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/page_control.h"
+#include "gui/mainwindow/save_commands.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/view_sync.h"
+#include "gui/platform/image_view.h"
+#include "gui/workspace/pipeline_runner.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+using gui::TForm1;
+using gui::TResultSlot;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() : form(ScratchProgramFiles(dir.Path())) {}
+  TScratchDir dir;
+  TForm1 form;
+};
+
+TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
+  std::vector<int> finished;
+  QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 64, 48));
+
+  ASSERT_TRUE(form.FLoaded);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Plumvex v1.65 - " + (dir / "sample.png").string());
+  EXPECT_EQ(form.FOpenPath, dir.Path().string());
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
+  EXPECT_EQ(form.TrackBar1->value(), 315);
+  // Every pipeline of this build ran once, in the order JPG, GIF, PNG, TIF.
+  std::vector<int> expected;
+  for (TResultSlot slot : gui::kResultSlots) {
+    if (gui::TWorkspaceEngines::Available(slot)) expected.push_back(slot);
+  }
+  EXPECT_EQ(finished, expected);
+  if (gui::TWorkspaceEngines::Available(gui::rsJpg)) {
+    EXPECT_TRUE(form.FCreatedJpg);
+    EXPECT_TRUE(std::filesystem::exists(form.FTempJpg));
+    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
+    EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("JPG size: ")) << form.SBar1->PanelText(2).toStdString();
+    EXPECT_TRUE(form.SBar1->PanelText(2).endsWith(" Kb"));
+  } else {
+    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
+  }
+  EXPECT_TRUE(form.SBar1->PanelText(1).startsWith("Original size: "));
+  EXPECT_FALSE(form.FBusy);
+}
+
+// A corrupt file must end the command quietly: old picture, old results, old
+// name and caption, and a program that still opens the next file.
+TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
+  OpenThroughCommand(form, WriteSamplePng(dir / "good.png", 40, 30));
+  const std::array<bool, 4> created{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif};
+  const QString title = form.windowTitle();
+  const TBitmap picture = form.FPicture;
+
+  WriteAll(dir / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+  OpenThroughCommand(form, dir / "broken.png");
+  WriteAll(dir / "unknown.xyz", {1, 2, 3});
+  OpenThroughCommand(form, dir / "unknown.xyz");
+
+  EXPECT_EQ((std::array<bool, 4>{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif}), created);
+  EXPECT_EQ(form.windowTitle(), title);
+  EXPECT_EQ(form.FFileName, (dir / "good.png").string());
+  EXPECT_TRUE(form.FPicture == picture);
+  EXPECT_FALSE(form.FBusy);
+
+  OpenThroughCommand(form, WriteSamplePng(dir / "next.png", 20, 10));
+  EXPECT_EQ(form.FPicture.Width(), 20);
+}
+
+TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing) {
+  form.FOpenPath = "kept";
+  form.ChooseOpenFile = [] { return QString(); };
+  form.Open1Click();
+  EXPECT_EQ(form.FOpenPath, "kept");
+  EXPECT_FALSE(form.FLoaded);
+}
+
+TEST_F(WindowTest, WithEveryAutoCreateOffNothingIsCreated) {
+  SetAutoCreate(form, false, false, false, false);
+  int runs = 0;
+  QObject::connect(&form, &TForm1::PipelineFinished, [&](int, bool) { ++runs; });
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 32, 32));
+  ASSERT_TRUE(form.FLoaded);
+  EXPECT_EQ(runs, 0);
+  for (TResultSlot slot : gui::kResultSlots) {
+    EXPECT_FALSE(form.Created(slot));
+    EXPECT_FALSE(form.ResultView(slot)->HasPicture());
+    EXPECT_FALSE(std::filesystem::exists(form.TempFile(slot)));
+  }
+}
+
+// A "Temp" that cannot be a folder (a file of that name) makes every pipeline
+// fail to write: the results stay not created and nothing crashes.
+TEST(WindowTemp, AnUnusableTempFolderLeavesResultsNotCreated) {
+  TScratchDir dir;
+  WriteAll(dir / "Temp", {'x'});
+  TForm1 form(ScratchProgramFiles(dir.Path()));
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
+  ASSERT_TRUE(form.FLoaded);
+  for (TResultSlot slot : gui::kResultSlots) EXPECT_FALSE(form.Created(slot));
+  EXPECT_FALSE(form.FBusy);
+}
+
+TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
+  SetAutoCreate(form, false, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 50, 50));
+  form.TrackBar1->setValue(300);
+  EXPECT_EQ(form.TrackBar1->value(), 315);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
+  form.TrackBar1->setValue(290);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 85.0);
+  EXPECT_TRUE(form.Commands->Arbitrary1->isChecked());  // 85 % is no preset
+  form.TrackBar1->setValue(340);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 116.0);
+  EXPECT_EQ(form.Label15->text().toStdString(), "116%");
+  form.TrackBar1->setValue(221);
+  EXPECT_TRUE(form.Commands->ZoomItems[1]->isChecked());  // "50%"
+  form.ImageEnView1->SetZoom(1200);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 1000.0);
+  EXPECT_EQ(form.FZoom, 1000);
+  EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
+}
+
+TEST_F(WindowTest, FullImageFitsTheOriginalViewAndZoomsEveryView) {
+  SetAutoCreate(form, false, false, false, false);
+  form.resize(700, 500);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "wide.png", 2000, 1000));
+  form.Commands->Fullimage1->trigger();
+  const QSize port = form.ImageEnView1->viewport()->size();
+  const double expected = gui::FullImageZoom(port.width(), port.height(), 2000, 1000);
+  EXPECT_LT(expected, 100.0);
+  EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), expected);
+  for (TResultSlot slot : gui::kResultSlots) EXPECT_DOUBLE_EQ(form.ResultView(slot)->Zoom(), expected);
+  EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
+  // Zooming by the slider leaves the mark on "Full image".
+  form.TrackBar1->setValue(500);
+  EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
+  EXPECT_FALSE(form.Commands->Arbitrary1->isChecked());
+}
+
+TEST_F(WindowTest, TabsRefuseToChangeWhileBusy) {
+  form.FBusy = true;
+  form.GIFimage1Click();
+  EXPECT_EQ(form.ActiveSlot(), gui::rsJpg);
+  EXPECT_FALSE(form.PageControl1->Changing());
+  form.FBusy = false;
+  form.GIFimage1Click();
+  EXPECT_EQ(form.ActiveSlot(), gui::rsGif);
+}
+
+// The saved file must be the temporary file byte for byte (nothing encoded
+// again), and a save without a result must not even ask for a name.
+TEST_F(WindowTest, SavingCopiesTheTemporaryFileExactly) {
+  int asked = 0;
+  const std::filesystem::path target = dir / "saved.gif";
+  form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec& spec) {
+    ++asked;
+    EXPECT_EQ(spec.DefaultSuffix.toStdString(), "gif");
+    return QString::fromStdString(target.string());
+  };
+  form.Saves->SaveasGIF1Click();
+  EXPECT_EQ(asked, 0);
+
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
+  if (!form.FCreatedGif) {
+    // Without the GIF pipeline in this build, stand in for its file.
+    WriteAll(form.FTempGif, {'G', 'I', 'F', '8', '9', 'a', 0, 0x3B});
+    form.FCreatedGif = true;
+  }
+  form.Saves->SaveasGIF1Click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadAll(target), ReadAll(form.FTempGif));
+  EXPECT_TRUE(form.FSaveJpgPath.empty());  // only the JPG save remembers its folder
+}
+
+// A save that fails (temporary file gone) must leave an existing destination intact.
+TEST_F(WindowTest, AFailedSaveNeverTouchesTheDestination) {
+  const std::filesystem::path target = dir / "keep.jpg";
+  WriteAll(target, {1, 2, 3, 4});
+  form.FCreatedJpg = true;  // a created slot whose file was deleted meanwhile
+  form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec&) { return QString::fromStdString(target.string()); };
+  form.Saves->SaveasJPG1Click();
+  EXPECT_EQ(ReadAll(target), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(form.FSaveJpgPath, dir.Path().string());
+  size_t files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);  // no temporary copy left behind
+}
+
+}  // namespace
+}  // namespace plumvex::test
