@@ -2,6 +2,7 @@
 // their status texts, failures that must leave the program usable, the zoom
 // coupling and saving results.
 #include <QAction>
+#include <QLabel>
 #include <QSlider>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
+#include "gui/mainwindow/zoom_math.h"
 #include "gui/platform/image_view.h"
 #include "gui/workspace/pipeline_runner.h"
 #include "window_fixture.h"

@@ -136,7 +136,9 @@ void TViewSynchroniser::ResultViewChange(int slot) {
   const int zoom = RoundHalfEven(view->Zoom());
   form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
   if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);
-  if (form_.FSyncViews) {
+  // A blank result view (slot not created) has no position worth copying: it
+  // must not drag the "Original" view to its rounded zoom.
+  if (form_.FSyncViews && form_.Created(TResultSlot(slot))) {
     form_.FSyncViews = false;
     form_.FViewX = view->ViewX();
     form_.FViewY = view->ViewY();

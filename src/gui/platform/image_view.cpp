@@ -52,10 +52,7 @@ void TImageEnView::UpdateScrollBars() {
 void TImageEnView::SetZoom(double percent) {
   if (!(percent > 0)) return;
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
-  if (percent == zoom_) {
-    emit ViewChange();
-    return;
-  }
+  if (percent == zoom_) return;  // no change, no signal: handlers re-apply zooms
   // Keep the picture point at the centre of the view where it is.
   const QSize port = viewport()->size();
   const double cx = (ViewX() + port.width() / 2.0) / zoom_;
@@ -74,10 +71,12 @@ int TImageEnView::ViewX() const { return horizontalScrollBar()->value(); }
 int TImageEnView::ViewY() const { return verticalScrollBar()->value(); }
 
 void TImageEnView::SetViewXY(int x, int y) {
+  const QPoint before(ViewX(), ViewY());
   ++quiet_;
   horizontalScrollBar()->setValue(x);
   verticalScrollBar()->setValue(y);
   --quiet_;
+  if (QPoint(ViewX(), ViewY()) == before) return;
   viewport()->update();
   emit ViewChange();
 }

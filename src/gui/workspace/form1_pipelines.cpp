@@ -24,7 +24,8 @@ bool TForm1::AutoCreate(TResultSlot slot) const {
 }
 
 void TForm1::ApplyPipeline(TResultSlot slot) {
-  if (!FLoaded) return;
+  // A format whose pipeline this build lacks simply stays not created.
+  if (!FLoaded || !TWorkspaceEngines::Available(slot)) return;
   FBusy = true;
   SetStatusText(3, kSlotTexts[slot].CreateText);
   ProcessPendingEvents();
