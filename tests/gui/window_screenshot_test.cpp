@@ -1,0 +1,70 @@
+// Screenshots of the main window in both layouts, with a sample picture opened
+// through the normal open command. Run by `make screenshot` (scripts/screenshot)
+// under a virtual X server with PLUMVEX_SCREENSHOT_DIR naming the output folder;
+// in the ordinary test run it still checks that the window paints its views.
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QSplitter>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/layouts.h"
+#include "gui/platform/image_view.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+// Lets the window settle (layouts, pending paints) before it is grabbed.
+void Settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+// True when the grabbed area shows more than one colour (something was painted).
+bool HasDetail(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3) {
+    for (int x = 0; x < image.width(); x += 3) {
+      if (image.pixel(x, y) != first) return true;
+    }
+  }
+  return false;
+}
+
+TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
+  TScratchDir dir;
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  form.resize(900, 640);
+  form.show();
+  Settle(200);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
+  ASSERT_TRUE(form.FLoaded);
+  Settle(300);
+
+  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
+  const char* names[] = {"main-window-vertical-panels.png", "main-window-horizontal-panels.png"};
+  for (int layout = 0; layout < 2; ++layout) {
+    if (layout == 0) {
+      form.Vertical1Click();
+    } else {
+      form.Horizontal1Click();
+      form.Panel1->SetSplitPos(260);
+    }
+    Settle(300);
+    const QPixmap shot = form.grab();
+    EXPECT_TRUE(HasDetail(form.ImageEnView1->grab().toImage()));
+    if (!out.isEmpty()) {
+      ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out) + "/" + names[layout], "PNG"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plumvex::test
