@@ -8,7 +8,11 @@
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_bmp.h"
+#include "support/fixture_gif.h"
+#include "support/fixture_jpeg.h"
 #include "support/fixture_png.h"
+#include "support/fixture_tiff.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -95,6 +99,66 @@ TEST(ImageReader, MissingAndEmptyFilesAreRefusedWithReason) {
   });
   EXPECT_NE(folder.find("folder.png"), std::string::npos) << folder;
 }
+
+// One 8 x 40 picture per format, for the progress check.
+struct TProgressCase {
+  const char* FileName;
+  std::function<std::vector<std::uint8_t>()> Make;
+};
+
+std::vector<TProgressCase> ProgressCases() {
+  constexpr int kW = 8, kH = 40;
+  return {
+      {"p.jpg", [] {
+         test::TJpegFixture f;
+         f.Width = kW, f.Height = kH, f.Samples.assign(kW * kH * 3, 90);
+         return test::MakeJpeg(f);
+       }},
+      {"p.png", [] {
+         test::TPngFixture f;
+         f.Width = kW, f.Height = kH, f.Interlaced = true, f.Samples.assign(kW * kH * 3, 7);
+         return test::MakePng(f);
+       }},
+      {"p.tif", [] {
+         test::TTiffFixture f;
+         f.Width = kW, f.Height = kH, f.Rows.assign(kH, std::vector<std::uint8_t>(kW * 3, 5));
+         return test::MakeTiff(f);
+       }},
+      {"p.gif", [] {
+         return test::MakeGif({kW, kH, {kBlack, kWhite}, {{0, 0, kW, kH, false, -1,
+                                                           std::vector<std::uint8_t>(kW * kH, 1)}}});
+       }},
+      {"p.bmp", [] {
+         test::TBmpFixture f;
+         f.Width = kW, f.Height = kH, f.Pixels.assign(kW * kH * 3, 1);
+         return test::MakeBmp(f);
+       }},
+      {"p.ppm", [] {
+         std::string s = "P6 8 40 255\n" + std::string(kW * kH * 3, 'x');
+         return std::vector<std::uint8_t>(s.begin(), s.end());
+       }},
+  };
+}
+
+class ReaderProgress : public ::testing::TestWithParam<TProgressCase> {};
+
+// Every reader reports rising percentages that end at 100.
+TEST_P(ReaderProgress, RisesToHundred) {
+  std::vector<int> seen;
+  TReadOptions options;
+  options.OnProgress = [&](int p) { seen.push_back(p); };
+  TIOParamsVals params;
+  ReadImage(GetParam().Make(), GetParam().FileName, params, options);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ReaderProgress, ::testing::ValuesIn(ProgressCases()),
+                         [](const auto& info) {
+                           std::string name = info.param.FileName;
+                           return name.substr(name.find('.') + 1);
+                         });
 
 }  // namespace
 }  // namespace plumvex

@@ -181,16 +181,5 @@ TEST(JpegReader, RefusesHeaderClaimingMoreThanTheFileHolds) {
   }
 }
 
-TEST(JpegReader, ReportsProgressUpToHundred) {
-  std::vector<int> seen;
-  TReadOptions options;
-  options.OnProgress = [&](int p) { seen.push_back(p); };
-  TIOParamsVals params;
-  ReadImage(MakeJpeg(RgbRamp(8, 40)), "p.jpg", params, options);
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen.back(), 100);
-  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
-}
-
 }  // namespace
 }  // namespace plumvex

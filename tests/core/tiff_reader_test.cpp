@@ -204,10 +204,12 @@ TEST(TiffReader, RefusesDamagedFilesSilently) {
   EXPECT_EQ(printed, "");
 }
 
-// A tiny uncompressed file claiming a big picture must be refused before the
-// reader allocates for it.
-TEST(TiffReader, RefusesHeaderClaimingMoreThanTheFileHolds) {
-  TTiffFixture f = Bilevel(PHOTOMETRIC_MINISWHITE, COMPRESSION_NONE);
+class TiffOversized : public ::testing::TestWithParam<int> {};
+
+// A small file claiming a big picture must be refused before the reader
+// allocates for it, whether its strips are stored raw or compressed.
+TEST_P(TiffOversized, RefusesHeaderClaimingMoreThanTheFileHolds) {
+  TTiffFixture f = Bilevel(PHOTOMETRIC_MINISWHITE, GetParam());
   f.Photometric = PHOTOMETRIC_RGB;
   f.BitsPerSample = 8;
   f.SamplesPerPixel = 3;
@@ -230,6 +232,10 @@ TEST(TiffReader, RefusesHeaderClaimingMoreThanTheFileHolds) {
     EXPECT_NE(std::string(e.what()).find("more pixel data"), std::string::npos) << e.what();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Compressions, TiffOversized,
+                         ::testing::Values(COMPRESSION_NONE, COMPRESSION_LZW,
+                                           COMPRESSION_ADOBE_DEFLATE));
 
 }  // namespace
 }  // namespace plumvex

@@ -182,19 +182,33 @@ TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColo
   return bmp;
 }
 
-// Uncompressed strips must all be in the file; refusing a header that claims
-// more saves allocating for a picture that is not there.
-void CheckUncompressedSize(TIFF* tif, int height) {
+// The most one byte of strip data can expand to under each codec (LZW: a
+// code of at least 9 bits emits at most 4096 bytes). A header that needs more
+// than the file can hold is refused before the picture buffers exist. Codecs
+// not listed (CCITT, JPEG, ...) have no simple bound and are not checked.
+std::uint64_t MaxExpansion(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 128;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    case COMPRESSION_LZW: return 3641;
+    default: return 0;
+  }
+}
+
+void CheckDataSize(TIFF* tif, int height) {
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  if (compression != COMPRESSION_NONE || TIFFIsTiled(tif)) return;
+  const std::uint64_t ratio = MaxExpansion(compression);
+  if (ratio == 0 || TIFFIsTiled(tif)) return;
   const tmsize_t scanline = TIFFScanlineSize(tif);
   std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
   const std::uint64_t needed = std::uint64_t(std::max<tmsize_t>(scanline, 0)) * height *
                                (planar == PLANARCONFIG_SEPARATE ? samples : 1);
-  if (needed > TIFFGetSizeProc(tif)(TIFFClientdata(tif)))
+  if (needed > TIFFGetSizeProc(tif)(TIFFClientdata(tif)) * ratio)
     Fail("TIFF header claims more pixel data than the file holds");
 }
 
@@ -212,7 +226,7 @@ TBitmap DecodeTiff(std::span<const std::uint8_t> data, TIOParamsVals& params,
       !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
     FailTiff(src, "TIFF file without picture size");
   CheckPictureSize(width, height);
-  CheckUncompressedSize(tif.get(), int(height));
+  CheckDataSize(tif.get(), int(height));
   TRowProgress progress(options.OnProgress, int(height));
   TBitmap bmp = IsBilevel(tif.get())
                     ? ReadBilevel(tif.get(), src, int(width), int(height), progress)
