@@ -3,6 +3,8 @@
 // under a virtual X server with PLUMVEX_SCREENSHOT_DIR naming the output folder;
 // in the ordinary test run it still checks that the window paints its views.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QSplitter>
