@@ -54,21 +54,6 @@ std::vector<TColor> GreyRamp(int bits) {
   return ramp;
 }
 
-int Brightness(TColor c) { return GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11; }
-
-int NearestEntry(const std::vector<TColor>& palette, TColor c) {
-  int best = 0;
-  long bestDistance = std::numeric_limits<long>::max();
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const long dr = long(GetRValue(palette[i])) - GetRValue(c);
-    const long dg = long(GetGValue(palette[i])) - GetGValue(c);
-    const long db = long(GetBValue(palette[i])) - GetBValue(c);
-    const long d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) bestDistance = d, best = int(i);
-  }
-  return best;
-}
-
 }  // namespace
 
 std::string_view ImageFormatName(int format) {
@@ -134,23 +119,6 @@ void TTiffGraphic::SetWidth(int) {
 }
 void TTiffGraphic::SetHeight(int) {
   throw EEnvisionError("Dimensions must be change with the NewImage method");
-}
-
-void TTiffGraphic::Draw(const TBitmap& picture) {
-  const int w = std::min(picture.Width(), canvas_.Width());
-  const int h = std::min(picture.Height(), canvas_.Height());
-  const int bits = canvas_.BitsPerPixel();
-  const int midGrey = Brightness(RGB(128, 128, 128));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const TColor c = picture.PixelColor(x, y);
-      if (bits == 24)
-        canvas_.SetPixelColor(x, y, c);
-      else if (format_ == ifBlackWhite)
-        canvas_.SetPixelIndex(x, y, Brightness(c) >= midGrey ? 1 : 0);
-      else
-        canvas_.SetPixelIndex(x, y, NearestEntry(canvas_.Palette(), c));
-    }
 }
 
 void TTiffGraphic::SetCompression(int value) {

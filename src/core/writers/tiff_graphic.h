@@ -6,7 +6,7 @@
 //
 //   TTiffGraphic t;
 //   t.NewImage(w, h, ifBlackWhite, nullptr, 300, 300);
-//   t.Draw(picture);
+//   work.Draw(t.Canvas(), {0, 0, w, h});   // a TPixelGraphic paints 1:1
 //   t.SetCompression(tfcCcittG4);
 //   t.SaveToFile(path);
 //
@@ -96,10 +96,6 @@ class TTiffGraphic {
   // Rows padded to 4 bytes, bottom-up, with the format's depth and palette.
   TBitmap& Canvas() { return canvas_; }
   const TBitmap& Canvas() const { return canvas_; }
-  // Copies `picture` 1:1 into the canvas at (0, 0), clipped to both sizes.
-  // A black-and-white canvas takes dark colours as 0 (black) and light ones as
-  // 1 (white); palette canvases take the nearest entry.
-  void Draw(const TBitmap& picture);
 
   TTiffCompression Compression() const { return compression_; }
   // Throws EEnvisionError "%s compression not supported with %s images" when

@@ -1,0 +1,85 @@
+#include "core/pipelines/tif_pipeline.h"
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "core/pipelines/reduce_progress.h"
+#include "core/platform/image_reader.h"
+
+namespace plumvex {
+namespace {
+
+// The writer's compression for each TIF_compression choice (1..5).
+constexpr std::array<TTiffCompression, 5> kCompressionOfChoice{
+    tfcNone, tfcPackbits, tfcCcittG3_1D, tfcCcittG3_2D, tfcCcittG4};
+
+TTiffCompression CompressionOfChoice(int choice) {
+  if (choice < tcNone || choice > tcCcittG4)
+    throw std::out_of_range("TIF compression choice out of range");
+  return kCompressionOfChoice[std::size_t(choice - tcNone)];
+}
+
+// The stage-1-of-1 marks of the run.
+void Mark(const TStageProgress& progress, int percent) {
+  if (progress) progress(1, 1, percent);
+}
+
+}  // namespace
+
+TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& settings,
+                         TPGImage& work, const std::filesystem::path& target,
+                         const TStageProgress& progress, const TLocalClock& clock) {
+  TPipelineResult result;
+  // Colour-reduction events here draw in the second quarter (stage 2 of 4).
+  const int reduceStage = 3;
+  try {
+    auto source = std::make_unique<TPixelGraphic>();
+    source->LoadFromBitmap(picture);
+    TTiffGraphic tiff;
+    tiff.SetClock(clock);
+    const TDrawRect drawRect{0, 0, source->Width(), source->Height()};
+    Mark(progress, 25);
+
+    TPixelGraphic* w = nullptr;
+    if (settings.TIF_bw) {
+      work.OnPixelGraphicProgress = ReduceProgressHandler(progress, reduceStage);
+      if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
+      w = work.PixelGraphic();
+      w->SetSizeAndFormat(source->Width(), source->Height(), bc1Bit);
+      w->SetPaletteIdent(pBlackWhite);
+      w->SetDither(false);  // fax-style output: never dithered, whatever else is set
+      w->ConvertFrom(*source);
+      work.OnPixelGraphicProgress = nullptr;
+      source.reset();
+      tiff.NewImage(w->Width(), w->Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
+                    settings.TIF_ydpi);
+    } else {
+      work.SetPixelGraphic(std::move(source));
+      w = work.PixelGraphic();
+      tiff.NewImage(w->Width(), w->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
+                    settings.TIF_ydpi);
+    }
+    Mark(progress, 50);
+    w->Draw(tiff.Canvas(), drawRect);
+    Mark(progress, 75);
+    tiff.SetCompression(CompressionOfChoice(settings.TIF_compression));
+    tiff.SaveToFile(target);
+    Mark(progress, 100);
+
+    TIOParamsVals readParams;
+    result.ReadBack = ReadImageFile(target, readParams);
+    result.Width = result.ReadBack.Width();
+    result.Height = result.ReadBack.Height();
+    result.FileSize = std::filesystem::file_size(target);
+    result.Created = true;
+  } catch (const std::exception& e) {
+    work.OnPixelGraphicProgress = nullptr;
+    result = TPipelineResult{};
+    result.Error = e.what();
+  }
+  return result;
+}
+
+}  // namespace plumvex

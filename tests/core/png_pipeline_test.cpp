@@ -1,0 +1,146 @@
+#include "core/pipelines/png_pipeline.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "support/test_files.h"
+
+namespace plumvex {
+namespace {
+
+using test::TScratchDir;
+
+// A colourful picture: a smooth gradient with sharp blocks, so that any colour
+// reduction shows and any row or channel mix-up changes pixels.
+TBitmap Colourful(int w = 24, int h = 17) {
+  TBitmap b(w, h, 24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixelColor(x, y, RGB(std::uint8_t(x * 10), std::uint8_t(y * 15), std::uint8_t((x ^ y) * 9)));
+  return b;
+}
+
+TCompressionSettings Reduced(int colorIndex, bool dither = false) {
+  TCompressionSettings s;
+  s.Losless_PNG = false;
+  s.PNG_colors = colorIndex;
+  s.PNG_differing = dither;
+  return s;
+}
+
+// IHDR bit depth and colour type of a written file.
+std::pair<int, int> DepthAndColourType(const std::filesystem::path& file) {
+  const auto bytes = test::ReadAll(file);
+  if (bytes.size() < 26) return {-1, -1};
+  return {bytes[24], bytes[25]};
+}
+
+std::set<TColor> DistinctColours(const TBitmap& b) {
+  std::set<TColor> colours;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) colours.insert(b.PixelColor(x, y));
+  return colours;
+}
+
+// Lossless mode must ignore the colour choice and give back every pixel.
+TEST(PngPipeline, LosslessReadsBackTheSourcePixels) {
+  TScratchDir dir;
+  TPGImage work;
+  TCompressionSettings s;
+  s.Losless_PNG = true;
+  s.PNG_colors = 0;
+  const TBitmap source = Colourful();
+  const auto r = ApplyPng(source, s, work, dir / "temp.png");
+  ASSERT_TRUE(r.Created) << r.Error;
+  EXPECT_EQ(r.Width, source.Width());
+  EXPECT_EQ(r.Height, source.Height());
+  EXPECT_EQ(r.FileSize, std::filesystem::file_size(dir / "temp.png"));
+  const TBitmap back = ToTrueColor(r.ReadBack);
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x) ASSERT_EQ(back.PixelColor(x, y), source.PixelColor(x, y));
+  EXPECT_EQ(work.PixelGraphic()->BitCount(), bc24Bit);  // the work image keeps what was written
+  EXPECT_EQ(DepthAndColourType(dir / "temp.png"), std::make_pair(8, 2));
+}
+
+// "2" colours means the fixed black-and-white palette, stored as 8-bit RGB.
+TEST(PngPipeline, TwoColoursGiveBlackAndWhiteRgb) {
+  TScratchDir dir;
+  TPGImage work;
+  const auto r = ApplyPng(Colourful(), Reduced(0), work, dir / "temp.png");
+  ASSERT_TRUE(r.Created) << r.Error;
+  for (TColor c : DistinctColours(r.ReadBack)) EXPECT_TRUE(c == kBlack || c == kWhite) << std::hex << c;
+  EXPECT_EQ(work.PixelGraphic()->BitCount(), bc1Bit);
+  EXPECT_EQ(DepthAndColourType(dir / "temp.png"), std::make_pair(8, 2));
+}
+
+struct TColourCase { int Index; bool Dither; TBitCount Format; };
+class PngReduced : public ::testing::TestWithParam<TColourCase> {};
+
+// Each colour choice must give the work format of its row and no more colours
+// than chosen, dithered or not.
+TEST_P(PngReduced, LimitsTheColourCount) {
+  const auto c = GetParam();
+  TScratchDir dir;
+  TPGImage work;
+  const auto r = ApplyPng(Colourful(), Reduced(c.Index, c.Dither), work, dir / "temp.png");
+  ASSERT_TRUE(r.Created) << r.Error;
+  EXPECT_LE(int(DistinctColours(r.ReadBack).size()), ColorCountOfIndex(c.Index));
+  EXPECT_EQ(work.PixelGraphic()->BitCount(), c.Format);
+  EXPECT_EQ(DepthAndColourType(dir / "temp.png"), std::make_pair(8, 2));
+}
+INSTANTIATE_TEST_SUITE_P(Counts, PngReduced,
+                         ::testing::Values(TColourCase{1, false, bc4Bit}, TColourCase{3, false, bc4Bit},
+                                           TColourCase{3, true, bc4Bit}, TColourCase{4, false, bc8Bit},
+                                           TColourCase{7, true, bc8Bit}));
+
+// The bar plan: mapping as stage 1, writing as stage 3 up to 100, reading
+// back as stage 4, all of 4 and in that order.
+TEST(PngPipeline, ReportsStagesInOrder) {
+  TScratchDir dir;
+  TPGImage work;
+  std::vector<std::tuple<int, int, int>> calls;
+  const TStageProgress progress = [&](int stage, int stages, int percent) {
+    calls.emplace_back(stage, stages, percent);
+  };
+  const auto r = ApplyPng(Colourful(), Reduced(4), work, dir / "temp.png", progress);
+  ASSERT_TRUE(r.Created) << r.Error;
+  ASSERT_FALSE(calls.empty());
+  int lastStage = 0;
+  bool wroteAll = false;
+  for (auto [stage, stages, percent] : calls) {
+    EXPECT_EQ(stages, 4);
+    EXPECT_GE(stage, lastStage);
+    EXPECT_GE(percent, 0);
+    EXPECT_LE(percent, 100);
+    lastStage = stage;
+    if (stage == 3 && percent == 100) wroteAll = true;
+  }
+  EXPECT_EQ(std::get<0>(calls.front()), 1);
+  EXPECT_TRUE(wroteAll);
+  EXPECT_EQ(work.OnPixelGraphicProgress, nullptr);  // detached after the run
+}
+
+// A missing folder must fail the run cleanly; an encoder failure must leave
+// the previous file as it was.
+TEST(PngPipeline, FailureLeavesResultNotCreatedAndFileIntact) {
+  TScratchDir dir;
+  TPGImage work;
+  TCompressionSettings s;
+  auto r = ApplyPng(Colourful(), s, work, dir / "missing" / "temp.png");
+  EXPECT_FALSE(r.Created);
+  EXPECT_FALSE(r.Error.empty());
+  EXPECT_TRUE(r.ReadBack.Empty());
+
+  const std::vector<std::uint8_t> previous{'o', 'l', 'd'};
+  test::WriteAll(dir / "temp.png", previous);
+  r = ApplyPng(TBitmap(), s, work, dir / "temp.png");
+  EXPECT_FALSE(r.Created);
+  EXPECT_EQ(test::ReadAll(dir / "temp.png"), previous);
+}
+
+}  // namespace
+}  // namespace plumvex
