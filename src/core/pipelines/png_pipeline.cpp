@@ -2,15 +2,13 @@
 
 #include <array>
 #include <exception>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
+#include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
-#include "core/writers/png_writer.h"
 
 namespace plumvex {
 namespace {
@@ -46,23 +44,18 @@ void ReduceColours(const TBitmap& picture, int colorIndex, bool dither, TPixelGr
   work.ConvertFrom(source);
 }
 
-// Encodes in memory first, so that an encoder failure leaves an existing
-// file untouched.
-void WritePngFile(const std::filesystem::path& target, const TBitmap& bitmap,
+// Writes through the I/O component, as every PNG of the program is written:
+// it encodes in memory and replaces the file only once the encoding is done.
+void WritePngFile(const std::filesystem::path& target, TBitmap& bitmap,
                   const TStageProgress& progress) {
-  TIOParamsVals params;
-  params.PngFilter = kPngFilterPaeth;
-  params.PngCompression = kPngDeflateLevel;
-  TWriteProgress writeProgress;
-  if (progress) writeProgress.OnProgress = [&progress](int percent) { progress(3, 4, percent); };
-  std::ostringstream encoded;
-  WritePngStream(encoded, bitmap, params, writeProgress);
-  const std::string bytes = encoded.str();
-  std::ofstream file(target, std::ios::binary | std::ios::trunc);
-  if (!file) throw EFileError("Cannot create file " + target.string());
-  file.write(bytes.data(), std::streamsize(bytes.size()));
-  file.close();
-  if (!file) throw EFileError("Cannot write file " + target.string());
+  TImageEnIO io;
+  io.AttachBitmap(&bitmap);
+  if (progress) io.OnProgress = [&progress](int percent) { progress(3, 4, percent); };
+  io.Params.PngFilter = kPngFilterPaeth;
+  io.Params.PngCompression = kPngDeflateLevel;
+  const bool written = io.SaveToFile(target);
+  io.DetachBitmap();
+  if (!written) throw EFileError("PNG not written: " + target.string());
 }
 
 }  // namespace

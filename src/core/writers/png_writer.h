@@ -5,19 +5,12 @@
 // File layout for the program's settings: signature, IHDR (8-bit RGB, not
 // interlaced), bKGD (black), pHYs (from DpiX/DpiY, unit metre), IDAT with every
 // row filtered by Paeth (filter type 4) at zlib level PngCompression, IEND.
-#include <cstdint>
 #include <functional>
 #include <ostream>
-#include <vector>
 
 #include "core/platform/bitmap.h"
 #include "core/platform/io_params.h"
 #include "core/platform/progress.h"
-
-#if __has_include("core/writers/stream_writer.h")
-#include "core/writers/stream_writer.h"
-#define PLUMVEX_HAS_STREAM_WRITER 1
-#endif
 
 namespace plumvex {
 
@@ -47,13 +40,5 @@ unsigned PngPixelsPerMetre(int dpi);
 // empty or over-wide picture and a stream that refuses the bytes.
 void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParamsVals& params,
                     const TWriteProgress& progress = {});
-
-#if PLUMVEX_HAS_STREAM_WRITER
-// The same write as the I/O component's stream writer (stream_writer.h):
-// appends the file to `stream`; false when stopped through context.Aborting;
-// on a libpng error sets context.Aborting and throws as above.
-bool WritePngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
-                    const TIOParamsVals& params, TIOProgressContext& context);
-#endif
 
 }  // namespace plumvex
