@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/pipelines/reduce_progress.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -122,6 +123,16 @@ TEST(PngPipeline, ReportsStagesInOrder) {
   EXPECT_EQ(std::get<0>(calls.front()), 1);
   EXPECT_TRUE(wroteAll);
   EXPECT_EQ(work.OnPixelGraphicProgress, nullptr);  // detached after the run
+}
+
+// Row events become Round(step * 100 / max) with halves to even; a one-row
+// picture (max 0) must not divide by zero and counts as done.
+TEST(ReduceProgress, RoundsStepToPercent) {
+  EXPECT_EQ(ReducePercent(1, 3), 33);
+  EXPECT_EQ(ReducePercent(2, 3), 67);
+  EXPECT_EQ(ReducePercent(1, 8), 12);  // 12.5 goes to the even neighbour
+  EXPECT_EQ(ReducePercent(3, 8), 38);  // 37.5 likewise
+  EXPECT_EQ(ReducePercent(0, 0), 100);
 }
 
 // A missing folder must fail the run cleanly; an encoder failure must leave
