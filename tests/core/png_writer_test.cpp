@@ -239,6 +239,24 @@ TEST(PngWriter, FailsOnRefusingStream) {
   }
 }
 
+// The dispatch's form must tell a complete file from a stopped one, and mark
+// a libpng failure on the component so the caller does not keep the bytes.
+TEST(PngWriter, StreamWriterFormReportsOutcome) {
+  std::vector<std::uint8_t> bytes;
+  TIOProgressContext context;
+  EXPECT_TRUE(WritePngStream(bytes, Gradient(4, 4), SystemParams(), context));
+  int w = 0, h = 0;
+  EXPECT_EQ(DecodeColours(bytes, w, h).size(), 16u);
+
+  bytes.clear();
+  context.OnProgress = [&context](int) { context.Aborting = true; };
+  EXPECT_FALSE(WritePngStream(bytes, Gradient(4, 4), SystemParams(), context));
+
+  TIOProgressContext failing;
+  EXPECT_THROW(WritePngStream(bytes, TBitmap(), SystemParams(), failing), EInvalidGraphic);
+  EXPECT_TRUE(failing.Aborting);
+}
+
 // libpng refuses an empty picture; that must come back as our error.
 TEST(PngWriter, FailsOnEmptyPicture) {
   std::ostringstream out;

@@ -42,6 +42,16 @@ bool OstreamSink(void* target, const std::uint8_t* data, std::size_t length) {
   return bool(*stream);
 }
 
+bool VectorSink(void* target, const std::uint8_t* data, std::size_t length) {
+  try {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(target);
+    bytes->insert(bytes->end(), data, data + length);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;  // never let an exception cross libpng's C frames
+  }
+}
+
 void PngFlushFn(png_structp) {}
 
 int FilterMask(int pngFilter) {
@@ -145,5 +155,18 @@ void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParams
     throw EInvalidGraphic(kPngWriteError);
 }
 
+
+bool WritePngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
+                    const TIOParamsVals& params, TIOProgressContext& context) {
+  TWriteProgress progress;
+  progress.OnProgress = context.OnProgress;
+  progress.Aborting = [&context] { return context.Aborting; };
+  const TPngOutcome outcome = WritePng(VectorSink, &stream, bitmap, params, progress);
+  if (outcome == TPngOutcome::Failed) {
+    context.Aborting = true;
+    throw EInvalidGraphic(kPngWriteError);
+  }
+  return outcome == TPngOutcome::Complete;
+}
 
 }  // namespace plumvex

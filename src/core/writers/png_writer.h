@@ -5,12 +5,15 @@
 // File layout for the program's settings: signature, IHDR (8-bit RGB, not
 // interlaced), bKGD (black), pHYs (from DpiX/DpiY, unit metre), IDAT with every
 // row filtered by Paeth (filter type 4) at zlib level PngCompression, IEND.
+#include <cstdint>
 #include <functional>
 #include <ostream>
+#include <vector>
 
 #include "core/platform/bitmap.h"
 #include "core/platform/io_params.h"
 #include "core/platform/progress.h"
+#include "core/writers/stream_writer.h"
 
 namespace plumvex {
 
@@ -40,5 +43,12 @@ unsigned PngPixelsPerMetre(int dpi);
 // empty or over-wide picture and a stream that refuses the bytes.
 void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParamsVals& params,
                     const TWriteProgress& progress = {});
+
+// The same write in the I/O component's stream-writer form (stream_writer.h),
+// the one the save dispatch calls for ".png": appends the file to `stream`;
+// false when stopped through context.Aborting; on a libpng error sets
+// context.Aborting and throws as above.
+bool WritePngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
+                    const TIOParamsVals& params, TIOProgressContext& context);
 
 }  // namespace plumvex
