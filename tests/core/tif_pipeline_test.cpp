@@ -6,7 +6,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/platform/image_reader.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -58,18 +57,6 @@ class TTiffFile {
   TIFF* tif_;
 };
 
-// The result view shows the file read back; without a TIFF reader in this
-// build the run cannot be created, so checks of the file itself still run.
-bool TiffReaderWorks(const std::filesystem::path& file) {
-  try {
-    TIOParamsVals p;
-    ReadImageFile(file, p);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 struct TSchemeCase { int Choice; std::uint16_t Tag; };
 class TifBlackWhite : public ::testing::TestWithParam<TSchemeCase> {};
 
@@ -86,9 +73,11 @@ TEST_P(TifBlackWhite, StoresOneBitWithSchemeAndResolution) {
   EXPECT_EQ(file.Float(TIFFTAG_XRESOLUTION), 200.0f);
   EXPECT_EQ(file.Float(TIFFTAG_YRESOLUTION), 100.0f);
   EXPECT_EQ(work.PixelGraphic()->BitCount(), bc1Bit);
-  if (TiffReaderWorks(dir / "temp.tif")) {
-    EXPECT_TRUE(r.Created) << r.Error;
-  }
+  ASSERT_TRUE(r.Created) << r.Error;
+  EXPECT_EQ(r.Width, 32);
+  EXPECT_EQ(r.Height, 20);
+  EXPECT_EQ(r.FileSize, std::filesystem::file_size(dir / "temp.tif"));
+  EXPECT_EQ(ToTrueColor(r.ReadBack).PixelColor(31, 5), kWhite);
 }
 INSTANTIATE_TEST_SUITE_P(Schemes, TifBlackWhite,
                          ::testing::Values(TSchemeCase{tcNone, COMPRESSION_NONE},
@@ -130,10 +119,8 @@ TEST(TifPipeline, ColourModeStoresThePicture) {
     for (int x = 0; x < source.Width(); ++x)
       ASSERT_EQ(RGB(line[x * 3], line[x * 3 + 1], line[x * 3 + 2]), source.PixelColor(x, y));
   }
-  if (TiffReaderWorks(dir / "temp.tif")) {
-    ASSERT_TRUE(r.Created) << r.Error;
-    EXPECT_EQ(ToTrueColor(r.ReadBack), source);
-  }
+  ASSERT_TRUE(r.Created) << r.Error;
+  EXPECT_EQ(ToTrueColor(r.ReadBack), source);
 }
 
 // The fixed marks 25, 50, 75, 100 (stage 1 of 1), with the conversion drawn
