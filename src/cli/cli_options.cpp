@@ -129,6 +129,10 @@ bool IsShortWithValue(std::string_view name) { return name == "-o" || name == "-
 std::string UsageText() {
   const TCompressionSettings d;
   const auto onOff = [](bool b) { return b ? "on" : "off"; };
+  const auto range = [](std::string_view key) {
+    const TIntField& f = IntField(key);
+    return std::to_string(f.Min) + ".." + std::to_string(f.Max);
+  };
   std::string t =
       "Usage: plumvex-cli [options] FILE... -o DIR\n"
       "Compresses each picture FILE to DIR/<name>.<ext> for each chosen type, where\n"
@@ -146,8 +150,8 @@ std::string UsageText() {
       "  --json                  one JSON object per output on stdout\n"
       "\n"
       "JPG:\n"
-      "  --jpg-quality N         quality, 1..100 (default " + std::to_string(d.JPG_quality) + ")\n"
-      "  --jpg-smooth N          smoothing factor, 0..100 (default " + std::to_string(d.JPG_smooth) + ")\n"
+      "  --jpg-quality N         quality, " + range("JPG_quality") + " (default " + std::to_string(d.JPG_quality) + ")\n"
+      "  --jpg-smooth N          smoothing factor, " + range("JPG_smooth") + " (default " + std::to_string(d.JPG_smooth) + ")\n"
       "  --[no-]progressive      progressive or baseline files (default " + onOff(d.Progressive_JPG) + ")\n"
       "GIF:\n"
       "  --gif-colors N          2, 4, 8, 16, 32, 64, 128 or 256 (default " +
@@ -164,7 +168,7 @@ std::string UsageText() {
       "  --tif-compression C     none, packbits, g3-1d, g3-2d or g4 (default " +
       std::string(kTifCompressionNames[std::size_t(d.TIF_compression - tcNone)]) + ")\n"
       "  --[no-]tif-bw           black-and-white conversion (default " + onOff(d.TIF_bw) + ")\n"
-      "  --tif-dpi X[,Y]         resolution, 1..10000 dots per inch (default " +
+      "  --tif-dpi X[,Y]         resolution, " + range("TIF_xdpi") + " dots per inch (default " +
       std::to_string(d.TIF_xdpi) + "," + std::to_string(d.TIF_ydpi) + ")\n"
       "\n"
       "  --make-sample FILE      write a generated gradient picture to FILE (.png or .jpg)\n"
