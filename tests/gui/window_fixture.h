@@ -61,6 +61,7 @@ inline void SetAutoCreate(gui::TForm1& form, bool jpg, bool gif, bool png, bool 
   form.FSettings.Create_GIF = gif;
   form.FSettings.Create_PNG = png;
   form.FSettings.Create_TIF = tif;
+  form.PushSettingsToPalettes();
 }
 
 }  // namespace plumvex::test

@@ -91,11 +91,5 @@ TEST(ProgressBar, StartsAt415AndKeepsLongerDrawingsUntilTheTextsChange) {
   EXPECT_EQ(bar.PaintedWidth(), 0);
 }
 
-TEST(ProgressBar, ReductionPercentRoundsAndSurvivesAZeroMax) {
-  EXPECT_EQ(ReductionPercent(1, 3), 33);
-  EXPECT_EQ(ReductionPercent(1, 8), 12);  // 12.5 goes to the even 12
-  EXPECT_EQ(ReductionPercent(5, 0), 100);
-}
-
 }  // namespace
 }  // namespace plumvex::gui

@@ -225,6 +225,7 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   // The zoom group Panel13: "Zoom:", the slider and the zoom text.
   auto* panel13 = new QWidget(t->ToolBar1);
   panel13->setObjectName("Panel13");
+  panel13->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(panel13);
   row->setContentsMargins(8, 0, 4, 0);
   auto* label17 = new QLabel("Zoom:", panel13);
@@ -240,9 +241,11 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   t->Label15 = new QLabel("100%", panel13);
   t->Label15->setObjectName("Label15");
   t->Label15->setMinimumWidth(40);
+  row->setSpacing(4);
   row->addWidget(label17);
   row->addWidget(t->TrackBar1);
   row->addWidget(t->Label15);
+  row->addStretch(1);
   t->ToolBar1->addWidget(panel13);
 
   // ---- Popup menus ----

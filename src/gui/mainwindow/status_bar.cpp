@@ -17,15 +17,15 @@ TProgressSteps ProgressSteps(int stage, int stages, int percent) {
   return s;
 }
 
-int ReductionPercent(int step, int max) {
-  if (max <= 0) return 100;
-  return RoundHalfEven(static_cast<long double>(step) * 100 / max);
-}
-
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
   setObjectName("SBar1");
   setFixedHeight(kHeight);
   setAutoFillBackground(true);
+  // The panel widths are fixed in pixels, so the text uses a small fixed size
+  // that fits "Original size: 1234.5 Kb" into its 120 pixels.
+  QFont small = font();
+  small.setPixelSize(10);
+  setFont(small);
 }
 
 int TStatusBar::BarLeft() {

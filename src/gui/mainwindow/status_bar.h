@@ -16,10 +16,6 @@ struct TProgressSteps {
 // N = Round(percent * F) with F = 1 / stages in single precision.
 TProgressSteps ProgressSteps(int stage, int stages, int percent);
 
-// Percent of a colour-reduction event: Round(step * 100 / max); a max of 0
-// (a picture one row high) counts as done.
-int ReductionPercent(int step, int max);
-
 // The status bar: six fixed-width panels and the progress bar drawn over panel 4.
 class TStatusBar : public QWidget {
   Q_OBJECT

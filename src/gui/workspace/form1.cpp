@@ -50,6 +50,8 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   FTempTif = files.Temp.FTempTif;
   BuildWindow();
   FormCreate();
+  // The palettes come after the main window, as the program creates its windows.
+  CreatePalettes();
 }
 
 TForm1::~TForm1() = default;
@@ -71,15 +73,22 @@ void TForm1::BuildWindow() {
   column->addWidget(SBar1);
   setCentralWidget(client);
 
-  ImageEnView1 = new TImageEnView(PageControl2);
-  ImageEnView1->setObjectName("ImageEnView1");
-  PageControl2->addTab(ImageEnView1, "Original");
-  PageControl2->widget(0)->setObjectName("ImageEnView1");
+  // Each tab page (TabSheet1 .. TabSheet5) holds one view filling it.
+  auto addSheet = [](QTabWidget* tabs, int number, const QString& caption) {
+    auto* sheet = new QWidget(tabs);
+    sheet->setObjectName(QString("TabSheet%1").arg(number));
+    auto* fill = new QVBoxLayout(sheet);
+    fill->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TImageEnView(sheet);
+    view->setObjectName(QString("ImageEnView%1").arg(number));
+    fill->addWidget(view);
+    tabs->addTab(sheet, caption);
+    return view;
+  };
+  ImageEnView1 = addSheet(PageControl2, 1, "Original");
   TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4, &ImageEnView5};
   for (TResultSlot slot : kResultSlots) {
-    *results[slot] = new TImageEnView(PageControl1);
-    (*results[slot])->setObjectName(QString("ImageEnView%1").arg(slot + 2));
-    PageControl1->addTab(*results[slot], kSlotTexts[slot].TabCaption);
+    *results[slot] = addSheet(PageControl1, slot + 2, kSlotTexts[slot].TabCaption);
   }
 
   Views = std::make_unique<TViewSynchroniser>(*this);
@@ -153,6 +162,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() { WriteSettings(); }
+
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

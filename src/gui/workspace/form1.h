@@ -26,6 +26,14 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 
+namespace plumvex {
+class TSettingsPalette;
+class TForm5;
+class TForm7;
+class TForm8;
+class TForm9;
+}  // namespace plumvex
+
 namespace plumvex::gui {
 
 class TImageEnView;
@@ -96,6 +104,12 @@ class TForm1 : public QMainWindow {
   QTimer* Timer1 = nullptr;  // re-fits "Full image" after a resize
   std::array<QTimer*, 4> RecreateTimers{};  // Timer2..Timer5, JPG..TIF
   std::unique_ptr<TCommandTable> Commands;
+  // The settings palettes (JPG, GIF, PNG, TIF), top-level tool windows owned by the form.
+  TForm5* Form5 = nullptr;
+  TForm7* Form7 = nullptr;
+  TForm8* Form8 = nullptr;
+  TForm9* Form9 = nullptr;
+  TSettingsPalette* Palette(TResultSlot slot) const;
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
 
@@ -140,6 +154,11 @@ class TForm1 : public QMainWindow {
   void Webpage1Click();
   void Exit1Click();
 
+  // Pushes FSettings into the four palettes (the start values of FormShow).
+  void PushSettingsToPalettes();
+  // Writes the settings file now (what closing the window does).
+  void FormClose();
+
   // Draws the progress bar (the status bar's fifth panel).
   void Progress(int stage, int stages, int percent);
 
@@ -159,7 +178,6 @@ class TForm1 : public QMainWindow {
   void BuildWindow();
   void FormCreate();
   void FormShow();
-  void FormClose();
   void FormResize();
   void ReportResult(TResultSlot slot);
   bool LoadPicture(const std::string& fileName);
@@ -167,10 +185,12 @@ class TForm1 : public QMainWindow {
   // The settings file (settings glue).
   void ReadSettings();
   void WriteSettings();
-  void PushSettingsToPalettes();
+  void CreatePalettes();
   // Shows the active tab's palette and hides the others (once a picture is loaded).
   void ShowActivePalette();
   TCompressionSettings PipelineSettings(TResultSlot slot) const;
+  // Keeps the GIF run's transparent colour in the GIF palette's hidden swatch.
+  void StoreTransparentColor(TColor colour);
 
   bool shown_ = false;
   THelpViewer* helpViewer_ = nullptr;

@@ -18,11 +18,6 @@ void TForm1::CreateCommand(TResultSlot slot) {
   ProcessPendingEvents();
 }
 
-bool TForm1::AutoCreate(TResultSlot slot) const {
-  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF, FSettings.Create_PNG, FSettings.Create_TIF};
-  return boxes[slot];
-}
-
 void TForm1::ApplyPipeline(TResultSlot slot) {
   // A format whose pipeline this build lacks simply stays not created.
   if (!FLoaded || !TWorkspaceEngines::Available(slot)) return;
@@ -36,6 +31,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   const TPipelineResult result =
       engines_->Run(slot, FPicture, PipelineSettings(slot), TempFile(slot), progress);
 
+  if (slot == rsGif) {
+    if (const auto colour = engines_->LastTransparentColor()) StoreTransparentColor(*colour);
+  }
   TImageEnView* view = ResultView(slot);
   QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
   // A result that cannot be shown counts as not created, so that what the view
@@ -52,7 +50,5 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   ProcessPendingEvents();
   emit PipelineFinished(slot, Created(slot));
 }
-
-TCompressionSettings TForm1::PipelineSettings(TResultSlot) const { return FSettings; }
 
 }  // namespace plumvex::gui

@@ -2,24 +2,82 @@
 
 #include <exception>
 
+#include "core/colour/pixel_graphic.h"
+#include "core/pipelines/gif_pipeline.h"
+#include "core/pipelines/jpeg_pipeline.h"
+
+// The PNG and TIF pipelines join as they are built; until then their slots
+// stay not created.
+#if __has_include("core/pipelines/png_pipeline.h")
+#include "core/pipelines/png_pipeline.h"
+#define PLUMVEX_HAS_PNG_PIPELINE 1
+#else
+#define PLUMVEX_HAS_PNG_PIPELINE 0
+#endif
+#if __has_include("core/pipelines/tif_pipeline.h")
+#include "core/pipelines/tif_pipeline.h"
+#define PLUMVEX_HAS_TIF_PIPELINE 1
+#else
+#define PLUMVEX_HAS_TIF_PIPELINE 0
+#endif
+
 namespace plumvex::gui {
 
-struct TWorkspaceEngines::TState {};
+// PGImage1: the holder of the work pixel graphic that the GIF, PNG and TIF
+// pipelines reduce colours into; its content stays from one run to the next.
+struct TWorkspaceEngines::TState {
+  TPGImage PGImage1;
+};
 
 TWorkspaceEngines::TWorkspaceEngines() : state_(std::make_unique<TState>()) {}
 TWorkspaceEngines::~TWorkspaceEngines() = default;
 
-bool TWorkspaceEngines::Available(TResultSlot) { return false; }
+bool TWorkspaceEngines::Available(TResultSlot slot) {
+  switch (slot) {
+    case rsJpg:
+    case rsGif:
+      return true;
+    case rsPng:
+      return PLUMVEX_HAS_PNG_PIPELINE;
+    case rsTif:
+      return PLUMVEX_HAS_TIF_PIPELINE;
+  }
+  return false;
+}
 
-TPipelineResult TWorkspaceEngines::Run(TResultSlot slot, const TBitmap& picture,
+TPipelineResult TWorkspaceEngines::Run(TResultSlot slot, TBitmap& picture,
                                        const TCompressionSettings& settings,
                                        const std::filesystem::path& tempFile,
                                        const TStageProgress& progress) {
   TPipelineResult result;
+  lastTransparentColor_.reset();
+  // The pipelines catch their own errors; this guard is for what lies outside
+  // their guarded steps (for example memory running out for the source copy).
   try {
     switch (slot) {
-      default:
-        result.Error = "this format's pipeline is not built yet";
+      case rsJpg:
+        result = RunJpegPipeline(picture, settings, tempFile, progress);
+        break;
+      case rsGif: {
+        TPixelGraphic* work = state_->PGImage1.PixelGraphic();
+        if (!work) {
+          state_->PGImage1.SetPixelGraphic(std::make_unique<TPixelGraphic>());
+          work = state_->PGImage1.PixelGraphic();
+        }
+        TGifPipelineResult gif = RunGifPipeline(picture, settings, *work, tempFile, progress);
+        lastTransparentColor_ = gif.TransparentColor;
+        result = std::move(gif);
+        break;
+      }
+      case rsPng:
+#if PLUMVEX_HAS_PNG_PIPELINE
+        result = ApplyPng(picture, settings, state_->PGImage1, tempFile, progress);
+#endif
+        break;
+      case rsTif:
+#if PLUMVEX_HAS_TIF_PIPELINE
+        result = ApplyTif(picture, settings, state_->PGImage1, tempFile, progress);
+#endif
         break;
     }
   } catch (const std::exception& e) {

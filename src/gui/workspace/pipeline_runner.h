@@ -4,6 +4,7 @@
 // pipeline. No Qt here; the window only hands pictures and settings in.
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/pipelines/pipeline_result.h"
 #include "core/platform/bitmap.h"
@@ -25,13 +26,19 @@ class TWorkspaceEngines {
   static bool Available(TResultSlot slot);
 
   // Runs the pipeline of `slot` over `picture`, writing `tempFile`. Never
-  // throws: every failure comes back as a result that is not created.
-  TPipelineResult Run(TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+  // throws: every failure comes back as a result that is not created. The
+  // JPEG writer may widen a picture that is neither 1 nor 24 bits deep to 24
+  // bits in place, as its I/O component always has.
+  TPipelineResult Run(TResultSlot slot, TBitmap& picture, const TCompressionSettings& settings,
                       const std::filesystem::path& tempFile, const TStageProgress& progress);
+
+  // The transparent colour the last GIF run picked (the palette's hidden swatch).
+  std::optional<TColor> LastTransparentColor() const { return lastTransparentColor_; }
 
  private:
   struct TState;
   std::unique_ptr<TState> state_;
+  std::optional<TColor> lastTransparentColor_;
 };
 
 }  // namespace plumvex::gui

@@ -1,15 +1,126 @@
-// TForm1: the settings file, read at start and written at closing, and the
-// hand-over of the per-format settings to the palettes.
+// TForm1: the settings file, read while the window is created and written when
+// it closes, and the four palettes that hold the per-format settings between.
+#include <QTimer>
+
+#include "core/settings/settings_file.h"
+#include "gui/mainwindow/layouts.h"
+#include "gui/mainwindow/save_commands.h"
+#include "gui/palettes/gif_palette.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/png_palette.h"
+#include "gui/palettes/tif_palette.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
 
-void TForm1::ReadSettings() {}
+void TForm1::ReadSettings() {
+  // Reading never throws: a missing or damaged file gives the defaults, key by key.
+  const TSettingsFileValues v = ReadSettingsFile(FIniName);
+  FOpenPath = v.FOpenPath;
+  FSaveJpgPath = v.FSaveJpgPath;
+  FSaveGifPath = v.FSaveGifPath;
+  FSavePngPath = v.FSavePngPath;
+  FSaveTifPath = v.FSaveTifPath;
+  move(v.Left, v.Top);
+  resize(v.Width, v.Height);
+  FSplitPos = v.FSplitPos;
+  FSettings = v.FSettings;
+  U_width = v.U_width;
+  U_height = v.U_height;
+  U_resolution = v.U_resolution;
+  R_resolution = v.R_resolution;
+  R_quality = v.R_quality;
+  FHorizontalPanels = v.FHorizontalPanels;
+  FBatchPath = v.FBatchPath;
+}
 
-void TForm1::WriteSettings() {}
+void TForm1::WriteSettings() {
+  TSettingsFileValues v;
+  v.FOpenPath = FOpenPath;
+  v.FSaveJpgPath = FSaveJpgPath;
+  v.FSaveGifPath = FSaveGifPath;
+  v.FSavePngPath = FSavePngPath;
+  v.FSaveTifPath = FSaveTifPath;
+  v.Left = x();
+  v.Top = y();
+  v.Width = width();
+  v.Height = height();
+  v.FSplitPos = Panel1->SplitPos();
+  v.FSettings = FSettings;
+  for (TResultSlot slot : kResultSlots) {
+    if (TSettingsPalette* palette = Palette(slot)) palette->StoreSettings(v.FSettings);
+  }
+  v.U_width = U_width;
+  v.U_height = U_height;
+  v.U_resolution = U_resolution;
+  v.R_resolution = R_resolution;
+  v.R_quality = R_quality;
+  v.FHorizontalPanels = FHorizontalPanels;
+  v.FBatchPath = FBatchPath;
+  // A settings file that cannot be written (read-only, folder gone) loses this
+  // run's changes without a message.
+  WriteSettingsFile(FIniName, v);
+}
 
-void TForm1::PushSettingsToPalettes() {}
+void TForm1::CreatePalettes() {
+  Form5 = new TForm5(this);
+  Form7 = new TForm7(this);
+  Form8 = new TForm8(this);
+  Form9 = new TForm9(this);
+  for (TResultSlot slot : kResultSlots) {
+    TSettingsPalette* palette = Palette(slot);
+    palette->hide();
+    palette->SetRecreateTimer(RecreateTimers[slot]);
+    connect(palette, &TSettingsPalette::createRequested, this, [this, slot] { CreateCommand(slot); });
+    connect(palette, &TSettingsPalette::saveRequested, this, [this, slot] { Saves->Save(slot); });
+    connect(palette, &TSettingsPalette::autoCreateTurnedOn, this, [this, slot] { CreateCommand(slot); });
+  }
+}
 
-void TForm1::ShowActivePalette() {}
+TSettingsPalette* TForm1::Palette(TResultSlot slot) const {
+  TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9};
+  return palettes[slot];
+}
+
+void TForm1::PushSettingsToPalettes() {
+  for (TResultSlot slot : kResultSlots) {
+    if (TSettingsPalette* palette = Palette(slot)) palette->LoadSettings(FSettings);
+  }
+}
+
+bool TForm1::AutoCreate(TResultSlot slot) const {
+  if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
+  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF, FSettings.Create_PNG, FSettings.Create_TIF};
+  return boxes[slot];
+}
+
+TCompressionSettings TForm1::PipelineSettings(TResultSlot slot) const {
+  TCompressionSettings s = FSettings;
+  if (const TSettingsPalette* palette = Palette(slot)) palette->ReadPipelineSettings(s);
+  return s;
+}
+
+void TForm1::StoreTransparentColor(TColor colour) {
+  if (Form7) Form7->SetTransparentSwatch(colour);
+}
+
+void TForm1::ShowActivePalette() {
+  if (!FLoaded) return;
+  bool* firstShow[] = {&FPlacePaletteJpg, &FPlacePaletteGif, &FPlacePalettePng, &FPlacePaletteTif};
+  const TResultSlot active = ActiveSlot();
+  for (TResultSlot slot : kResultSlots) {
+    TSettingsPalette* palette = Palette(slot);
+    if (!palette) continue;
+    if (slot != active) {
+      palette->hide();
+      continue;
+    }
+    if (*firstShow[slot]) {
+      palette->PlaceBeside(this);
+      *firstShow[slot] = false;
+    }
+    palette->show();
+  }
+}
 
 }  // namespace plumvex::gui
