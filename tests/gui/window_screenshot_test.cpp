@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QSplitter>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ bool HasDetail(const QImage& image) {
 TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
   TScratchDir dir;
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
-  form.resize(900, 640);
+  form.setGeometry(40, 40, 900, 640);
   form.show();
   Settle(200);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
@@ -58,12 +60,17 @@ TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
     } else {
       form.Horizontal1Click();
       form.Panel1->SetSplitPos(260);
+      form.GIFimage1Click();  // the second shot shows another result and its palette
     }
     Settle(300);
     const QPixmap shot = form.grab();
     EXPECT_TRUE(HasDetail(form.ImageEnView1->grab().toImage()));
     if (!out.isEmpty()) {
       ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out) + "/" + names[layout], "PNG"));
+      // The whole screen as well, with the floating settings palette beside the window.
+      if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        screen->grabWindow(0).save(QString::fromLocal8Bit(out) + "/screen-" + names[layout], "PNG");
+      }
     }
   }
 }

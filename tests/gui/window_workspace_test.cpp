@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
 
 #include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/help_about.h"
+#include "gui/palettes/palette_base.h"
 #include "gui/mainwindow/page_control.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/status_bar.h"
@@ -203,6 +206,29 @@ TEST_F(WindowTest, AFailedSaveNeverTouchesTheDestination) {
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary copy left behind
+}
+
+// The active tab's palette floats once a picture is loaded; the others hide.
+TEST_F(WindowTest, TheActiveTabsPaletteIsTheOneShown) {
+  form.show();
+  EXPECT_FALSE(form.Palette(gui::rsJpg)->isVisible());  // nothing loaded yet
+  SetAutoCreate(form, false, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
+  EXPECT_TRUE(form.Palette(gui::rsJpg)->isVisible());
+  form.PNGimage1Click();
+  EXPECT_FALSE(form.Palette(gui::rsJpg)->isVisible());
+  EXPECT_TRUE(form.Palette(gui::rsPng)->isVisible());
+  EXPECT_FALSE(form.FPlacePalettePng);  // placed on its first showing
+}
+
+// The help page ships with the program; without the file next to it the
+// built-in copy is shown rather than an empty window.
+TEST_F(WindowTest, HelpTopicsShowsTheHelpPage) {
+  form.Helptopics1Click();
+  auto* viewer = form.findChild<gui::THelpViewer*>();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->isVisible());
+  EXPECT_TRUE(viewer->Browser()->toPlainText().contains("Opening a picture"));
 }
 
 }  // namespace
