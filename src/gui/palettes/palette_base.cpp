@@ -19,6 +19,8 @@ TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       placement_(placement) {
   setWindowTitle(title.trimmed());
+  // Showing the palette of a newly chosen tab leaves the main window active.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(clientSize);
   // Captions like "Automatically create JPG" must fit a 150-pixel-wide window:
   // a small, condensed face where the system has one.

@@ -1,0 +1,139 @@
+// The palettes inside the main window: which one floats with which tab, the
+// first-show placement, the start values pushed at the first showing and the
+// values taken back at closing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSet>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "core/settings/settings_file.h"
+#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/gif_palette.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/png_palette.h"
+#include "gui/palettes/tif_palette.h"
+#include "gui/platform/image_view.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+using gui::TForm1;
+using gui::TResultSlot;
+
+class PaletteWindowTest : public ::testing::Test {
+ protected:
+  TScratchDir dir;
+  TForm1 form{ScratchProgramFiles(dir.Path())};
+
+  int VisiblePalettes() const {
+    int visible = 0;
+    for (TResultSlot slot : gui::kResultSlots) visible += form.Palette(slot)->isVisible();
+    return visible;
+  }
+};
+
+// Guards against a palette floating before there is a picture, two palettes
+// at once, the wrong palette for a tab, and a dragged palette jumping back to
+// its first place when its tab comes back.
+TEST_F(PaletteWindowTest, ActiveTabsPaletteFloatsAndKeepsWhereItWasLeft) {
+  SetAutoCreate(form, false, false, false, false);
+  form.show();
+  EXPECT_EQ(VisiblePalettes(), 0);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
+  ASSERT_TRUE(form.FLoaded);
+  ASSERT_TRUE(form.Form5->isVisible());
+  EXPECT_EQ(VisiblePalettes(), 1);
+  EXPECT_FALSE(form.FPlacePaletteJpg);
+  EXPECT_TRUE(form.FPlacePaletteGif);
+
+  // First showing: right edge 20 pixels inside the JPG view, top at its page.
+  const QPoint viewTopRight = form.ImageEnView2->mapToGlobal(QPoint(form.ImageEnView2->width(), 0));
+  EXPECT_EQ(form.Form5->pos(), QPoint(viewTopRight.x() - form.Form5->width() - 20, viewTopRight.y()));
+
+  const QPoint dragged = form.Form5->pos() + QPoint(-37, 55);
+  form.Form5->move(dragged);
+  form.GIFimage1Click();
+  EXPECT_TRUE(form.Form7->isVisible());
+  EXPECT_FALSE(form.Form5->isVisible());
+  EXPECT_EQ(VisiblePalettes(), 1);
+  form.TIFimage1Click();
+  EXPECT_TRUE(form.Form9->isVisible());
+  EXPECT_EQ(VisiblePalettes(), 1);
+  form.JPGimage1Click();
+  EXPECT_TRUE(form.Form5->isVisible());
+  EXPECT_EQ(form.Form5->pos(), dragged);
+}
+
+// Guards against the start values scheduling re-creations (the palettes are
+// hidden then), and against the settings file's fix-ups going missing.
+TEST_F(PaletteWindowTest, StartValuesAreFixedUpAndScheduleNothing) {
+  form.FSettings.GIF_colors = -1;
+  form.FSettings.PNG_colors = 12;
+  form.FSettings.TIF_compression = 9;
+  form.FSettings.JPG_quality = 80;
+  form.show();
+  EXPECT_EQ(form.Form7->ComBox1->currentIndex(), 7);
+  EXPECT_TRUE(form.Form7->RB8->isChecked());
+  EXPECT_EQ(form.Form8->ComBox2->currentIndex(), -1);
+  EXPECT_TRUE(form.Form8->RB81->isChecked());
+  EXPECT_TRUE(form.Form9->RadioButton2->isChecked());
+  EXPECT_EQ(form.Form5->SEdit1->Value(), 80);
+  EXPECT_EQ(form.Form5->TBar1->value(), 80);
+  for (QTimer* timer : form.RecreateTimers) EXPECT_FALSE(timer->isActive());
+}
+
+// Guards against a change scheduling another format's timer, and against the
+// settings file receiving stale start values instead of the controls' values.
+TEST_F(PaletteWindowTest, ChangesScheduleTheirOwnTimerAndAreWrittenBackAtClosing) {
+  form.FSettings.PNG_colors = 12;
+  SetAutoCreate(form, false, false, false, false);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
+  form.Form5->TBar1->setValue(42);
+  EXPECT_TRUE(form.RecreateTimers[gui::rsJpg]->isActive());
+  for (TResultSlot slot : {gui::rsGif, gui::rsPng, gui::rsTif})
+    EXPECT_FALSE(form.RecreateTimers[slot]->isActive());
+
+  form.close();
+  const TSettingsFileValues written = ReadSettingsFile(form.FIniName);
+  EXPECT_EQ(written.FSettings.JPG_quality, 42);
+  EXPECT_FALSE(written.FSettings.Create_JPG);
+  EXPECT_EQ(written.FSettings.PNG_colors, -1);  // the refused index, as the combo box holds it
+  EXPECT_EQ(written.FSettings.TIF_compression, 2);
+}
+
+// Guards against an auto-create box that waits for the timer, and against a
+// pipeline that reads the start values instead of the palette's live controls.
+TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
+  SetAutoCreate(form, false, false, false, false);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 40, 30));
+  ASSERT_TRUE(form.FLoaded);
+  ASSERT_FALSE(form.Created(gui::rsGif));
+  std::vector<int> finished;
+  QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
+
+  form.GIFimage1Click();
+  form.Form7->RB1->click();  // 2 colours
+  form.Form7->CheckBox5->click();
+  ASSERT_EQ(finished, std::vector<int>{gui::rsGif});
+  ASSERT_TRUE(form.Created(gui::rsGif));
+  const QImage shown = form.ResultView(gui::rsGif)->Picture().convertToFormat(QImage::Format_RGB32);
+  QSet<QRgb> colours;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
+  EXPECT_LE(colours.size(), 2);
+
+  form.Form7->CheckBox5->click();  // unchecking creates nothing
+  EXPECT_EQ(finished.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plumvex::test
