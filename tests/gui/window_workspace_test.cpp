@@ -208,6 +208,30 @@ TEST_F(WindowTest, AFailedSaveNeverTouchesTheDestination) {
   EXPECT_EQ(files, 1u);  // no temporary copy left behind
 }
 
+// Scrolling the active result view carries the "Original" view along; another
+// result view follows only when its tab becomes active.
+TEST_F(WindowTest, TheActiveResultViewAndTheOriginalScrollTogether) {
+  form.resize(640, 480);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 300, 200));
+  ASSERT_TRUE(form.FCreatedJpg && form.FCreatedGif);
+  form.Commands->ZoomItems[5]->trigger();  // "300%"
+  EXPECT_EQ(form.ImageEnView3->Zoom(), 300.0);
+  const int gifX = form.ImageEnView3->ViewX();
+
+  form.ImageEnView2->SetViewXY(120, 90);  // as a drag of the JPG view does
+  EXPECT_EQ(form.ImageEnView1->ViewX(), 120);
+  EXPECT_EQ(form.ImageEnView1->ViewY(), 90);
+  EXPECT_EQ(form.FViewX, 120);
+  EXPECT_EQ(form.ImageEnView3->ViewX(), gifX);
+
+  form.GIFimage1Click();
+  EXPECT_EQ(form.ImageEnView3->ViewX(), 120);
+  EXPECT_EQ(form.ImageEnView3->ViewY(), 90);
+  EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("GIF size: "));
+  EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 300%");
+}
+
 // The active tab's palette floats once a picture is loaded; the others hide.
 TEST_F(WindowTest, TheActiveTabsPaletteIsTheOneShown) {
   form.show();
