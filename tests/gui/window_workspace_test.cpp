@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/platform/image_view.h"
+#include "gui/platform/screen_cursor.h"
 #include "gui/workspace/pipeline_runner.h"
 #include "window_fixture.h"
 
@@ -230,6 +233,33 @@ TEST_F(WindowTest, TheActiveResultViewAndTheOriginalScrollTogether) {
   EXPECT_EQ(form.ImageEnView3->ViewY(), 90);
   EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("GIF size: "));
   EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 300%");
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+// Dragging a view with the left button scrolls it under the drag hand; the
+// release brings the default cursor back.
+TEST_F(WindowTest, DraggingScrollsUnderTheDragCursor) {
+  SetAutoCreate(form, false, false, false, false);
+  form.resize(640, 480);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 600, 600));
+  QWidget* port = form.ImageEnView1->viewport();
+  const int y0 = form.ImageEnView1->ViewY();
+  SendMouse(port, QEvent::MouseButtonPress, {50, 100}, Qt::LeftButton);
+  SendMouse(port, QEvent::MouseMove, {50, 60}, Qt::LeftButton);
+  EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDrag);
+  EXPECT_EQ(form.ImageEnView1->ViewY(), y0 + 40);
+  EXPECT_EQ(form.FViewY, y0 + 40);
+  SendMouse(port, QEvent::MouseButtonRelease, {50, 60}, Qt::NoButton);
+  EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
+  // A blank result view never shows the drag hand.
+  SendMouse(form.ImageEnView2->viewport(), QEvent::MouseMove, {10, 10}, Qt::LeftButton);
+  EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
 }
 
 // The active tab's palette floats once a picture is loaded; the others hide.
