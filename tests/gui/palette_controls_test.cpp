@@ -8,8 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QSlider>
 
 #include "gui/palettes/gif_palette.h"
+#include "gui/palettes/jpg_palette.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/tif_palette.h"
 
@@ -63,6 +65,10 @@ TEST(PaletteSpinEdit, ReadsTypedTextUntilFocusLeaves) {
   LoseFocus(&box);
   EXPECT_EQ(box.Value(), 1);
 
+  Erase(&box, 2);
+  LoseFocus(&box);
+  EXPECT_EQ(box.text().toStdString(), "1");
+
   box.SetValue(0);
   EXPECT_EQ(box.Value(), 1);
   box.SetValue(123456);
@@ -83,6 +89,18 @@ TEST(PaletteSpinEdit, TifResolutionReachesTheReaderAsTyped) {
   LoseFocus(tif.SpinEdit1);
   tif.ReadPipelineSettings(s);
   EXPECT_EQ(s.TIF_xdpi, 10000);
+}
+
+// Guards against the linked track bar writing into a quality box the user has
+// just emptied to type a new number (the reading is the minimum meanwhile).
+TEST(PaletteSpinEdit, EmptiedQualityBoxStaysEmptyWhileTyping) {
+  TForm5 jpg;
+  Erase(jpg.SEdit1, 2);
+  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "");
+  EXPECT_EQ(jpg.TBar1->value(), 1);
+  Type(jpg.SEdit1, QStringLiteral("60"));
+  EXPECT_EQ(jpg.SEdit1->Value(), 60);
+  EXPECT_EQ(jpg.TBar1->value(), 60);
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {

@@ -23,9 +23,15 @@ int TSpinEdit::Value() const {
 }
 
 void TSpinEdit::SetValue(int value) {
-  const QString text = QString::number(std::clamp(value, min_, max_));
-  // Setting the text it already shows must raise no change: linked controls
-  // rely on that to settle after one exchange.
+  // Setting the number it already reads raises no change and leaves the text
+  // alone: linked controls rely on that to settle after one exchange, and a
+  // box the user has just emptied to type a new number stays empty.
+  const int clamped = std::clamp(value, min_, max_);
+  if (Value() != clamped) ShowNumber(clamped);
+}
+
+void TSpinEdit::ShowNumber(int value) {
+  const QString text = QString::number(value);
   if (lineEdit()->text() != text) lineEdit()->setText(text);
 }
 
@@ -56,7 +62,7 @@ QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractSpinBox::focusOutEvent(event);
-  SetValue(Value());
+  ShowNumber(std::clamp(Value(), min_, max_));
 }
 
 void TSpinEdit::OnTextChanged() {

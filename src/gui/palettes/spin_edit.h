@@ -36,6 +36,7 @@ class TSpinEdit : public QAbstractSpinBox {
 
  private:
   void OnTextChanged();
+  void ShowNumber(int value);  // writes the number as the box's text
 
   int min_;
   int max_;
