@@ -22,7 +22,7 @@
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
-#include "gui/workspace/pipeline_runner.h"
+#include "core/platform/size_text.h"
 #include "window_fixture.h"
 
 namespace plumvex::test {
@@ -48,21 +48,17 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.FOpenPath, dir.Path().string());
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   EXPECT_EQ(form.TrackBar1->value(), 315);
-  // Every pipeline of this build ran once, in the order JPG, GIF, PNG, TIF.
-  std::vector<int> expected;
+  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, and succeeded.
+  EXPECT_EQ(finished, (std::vector<int>{gui::rsJpg, gui::rsGif, gui::rsPng, gui::rsTif}));
   for (TResultSlot slot : gui::kResultSlots) {
-    if (gui::TWorkspaceEngines::Available(slot)) expected.push_back(slot);
+    EXPECT_TRUE(form.Created(slot)) << slot;
+    EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));
+    EXPECT_EQ(form.ResultView(slot)->Picture().size(), QSize(64, 48));
   }
-  EXPECT_EQ(finished, expected);
-  if (gui::TWorkspaceEngines::Available(gui::rsJpg)) {
-    EXPECT_TRUE(form.FCreatedJpg);
-    EXPECT_TRUE(std::filesystem::exists(form.FTempJpg));
-    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
-    EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("JPG size: ")) << form.SBar1->PanelText(2).toStdString();
-    EXPECT_TRUE(form.SBar1->PanelText(2).endsWith(" Kb"));
-  } else {
-    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
-  }
+  // The " JPG" tab is active: its figures are on the status bar.
+  EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
+  EXPECT_EQ(form.SBar1->PanelText(2).toStdString(),
+            "JPG size: " + FileSizeText(form.FTempJpg));
   EXPECT_TRUE(form.SBar1->PanelText(1).startsWith("Original size: "));
   EXPECT_FALSE(form.FBusy);
 }
@@ -186,14 +182,14 @@ TEST_F(WindowTest, SavingCopiesTheTemporaryFileExactly) {
   EXPECT_EQ(asked, 0);
 
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  if (!form.FCreatedGif) {
-    // Without the GIF pipeline in this build, stand in for its file.
-    WriteAll(form.FTempGif, {'G', 'I', 'F', '8', '9', 'a', 0, 0x3B});
-    form.FCreatedGif = true;
-  }
+  ASSERT_TRUE(form.FCreatedGif);
   form.Saves->SaveasGIF1Click();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(ReadAll(target), ReadAll(form.FTempGif));
+  const std::vector<std::uint8_t> saved = ReadAll(target);
+  EXPECT_EQ(saved, ReadAll(form.FTempGif));
+  ASSERT_GE(saved.size(), 2u);
+  EXPECT_EQ(saved[saved.size() - 2], 0x00);  // image data terminator, then the trailer:
+  EXPECT_EQ(saved.back(), 0x3B);              // no credit comment survives
   EXPECT_TRUE(form.FSaveJpgPath.empty());  // only the JPG save remembers its folder
 }
 

@@ -19,8 +19,7 @@ void TForm1::CreateCommand(TResultSlot slot) {
 }
 
 void TForm1::ApplyPipeline(TResultSlot slot) {
-  // A format whose pipeline this build lacks simply stays not created.
-  if (!FLoaded || !TWorkspaceEngines::Available(slot)) return;
+  if (!FLoaded) return;
   FBusy = true;
   SetStatusText(3, kSlotTexts[slot].CreateText);
   ProcessPendingEvents();

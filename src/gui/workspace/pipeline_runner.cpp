@@ -5,21 +5,8 @@
 #include "core/colour/pixel_graphic.h"
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
-
-// The PNG and TIF pipelines join as they are built; until then their slots
-// stay not created.
-#if __has_include("core/pipelines/png_pipeline.h")
 #include "core/pipelines/png_pipeline.h"
-#define PLUMVEX_HAS_PNG_PIPELINE 1
-#else
-#define PLUMVEX_HAS_PNG_PIPELINE 0
-#endif
-#if __has_include("core/pipelines/tif_pipeline.h")
 #include "core/pipelines/tif_pipeline.h"
-#define PLUMVEX_HAS_TIF_PIPELINE 1
-#else
-#define PLUMVEX_HAS_TIF_PIPELINE 0
-#endif
 
 namespace plumvex::gui {
 
@@ -31,19 +18,6 @@ struct TWorkspaceEngines::TState {
 
 TWorkspaceEngines::TWorkspaceEngines() : state_(std::make_unique<TState>()) {}
 TWorkspaceEngines::~TWorkspaceEngines() = default;
-
-bool TWorkspaceEngines::Available(TResultSlot slot) {
-  switch (slot) {
-    case rsJpg:
-    case rsGif:
-      return true;
-    case rsPng:
-      return PLUMVEX_HAS_PNG_PIPELINE;
-    case rsTif:
-      return PLUMVEX_HAS_TIF_PIPELINE;
-  }
-  return false;
-}
 
 TPipelineResult TWorkspaceEngines::Run(TResultSlot slot, TBitmap& picture,
                                        const TCompressionSettings& settings,
@@ -70,14 +44,10 @@ TPipelineResult TWorkspaceEngines::Run(TResultSlot slot, TBitmap& picture,
         break;
       }
       case rsPng:
-#if PLUMVEX_HAS_PNG_PIPELINE
         result = ApplyPng(picture, settings, state_->PGImage1, tempFile, progress);
-#endif
         break;
       case rsTif:
-#if PLUMVEX_HAS_TIF_PIPELINE
         result = ApplyTif(picture, settings, state_->PGImage1, tempFile, progress);
-#endif
         break;
     }
   } catch (const std::exception& e) {

@@ -22,9 +22,6 @@ class TWorkspaceEngines {
   TWorkspaceEngines(const TWorkspaceEngines&) = delete;
   TWorkspaceEngines& operator=(const TWorkspaceEngines&) = delete;
 
-  // False for a format whose pipeline this build does not have yet.
-  static bool Available(TResultSlot slot);
-
   // Runs the pipeline of `slot` over `picture`, writing `tempFile`. Never
   // throws: every failure comes back as a result that is not created. The
   // JPEG writer may widen a picture that is neither 1 nor 24 bits deep to 24
