@@ -55,6 +55,37 @@ TEST(Bitmap, RefusesBadDepthsAndHugeSizes) {
   EXPECT_THROW(TBitmap(-1, 1, 24), EInvalidGraphic);
 }
 
+// Writers copy whole rows, padding included, into files: an uninitialised
+// bitmap must still have zero padding so that output bytes do not vary.
+TEST_P(BitmapStride, UninitializedBitmapHasZeroPadding) {
+  const auto [width, bits, stride] = GetParam();
+  const TBitmap b = TBitmap::Uninitialized(width, 3, bits);
+  ASSERT_EQ(b.RowStride(), std::size_t(stride));
+  const std::size_t used = (std::size_t(width) * bits + 7) / 8;
+  for (int y = 0; y < 3; ++y)
+    for (std::size_t i = used; i < b.RowStride(); ++i) EXPECT_EQ(b.Row(y)[i], 0);
+}
+
+// The expansion reads indexes straight from the rows through a colour table
+// built once: a wrong nibble or bit order, or an index beyond the table that
+// is not black, shows up here.
+TEST(Bitmap, ToTrueColorExpandsEveryDepthAndShowsMissingEntriesBlack) {
+  for (const int bits : {1, 4, 8}) {
+    TBitmap source(9, 2, bits);
+    source.Palette() = {RGB(10, 20, 30), RGB(40, 50, 60)};
+    for (int x = 0; x < 9; ++x) source.SetPixelIndex(x, 1, bits == 1 ? x % 2 : x % 3);
+    const TBitmap tc = ToTrueColor(source);
+    ASSERT_EQ(tc.BitsPerPixel(), 24);
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(tc.PixelColor(x, 0), RGB(10, 20, 30)) << bits << " bits, x " << x;
+      const int i = bits == 1 ? x % 2 : x % 3;
+      EXPECT_EQ(tc.PixelColor(x, 1), i == 2 ? kBlack : source.Palette()[std::size_t(i)])
+          << bits << " bits, x " << x;
+      EXPECT_EQ(tc.PixelColor(x, 1), source.PixelColor(x, 1));
+    }
+  }
+}
+
 TEST(Bitmap, ToTrueColorExpandsThroughThePalette) {
   TBitmap bw(2, 1, 1);
   bw.Palette() = {kBlack, kWhite};

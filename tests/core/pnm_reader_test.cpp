@@ -49,6 +49,28 @@ TEST(PnmReader, ScalesLargeMaxvals) {
   EXPECT_EQ(low.PixelColor(0, 0), RGB(85, 85, 85));
 }
 
+// Raw samples go through a table of scaled values rather than a division per
+// sample: a wrong table entry, a lost channel order or uncleared row padding
+// in that fast path shows up here.
+TEST(PnmReader, RawSamplesOfEveryWidthAreScaledAndPaddingIsZero) {
+  const TBitmap low = Read(std::string("P6 2 1 100\n") + std::string("\x64\x32\x00\x00\x64\x19", 6),
+                           "c.ppm");
+  EXPECT_EQ(low.PixelColor(0, 0), RGB(255, 128, 0));
+  EXPECT_EQ(low.PixelColor(1, 0), RGB(0, 255, 64));
+  const TBitmap wide = Read(std::string("P6 1 2 65535\n") +
+                                std::string("\xFF\xFF\x80\x00\x00\x00\x00\x00\x00\x00\xFF\xFE", 12),
+                            "c.ppm");
+  EXPECT_EQ(wide.PixelColor(0, 0), RGB(255, 128, 0));
+  EXPECT_EQ(wide.PixelColor(0, 1), RGB(0, 0, 255));
+  const TBitmap grey = Read(std::string("P5 3 1 255\n\x00\x7F\xFF", 14), "g.pgm");
+  EXPECT_EQ(grey.PixelColor(1, 0), RGB(127, 127, 127));
+  EXPECT_EQ(grey.PixelColor(2, 0), kWhite);
+  for (const TBitmap* bmp : {&low, &wide, &grey})
+    for (int y = 0; y < bmp->Height(); ++y)
+      for (std::size_t i = std::size_t(bmp->Width()) * 3; i < bmp->RowStride(); ++i)
+        EXPECT_EQ(bmp->Row(y)[i], 0) << "row " << y << " byte " << i;
+}
+
 // PBM 1 is black: an inverted bit or a lost odd-width tail shows up here.
 TEST(PnmReader, BitmapsComeBackAsOneBitBlackAndWhite) {
   const std::string plain = "P1\n# c\n10 2\n1010101011\n0000000001\n";
@@ -78,6 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "P6 2 2 255\nabc",               // truncated raw
                       "P3 2 1 255 1 2 3 4 5",          // truncated plain
                       "P2 1 1 10 11",                  // sample above maxval
+                      std::string("P6 2 1 100\n\x00\x00\x00\x00\x65\x00", 17),  // raw, above maxval
+                      std::string("P5 1 1 300\n\x01\x2D", 13),                  // 16-bit, above maxval
                       "P2 1 1 0 0",                    // maxval zero
                       "P5 1 1 70000\n\x01",            // maxval too large
                       "P1 2 1 1 2",                    // bit that is not 0 or 1

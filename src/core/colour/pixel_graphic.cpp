@@ -55,7 +55,8 @@ void TPixelGraphic::AllocateStore(int width, int height, TBitCount format) {
   if (imageSize_ == 0) return;
   if (ColorCount() > PaletteCapacity(format)) SetColorCount(PaletteCapacity(format));
   if (format == bc24Bit) paletteIdent_ = pTrueColor;
-  store_.reset(new (std::nothrow) std::uint8_t[std::size_t(imageSize_)]());
+  store_.reset(static_cast<std::uint8_t*>(AllocatePixelMemory(std::size_t(imageSize_))));
+  if (store_) std::memset(store_.get(), 0, std::size_t(imageSize_));
   if (!store_) {
     width_ = height_ = rowStride_ = imageSize_ = 0;
     throw EPGStepFailed(kAllocateStoreStep);

@@ -22,6 +22,7 @@
 #include "core/colour/predefined_palettes.h"
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
+#include "core/platform/pixel_memory.h"
 
 namespace plumvex {
 
@@ -214,7 +215,7 @@ class TPixelGraphic {
   TBitCount bitCount_ = bc24Bit;
   int rowStride_ = 0;
   int imageSize_ = 0;
-  std::unique_ptr<std::uint8_t[]> store_;
+  std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter> store_;
 
   std::uint32_t background_ = 0;
   bool dither_ = true;

@@ -1,6 +1,7 @@
 #include "core/platform/bitmap.h"
 
 #include <cassert>
+#include <cstring>
 #include <string>
 
 #include "core/platform/errors.h"
@@ -11,7 +12,16 @@ std::size_t TBitmap::RowStrideFor(int width, int bitsPerPixel) {
   return ((std::size_t(bitsPerPixel) * std::size_t(width) + 31) / 32) * 4;
 }
 
-TBitmap::TBitmap(int width, int height, int bitsPerPixel) {
+TBitmap::TBitmap(int width, int height, int bitsPerPixel)
+    : TBitmap(width, height, bitsPerPixel, TUninitializedTag{}) {
+  std::memset(bits_data_.data(), 0, bits_data_.size());
+}
+
+TBitmap TBitmap::Uninitialized(int width, int height, int bitsPerPixel) {
+  return TBitmap(width, height, bitsPerPixel, TUninitializedTag{});
+}
+
+TBitmap::TBitmap(int width, int height, int bitsPerPixel, TUninitializedTag) {
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
     throw EInvalidGraphic("Unsupported bit depth " + std::to_string(bitsPerPixel));
   if (width < 0 || height < 0) throw EInvalidGraphic("Negative picture size");
@@ -22,7 +32,11 @@ TBitmap::TBitmap(int width, int height, int bitsPerPixel) {
   height_ = height;
   bits_ = bitsPerPixel;
   stride_ = RowStrideFor(width, bitsPerPixel);
-  bits_data_.assign(stride_ * std::size_t(height), 0);
+  bits_data_.resize(stride_ * std::size_t(height));
+  const std::size_t used = (std::size_t(bitsPerPixel) * std::size_t(width) + 7) / 8;
+  if (used < stride_)
+    for (std::size_t row = 0; row < std::size_t(height); ++row)
+      std::memset(bits_data_.data() + row * stride_ + used, 0, stride_ - used);
 }
 
 int TBitmap::PixelIndex(int x, int y) const {
@@ -75,14 +89,31 @@ void TBitmap::SetPixelColor(int x, int y, TColor c) {
 
 TBitmap ToTrueColor(const TBitmap& source) {
   if (source.BitsPerPixel() == 24) return source;
-  TBitmap out(source.Width(), source.Height(), 24);
+  // Blue-green-red of every possible index, looked up once: an index outside
+  // the colour table shows black, as PixelColor says.
+  std::uint8_t bgr[256][3] = {};
+  const std::vector<TColor>& palette = source.Palette();
+  for (std::size_t i = 0; i < palette.size() && i < 256; ++i) {
+    bgr[i][0] = GetBValue(palette[i]);
+    bgr[i][1] = GetGValue(palette[i]);
+    bgr[i][2] = GetRValue(palette[i]);
+  }
+  // Every pixel of every row is written below.
+  TBitmap out = TBitmap::Uninitialized(source.Width(), source.Height(), 24);
+  const int bits = source.BitsPerPixel();
   for (int y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* src = source.Row(y);
     std::uint8_t* dst = out.Row(y);
-    for (int x = 0; x < source.Width(); ++x) {
-      const TColor c = source.PixelColor(x, y);
-      dst[3 * x] = GetBValue(c);
-      dst[3 * x + 1] = GetGValue(c);
-      dst[3 * x + 2] = GetRValue(c);
+    for (int x = 0; x < source.Width(); ++x, dst += 3) {
+      int index;
+      switch (bits) {
+        case 1: index = (src[x >> 3] >> (7 - (x & 7))) & 1; break;
+        case 4: index = (x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4); break;
+        default: index = src[x]; break;
+      }
+      dst[0] = bgr[index][0];
+      dst[1] = bgr[index][1];
+      dst[2] = bgr[index][2];
     }
   }
   return out;

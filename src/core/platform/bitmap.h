@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/platform/color.h"
+#include "core/platform/pixel_memory.h"
 
 namespace plumvex {
 
@@ -31,6 +32,12 @@ class TBitmap {
   // Allocates a zero-filled picture. Throws EInvalidGraphic for a depth other
   // than 1, 4, 8 or 24, negative sizes, or more than kMaxPixels pixels.
   TBitmap(int width, int height, int bitsPerPixel);
+  // Allocates a picture whose pixel bytes are left unset, for decoders and
+  // copies that write every pixel of every row at once: clearing 36 MB only to
+  // overwrite it costs as much as a fast decode's own work. The row padding
+  // is zeroed all the same, since writers and files may see it. Same checks
+  // and exceptions as the constructor.
+  static TBitmap Uninitialized(int width, int height, int bitsPerPixel);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -67,11 +74,14 @@ class TBitmap {
   friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
  private:
+  struct TUninitializedTag {};
+  TBitmap(int width, int height, int bitsPerPixel, TUninitializedTag);
+
   int width_ = 0;
   int height_ = 0;
   int bits_ = 24;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t> bits_data_;
+  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> bits_data_;
   std::vector<TColor> palette_;
 };
 

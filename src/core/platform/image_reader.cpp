@@ -5,9 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
+#include <system_error>
 
 #include "core/platform/errors.h"
+#include "core/platform/pixel_memory.h"
 #include "core/platform/readers/reader_registry.h"
 
 namespace plumvex {
@@ -20,6 +21,14 @@ std::string Named(std::string_view fileName, const std::string& reason) {
 struct TFileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+using TFileBuffer = std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter>;
+
+TFileBuffer AllocateFileBuffer(std::size_t size) {
+  TFileBuffer buffer(static_cast<std::uint8_t*>(AllocatePixelMemory(size)));
+  if (!buffer) throw std::bad_alloc();
+  return buffer;
+}
 
 }  // namespace
 
@@ -50,14 +59,24 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
   if (!readers::FindDecoder(name)) throw EInvalidGraphic(Named(name, "Unsupported file type"));
   std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) throw EInvalidGraphic(Named(name, std::strerror(errno)));
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
+  // One read into a buffer of the file's size (plus a byte to notice a file
+  // that grew meanwhile), not chunks appended to a growing vector: a 36 MB
+  // picture is then neither cleared first nor copied on every growth.
+  std::error_code sizeError;
+  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+  std::size_t capacity = sizeError ? std::size_t(65536) : std::size_t(fileSize) + 1;
+  TFileBuffer buffer = AllocateFileBuffer(capacity);
+  std::size_t size = 0;
   for (;;) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) break;
+    size += std::fread(buffer.get() + size, 1, capacity - size, file.get());
+    if (size < capacity || std::ferror(file.get())) break;
+    TFileBuffer bigger = AllocateFileBuffer(capacity * 2);
+    std::memcpy(bigger.get(), buffer.get(), size);
+    buffer = std::move(bigger);
+    capacity *= 2;
   }
   if (std::ferror(file.get())) throw EInvalidGraphic(Named(name, std::strerror(errno)));
+  const std::span<const std::uint8_t> bytes(buffer.get(), size);
   return ReadImage(bytes, name, params, options);
 }
 

@@ -142,7 +142,8 @@ void Decode(TJpegDecodeState& s, std::span<const std::uint8_t> data, TIOParamsVa
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&info);
 
-  s.Bitmap = TBitmap(int(info.output_width), int(info.output_height), 24);
+  // Every row is written whole below (decoded or converted from CMYK).
+  s.Bitmap = TBitmap::Uninitialized(int(info.output_width), int(info.output_height), 24);
   if (cmyk) s.Cmyk.resize(std::size_t(info.output_width) * 4);
   TRowProgress progress(options.OnProgress, int(info.output_height));
   while (info.output_scanline < info.output_height) {

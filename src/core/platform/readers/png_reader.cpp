@@ -99,16 +99,38 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
   png_set_expand(png);     // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   png_set_scale_16(png);   // 16 bits to 8 with rounding
   png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  // A picture without any transparency composites to its own colours, so it
+  // is decoded as blue-green-red straight into the bitmap rows.
+  const bool opaque = !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) &&
+                      !png_get_valid(png, info, PNG_INFO_tRNS);
+  if (opaque)
+    png_set_bgr(png);
+  else
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != std::size_t(width) * 4) Fail("unexpected PNG row layout");
+  const std::size_t rowBytes = std::size_t(width) * (opaque ? 3 : 4);
+  if (png_get_rowbytes(png, info) != rowBytes) Fail("unexpected PNG row layout");
 
-  s.Bitmap = TBitmap(int(width), int(height), 24);
-  const std::size_t rowBytes = std::size_t(width) * 4;
   const bool interlaced = passes > 1;
-  s.Pixels.assign(rowBytes * (interlaced ? height : 1), 0);
   TRowProgress progress(options.OnProgress, int(height) * passes);
+  if (opaque) {
+    // Every pass writes its pixels into rows that libpng reads back on the
+    // next pass, so the rows are whole after the last one; the padding is
+    // zeroed by the allocation.
+    s.Bitmap = TBitmap::Uninitialized(int(width), int(height), 24);
+    for (int pass = 0; pass < passes; ++pass) {
+      for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, s.Bitmap.Row(int(y)), nullptr);
+        progress.Update(std::int64_t(pass) * height + y + 1);
+      }
+    }
+    ReadResolution(png, info, params);
+    return;
+  }
+
+  s.Bitmap = TBitmap::Uninitialized(int(width), int(height), 24);
+  s.Pixels.assign(rowBytes * (interlaced ? height : 1), 0);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(png, s.Pixels.data() + (interlaced ? rowBytes * y : 0), nullptr);

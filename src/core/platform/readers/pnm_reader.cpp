@@ -5,6 +5,7 @@
 // grey and colour maps as 24 bits. Only the first picture of a file is read.
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
@@ -89,6 +90,76 @@ TBitmap DecodeBitmap(std::span<const std::uint8_t> data, TPnmScanner& scan, bool
   return bmp;
 }
 
+// Each possible sample value scaled to 8 bits, worked out once per picture so
+// that the pixel loop does no division; values above maxval are marked with
+// kOutOfRange, which the loop collects and refuses once per row.
+constexpr std::uint16_t kOutOfRange = 0x100;
+
+std::vector<std::uint16_t> ScaleTable(std::uint32_t maxval) {
+  const std::uint32_t values = maxval > 255 ? 65536 : 256;
+  std::vector<std::uint16_t> table(values, kOutOfRange);
+  for (std::uint32_t v = 0; v <= maxval && v < values; ++v) table[v] = Scale(v, maxval);
+  return table;
+}
+
+// One raw row of 8- or 16-bit samples (grey or RGB) into blue-green-red.
+template <int Channels, int SampleBytes>
+const std::uint8_t* ConvertRawRow(const std::uint8_t* src, std::uint8_t* dst, int width,
+                                  const std::uint16_t* table) {
+  std::uint16_t outOfRange = 0;
+  auto sample = [&](int i) -> std::uint8_t {
+    const std::uint32_t v =
+        SampleBytes == 2 ? std::uint32_t(src[2 * i] << 8 | src[2 * i + 1]) : src[i];
+    const std::uint16_t scaled = table[v];
+    outOfRange |= scaled;
+    return std::uint8_t(scaled);
+  };
+  for (int x = 0; x < width; ++x, dst += 3, src += Channels * SampleBytes) {
+    if constexpr (Channels == 1) {
+      dst[0] = dst[1] = dst[2] = sample(0);
+    } else {
+      const std::uint8_t r = sample(0), g = sample(1), b = sample(2);
+      dst[0] = b;
+      dst[1] = g;
+      dst[2] = r;
+    }
+  }
+  if (outOfRange & kOutOfRange) Fail("PNM sample exceeds its maximum value");
+  return src;
+}
+
+// The common case, 8-bit RGB with maxval 255: a plain swap of red and blue.
+const std::uint8_t* SwapRgbRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
+  for (int x = 0; x < width; ++x, dst += 3, src += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
+  return src;
+}
+
+TBitmap DecodeRawSamples(const std::uint8_t* src, int channels, int sampleBytes, int width,
+                         int height, std::uint32_t maxval, TRowProgress& progress) {
+  TBitmap bmp = TBitmap::Uninitialized(width, height, 24);
+  const std::vector<std::uint16_t> table =
+      maxval == 255 && channels == 3 ? std::vector<std::uint16_t>() : ScaleTable(maxval);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* dst = bmp.Row(y);
+    if (table.empty())
+      src = SwapRgbRow(src, dst, width);
+    else if (channels == 3 && sampleBytes == 1)
+      src = ConvertRawRow<3, 1>(src, dst, width, table.data());
+    else if (channels == 3)
+      src = ConvertRawRow<3, 2>(src, dst, width, table.data());
+    else if (sampleBytes == 1)
+      src = ConvertRawRow<1, 1>(src, dst, width, table.data());
+    else
+      src = ConvertRawRow<1, 2>(src, dst, width, table.data());
+    progress.Update(y + 1);
+  }
+  return bmp;
+}
+
 TBitmap DecodeSamples(std::span<const std::uint8_t> data, TPnmScanner& scan, bool raw,
                       int channels, int width, int height, std::uint32_t maxval,
                       TRowProgress& progress) {
@@ -97,24 +168,15 @@ TBitmap DecodeSamples(std::span<const std::uint8_t> data, TPnmScanner& scan, boo
   // Plain samples need at least a digit and a separator each.
   if (samples * (raw ? sampleBytes : 2) > scan.Remaining() + (raw ? 0 : 1))
     Fail("truncated PNM data");
+  if (raw)
+    return DecodeRawSamples(data.data() + scan.Position(), channels, sampleBytes, width, height,
+                            maxval, progress);
   TBitmap bmp(width, height, 24);
-  const std::uint8_t* src = data.data() + scan.Position();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* dst = bmp.Row(y);
     for (int x = 0; x < width; ++x, dst += 3) {
       std::uint8_t rgb[3];
-      for (int c = 0; c < channels; ++c) {
-        std::uint32_t v;
-        if (!raw) {
-          v = scan.Number();
-        } else if (sampleBytes == 2) {
-          v = std::uint32_t(src[0] << 8 | src[1]);
-          src += 2;
-        } else {
-          v = *src++;
-        }
-        rgb[c] = Scale(v, maxval);
-      }
+      for (int c = 0; c < channels; ++c) rgb[c] = Scale(scan.Number(), maxval);
       if (channels == 1) rgb[1] = rgb[2] = rgb[0];
       dst[0] = rgb[2];
       dst[1] = rgb[1];

@@ -1,0 +1,58 @@
+#pragma once
+// Memory for whole pictures and whole files: the blocks of tens of megabytes
+// that the readers, the device bitmap and the colour reduction pass around.
+//
+// Such a block is touched once from end to end right after it is allocated.
+// With ordinary 4 KB pages that first touch costs one page fault per 4 KB,
+// about as much CPU time as decoding the picture; large blocks are therefore
+// aligned to 2 MB and offered to the kernel for huge pages where it supports
+// them. Bytes are not cleared: callers that need zeros clear them.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace plumvex {
+
+// Allocates `size` bytes (any size, 0 included); nullptr when memory is short.
+void* AllocatePixelMemory(std::size_t size) noexcept;
+// Frees a block of AllocatePixelMemory; nullptr is ignored.
+void FreePixelMemory(void* block) noexcept;
+
+// Deleter for a std::unique_ptr<std::uint8_t[]> that owns pixel memory.
+struct TPixelMemoryDeleter {
+  void operator()(void* block) const noexcept { FreePixelMemory(block); }
+};
+
+// Allocator for vectors of pixel bytes: pixel memory, and resize() leaves new
+// elements unset (default-initialised) instead of zeroing them.
+template <typename T>
+struct TPixelAllocator {
+  using value_type = T;
+  TPixelAllocator() = default;
+  template <typename U>
+  TPixelAllocator(const TPixelAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    if (void* block = AllocatePixelMemory(n * sizeof(T))) return static_cast<T*>(block);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) noexcept { FreePixelMemory(p); }
+
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+
+  template <typename U>
+  friend bool operator==(const TPixelAllocator&, const TPixelAllocator<U>&) noexcept {
+    return true;
+  }
+};
+
+}  // namespace plumvex
