@@ -7,6 +7,7 @@
 
 #include "core/batch/batch_paths.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_bmp.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_png.h"
 #include "support/test_files.h"
@@ -397,6 +398,47 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
       case TBatchFileType::TIF: EXPECT_EQ(bytes[0], bytes[1]); break;
     }
   }
+}
+
+// Guards the load step: a palette source (here an 8-bit BMP) must be expanded
+// to true colour like a 1-bit one, so its GIF palette comes from median cut and
+// equals the GIF of the same picture stored as 24-bit.
+TEST(BatchContent, PaletteSourceIsReducedLikeItsTrueColourTwin) {
+  const std::vector<TColor> palette{RGB(118, 89, 201), RGB(120, 92, 205), RGB(10, 200, 30),
+                                    RGB(12, 198, 33), RGB(250, 250, 5)};
+  std::vector<std::vector<int>> rows;
+  for (int y = 0; y < 6; ++y) {
+    rows.emplace_back();
+    for (int x = 0; x < 7; ++x) rows.back().push_back((x * 3 + y) % 5);
+  }
+  test::TBmpFixture indexed;
+  indexed.Width = 7;
+  indexed.Height = 6;
+  indexed.BitCount = 8;
+  indexed.Palette = palette;
+  indexed.Pixels = test::PackBmpIndices(rows, 8);
+  test::TBmpFixture direct;
+  direct.Width = 7;
+  direct.Height = 6;
+  direct.BitCount = 24;
+  for (int y = 5; y >= 0; --y) {  // bottom-up rows of blue, green, red
+    for (int x = 0; x < 7; ++x) {
+      const TColor c = palette[rows[y][x]];
+      direct.Pixels.insert(direct.Pixels.end(), {GetBValue(c), GetGValue(c), GetRValue(c)});
+    }
+    direct.Pixels.resize(direct.Pixels.size() + 3);  // 21 bytes padded to 24
+  }
+  TScratchDir src, dst8, dst24;
+  test::WriteAll(src / "pic.bmp", test::MakeBmp(indexed));
+  test::WriteAll(src / "pic.dib", test::MakeBmp(direct));
+  TBatchJob job8 = JobOf(src, {"pic.bmp"}, dst8.Path(), TBatchFileType::GIF);
+  job8.Settings.GIF_colors = 1;  // 4 colours: fewer than the picture has
+  TBatchJob job24 = JobOf(src, {"pic.dib"}, dst24.Path(), TBatchFileType::GIF);
+  job24.Settings.GIF_colors = 1;
+  TRecorder rec8, rec24;
+  RunBatch(job8, rec8.Callbacks());
+  RunBatch(job24, rec24.Callbacks());
+  EXPECT_EQ(test::ReadAll(dst8 / "pic.gif"), test::ReadAll(dst24 / "pic.gif"));
 }
 
 }  // namespace

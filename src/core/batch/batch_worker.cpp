@@ -69,7 +69,10 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
   loader_.Params = TIOParamsVals{};
   loader_.Background = kWhite;
   TBitmap& picture = loader_.LoadFromFile(source);
-  if (picture.BitsPerPixel() == 1) picture = ToTrueColor(picture);
+  // The colour reduction and the writers work on true colour: a palette
+  // picture (GIF, 4- or 8-bit BMP, 1-bit) must reach median cut as 24-bit, or
+  // its palette would be built by the octree instead.
+  if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
   return picture;
 }
 

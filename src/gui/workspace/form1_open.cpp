@@ -60,7 +60,9 @@ bool TForm1::LoadPicture(const std::string& fileName) {
     TReadOptions options;
     options.Background = kWhite;  // fill for what the file leaves uncovered
     TBitmap picture = ReadImageFile(fileName, params, options);
-    if (picture.BitsPerPixel() == 1) picture = ToTrueColor(picture);
+    // The pipelines work on true colour: palette pictures (GIF, 4- and 8-bit
+    // BMP) are expanded like 1-bit ones, so GIF palettes come from median cut.
+    if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
     const QImage shown = ToQImage(picture);
     if (shown.isNull()) throw EInvalidGraphic("the picture is too big to show: " + fileName);
     // The name and caption change only with the picture: a file that fails to
