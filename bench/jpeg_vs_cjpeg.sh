@@ -2,6 +2,7 @@
 # Times plumvex-cli against cjpeg on the same 12-megapixel PPM with the same
 # settings (quality 75, smoothing 10, optimised Huffman, progressive, float
 # DCT), end to end (read the PPM, encode, write the file), and prints the ratio.
+# plumvex-cli writes the JPG only (-t jpg) on one thread (-j 1), as cjpeg does.
 # A photo from /usr/share/backgrounds is timed as well when one is there.
 # Usage: bench/jpeg_vs_cjpeg.sh BUILD_FOLDER
 set -euo pipefail
@@ -33,7 +34,7 @@ best_time() {
 compare() {
   local label=$1 ppm=$2
   local ours theirs
-  ours=$(best_time "$cli" "$ppm" -o "$work/ours" --jpg-quality 75 --jpg-smooth 10 --progressive)
+  ours=$(best_time "$cli" "$ppm" -o "$work/ours" -t jpg -j 1 --jpg-quality 75 --jpg-smooth 10 --progressive)
   theirs=$(best_time sh -c "cjpeg -quality 75 -smooth 10 -optimize -progressive -dct float '$ppm' > '$work/cjpeg.jpg'")
   printf '%-28s plumvex-cli %.3f s CPU (%d bytes)  cjpeg %.3f s CPU (%d bytes)  ratio %.2f\n' \
     "$label" "$ours" "$(stat -c %s "$work/ours/$(basename "${ppm%.*}").jpg")" \
