@@ -59,7 +59,8 @@ TBitmap DecodeIndexed(std::span<const std::uint8_t> data, const TBmpHeader& h,
 
 TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
                         std::size_t stride, TRowProgress& progress) {
-  TBitmap bmp(h.Width, h.Height, 24);
+  // Every pixel of every row is written below.
+  TBitmap bmp = TBitmap::Uninitialized(h.Width, h.Height, 24);
   const TChannel red(h.RedMask), green(h.GreenMask), blue(h.BlueMask);
   for (int y = 0; y < h.Height; ++y) {
     const std::uint8_t* src = data.data() + h.PixelOffset + stride * SourceRow(h, y);

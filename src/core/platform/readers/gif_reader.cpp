@@ -108,7 +108,8 @@ TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
     }
   }
   if (!needsBackground || backgroundIndex != kNoIndex) {
-    TBitmap bmp(width, height, 8);
+    // Every pixel of every row is written below.
+    TBitmap bmp = TBitmap::Uninitialized(width, height, 8);
     bmp.Palette() = palette;
     for (int y = 0; y < height; ++y) {
       std::uint8_t* row = bmp.Row(y);
@@ -119,12 +120,17 @@ TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
     }
     return bmp;
   }
-  TBitmap bmp(width, height, 24);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
+  TBitmap bmp = TBitmap::Uninitialized(width, height, 24);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = bmp.Row(y);
+    for (int x = 0; x < width; ++x, row += 3) {
       const int i = indices[std::size_t(y) * width + x];
-      bmp.SetPixelColor(x, y, i == kNoIndex ? background : palette[std::size_t(i)]);
+      const TColor c = i == kNoIndex ? background : palette[std::size_t(i)];
+      row[0] = GetBValue(c);
+      row[1] = GetGValue(c);
+      row[2] = GetRValue(c);
     }
+  }
   return bmp;
 }
 
