@@ -46,7 +46,13 @@ void TPixelGraphic::LoadFromBitmap(const TBitmap& bitmap) {
 
   BeginUpdate();
   try {
-    SetSizeAndFormat(bitmap.Width(), bitmap.Height(), format);
+    // The bitmap's block has the store's layout, so it replaces every byte
+    // at once and clearing the store first would be wasted.
+    const std::size_t layoutSize =
+        TBitmap::RowStrideFor(bitmap.Width(), bitmap.BitsPerPixel()) * std::size_t(bitmap.Height());
+    ResizeStore(bitmap.Width(), bitmap.Height(), format, bitmap.ImageSize() != layoutSize);
+    if (store_ && bitmap.ImageSize() == std::size_t(imageSize_))
+      std::memcpy(store_.get(), bitmap.Bits(), std::size_t(imageSize_));
     std::vector<TColor> entries;
     if (format != bc24Bit) {
       entries = bitmap.Palette();
@@ -59,8 +65,6 @@ void TPixelGraphic::LoadFromBitmap(const TBitmap& bitmap) {
     paletteIdent_ = !palette_.empty() ? pUnknown : (format == bc24Bit ? pTrueColor : pNone);
     InvalidateLookup();
     FreeColorCache();
-    if (store_ && bitmap.ImageSize() == std::size_t(imageSize_))
-      std::memcpy(store_.get(), bitmap.Bits(), std::size_t(imageSize_));
   } catch (...) {
     EndUpdate();
     throw;
@@ -81,7 +85,12 @@ void TPixelGraphic::DetectPaletteIdent() {
 }
 
 void TPixelGraphic::SaveToBitmap(TBitmap& bitmap) const {
-  TBitmap out(width_, height_, BitCountNum(bitCount_));
+  const int bits = BitCountNum(bitCount_);
+  // A store of the bitmap's layout is copied whole, padding included.
+  const bool whole = store_ && TBitmap::RowStrideFor(width_, bits) * std::size_t(height_) ==
+                                   std::size_t(imageSize_);
+  TBitmap out =
+      whole ? TBitmap::Uninitialized(width_, height_, bits) : TBitmap(width_, height_, bits);
   out.Palette() = palette_;
   if (store_ && out.ImageSize() == std::size_t(imageSize_))
     std::memcpy(out.Bits(), store_.get(), std::size_t(imageSize_));

@@ -37,7 +37,7 @@ void TPixelGraphic::ReleaseStore() {
   store_.reset();
 }
 
-void TPixelGraphic::AllocateStore(int width, int height, TBitCount format) {
+void TPixelGraphic::AllocateStore(int width, int height, TBitCount format, bool clear) {
   // Computed in 64 bits: a wide picture must fail here, not wrap around.
   const std::uint64_t stride =
       ((std::uint64_t(BitCountNum(format)) * std::uint64_t(width) + 31) / 32) * 4;
@@ -56,7 +56,7 @@ void TPixelGraphic::AllocateStore(int width, int height, TBitCount format) {
   if (ColorCount() > PaletteCapacity(format)) SetColorCount(PaletteCapacity(format));
   if (format == bc24Bit) paletteIdent_ = pTrueColor;
   store_.reset(static_cast<std::uint8_t*>(AllocatePixelMemory(std::size_t(imageSize_))));
-  if (store_) std::memset(store_.get(), 0, std::size_t(imageSize_));
+  if (store_ && clear) std::memset(store_.get(), 0, std::size_t(imageSize_));
   if (!store_) {
     width_ = height_ = rowStride_ = imageSize_ = 0;
     throw EPGStepFailed(kAllocateStoreStep);
@@ -64,15 +64,19 @@ void TPixelGraphic::AllocateStore(int width, int height, TBitCount format) {
 }
 
 void TPixelGraphic::SetSizeAndFormat(int width, int height, TBitCount format) {
+  ResizeStore(width, height, format, true);
+}
+
+void TPixelGraphic::ResizeStore(int width, int height, TBitCount format, bool clear) {
   if (width < 0) throw EPGInvalidSize("Negative width");
   if (height < 0) throw EPGInvalidSize("Negative height");
   if (width == width_ && height == height_ && format == bitCount_) {
-    ClearToBackground();
+    if (clear) ClearToBackground();
     Changed();
     return;
   }
   ReleaseStore();
-  AllocateStore(width, height, format);
+  AllocateStore(width, height, format, clear);
   Changed();
 }
 

@@ -189,7 +189,11 @@ class TPixelGraphic {
 
   // Storage helpers.
   void ReleaseStore();
-  void AllocateStore(int width, int height, TBitCount format);
+  // `clear` false leaves the new store's bytes unset, for a caller that
+  // overwrites the whole store at once.
+  void AllocateStore(int width, int height, TBitCount format, bool clear = true);
+  // SetSizeAndFormat, optionally without clearing the pixels.
+  void ResizeStore(int width, int height, TBitCount format, bool clear);
   void ClearToBackground();
   bool InRange(int x, int y) const;
   void InvalidateLookup() { memoValid_ = false; }
