@@ -1,7 +1,9 @@
 // The numbers of the main window: zoom slider curve and snap, the "Full image"
-// fit, the pane-size bound and the progress bar's drawing rule.
+// fit, the pane-size bound, the progress bar's drawing rule and the status bar's
+// texts fitting their fixed panels.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "gui/mainwindow/layouts.h"
@@ -89,6 +91,18 @@ TEST(ProgressBar, StartsAt415AndKeepsLongerDrawingsUntilTheTextsChange) {
   EXPECT_EQ(bar.PaintedWidth(), 100);  // the earlier, longer bar is still on screen
   bar.ClearPanels();
   EXPECT_EQ(bar.PaintedWidth(), 0);
+}
+
+// Guards against clipped status texts: the panels are fixed in pixels, so a
+// font too wide for them cut "Original size: 5.5 Kb" off at both ends.
+TEST(StatusBarFont, TheWidestTextsFitTheirPanelsAtALegibleSize) {
+  TStatusBar bar;
+  const QFontMetrics metrics(bar.font());
+  EXPECT_GE(QFontInfo(bar.font()).pixelSize(), 7);
+  EXPECT_LE(metrics.height(), TStatusBar::kHeight - 2);  // inside the sunken frame
+  for (const auto& [panel, text] : WidestPanelTexts()) {
+    EXPECT_LE(metrics.horizontalAdvance(text), TStatusBar::TextWidth(panel)) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -21,11 +21,54 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
   setObjectName("SBar1");
   setFixedHeight(kHeight);
   setAutoFillBackground(true);
-  // The panel widths are fixed in pixels, so the text uses a small fixed size
-  // that fits "Original size: 1234.5 Kb" into its 120 pixels.
-  QFont small = font();
-  small.setPixelSize(10);
-  setFont(small);
+  // The panel widths are fixed in pixels (the progress bar's place depends on
+  // them), so the font is fitted to the panels instead.
+  setFont(FittingFont(font()));
+}
+
+const std::vector<std::pair<int, QString>>& WidestPanelTexts() {
+  static const std::vector<std::pair<int, QString>> texts{
+      {0, "10000x10000 pixels"},  {1, "Original size: 1234.5 Kb"},
+      {2, "JPG size: 1234.5 Kb"}, {2, "GIF size: 1234.5 Kb"},
+      {2, "PNG size: 1234.5 Kb"}, {2, "TIF size: 1234.5 Kb"},
+      {3, "Zoom: 1000%"},         {3, "Create JPG:"},
+      {3, "Create GIF:"},         {3, "Create PNG:"},
+      {3, "Create TIF:"},
+  };
+  return texts;
+}
+
+namespace {
+// Inset of the text from each side of its panel cell.
+constexpr int kTextInset = 2;
+// Below this the digits stop being readable; the panels then clip instead.
+constexpr int kSmallestPixelSize = 7;
+constexpr int kLargestPixelSize = 11;
+
+bool AllTextsFit(const QFont& font) {
+  const QFontMetrics metrics(font);
+  for (const auto& [panel, text] : WidestPanelTexts()) {
+    if (metrics.horizontalAdvance(text) > TStatusBar::TextWidth(panel)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+int TStatusBar::TextWidth(int panel) {
+  // The cell is the panel less its 2-pixel gap, the frame lines sit on its edges.
+  return kPanelWidths.at(panel) - 2 - 2 * kTextInset;
+}
+
+QFont TStatusBar::FittingFont(const QFont& base) {
+  QFont font = base;
+  // A condensed face keeps the letters at a readable height in narrow panels.
+  font.setStretch(QFont::SemiCondensed);
+  for (int size = kLargestPixelSize; size > kSmallestPixelSize; --size) {
+    font.setPixelSize(size);
+    if (AllTextsFit(font)) return font;
+  }
+  font.setPixelSize(kSmallestPixelSize);
+  return font;
 }
 
 int TStatusBar::BarLeft() {
@@ -70,7 +113,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     p.drawLine(cell.topRight(), cell.bottomRight());
     p.setPen(palette().color(QPalette::WindowText));
     const int align = (i <= 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    p.drawText(cell.adjusted(2, 0, -2, 0), align, texts_[i]);
+    p.drawText(cell.adjusted(kTextInset, 0, -kTextInset, 0), align, texts_[i]);
     x += kPanelWidths[i];
   }
   if (paintedWidth_ > 0) {

@@ -1,9 +1,12 @@
 #pragma once
 // TStatusBar: the six-panel status bar SBar1 with the navy progress bar that
 // the pipelines draw over its fifth panel.
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace plumvex::gui {
 
@@ -15,6 +18,11 @@ struct TProgressSteps {
 // Progress(stage, stages, percent): D = Round((stage - 1) * 100 / stages) and
 // N = Round(percent * F) with F = 1 / stages in single precision.
 TProgressSteps ProgressSteps(int stage, int stages, int percent);
+
+// The widest texts each panel is expected to show (panel, text): the longest
+// picture size, file sizes up to 1234.5 Kb, the highest zoom and every
+// "Create ...:" caption. The status bar font is chosen so that all of them fit.
+const std::vector<std::pair<int, QString>>& WidestPanelTexts();
 
 // The status bar: six fixed-width panels and the progress bar drawn over panel 4.
 class TStatusBar : public QWidget {
@@ -37,6 +45,11 @@ class TStatusBar : public QWidget {
 
   // Left edge of the bar: panels 0 to 3 plus 5 pixels (415).
   static int BarLeft();
+  // Pixels available to the text of `panel` inside its sunken frame.
+  static int TextWidth(int panel);
+  // The largest legible size of `base` (condensed when the system has such a
+  // face) at which every text of WidestPanelTexts() fits its panel.
+  static QFont FittingFont(const QFont& base);
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).
