@@ -81,6 +81,23 @@ void TImageEnView::SetViewXY(int x, int y) {
   emit ViewChange();
 }
 
+namespace {
+// One axis of PictureOrigin: centred on the whole view when the picture fits
+// the viewport, else placed by the scroll position.
+double OriginAlong(double picture, int port, int whole, int scroll) {
+  if (picture >= port) return -scroll;
+  return std::min((whole - picture) / 2.0, port - picture);
+}
+}  // namespace
+
+QPointF TImageEnView::PictureOrigin() const {
+  const QSizeF zoomed = ZoomedSize();
+  const QSize port = viewport()->size();
+  const QSize whole = maximumViewportSize();
+  return {OriginAlong(zoomed.width(), port.width(), whole.width(), ViewX()),
+          OriginAlong(zoomed.height(), port.height(), whole.height(), ViewY())};
+}
+
 void TImageEnView::SetBackground(const QColor& color) {
   background_ = color;
   viewport()->update();
@@ -98,15 +115,26 @@ void TImageEnView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
 }
 
+bool TImageEnView::viewportEvent(QEvent* event) {
+  // Showing or hiding one scroll bar resizes the viewport without resizing the
+  // view: the ranges and page steps must follow, or the other bar keeps a range
+  // (and its handle a length) measured for the old viewport.
+  if (event->type() == QEvent::Resize) {
+    ++quiet_;
+    UpdateScrollBars();
+    --quiet_;
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void TImageEnView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.fillRect(event->rect(), background_);
   if (picture_.isNull()) return;
   const QSizeF zoomed = ZoomedSize();
-  const QSize port = viewport()->size();
-  // Centred when smaller than the view, else placed by the scroll position.
-  const double left = zoomed.width() < port.width() ? (port.width() - zoomed.width()) / 2.0 : -ViewX();
-  const double top = zoomed.height() < port.height() ? (port.height() - zoomed.height()) / 2.0 : -ViewY();
+  const QPointF origin = PictureOrigin();
+  const double left = origin.x();
+  const double top = origin.y();
   // Draw only the picture pixels that reach the exposed area, so that a high
   // zoom of a big picture never scales more than the screen shows.
   const double scale = zoom_ / 100.0;

@@ -32,6 +32,12 @@ class TImageEnView : public QAbstractScrollArea {
   int ViewY() const;
   void SetViewXY(int x, int y);
 
+  // Where the picture's top-left corner is drawn, in viewport pixels. A picture
+  // smaller than the view is centred on the whole view, scroll bars included,
+  // so that two views of equal size line up whether or not one of them shows a
+  // scroll bar; it is moved only as far as needed to stay clear of the bar.
+  QPointF PictureOrigin() const;
+
   void SetBackground(const QColor& color);
   void SetPopupMenu(QMenu* menu) { popup_ = menu; }
 
@@ -45,6 +51,7 @@ class TImageEnView : public QAbstractScrollArea {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
