@@ -48,11 +48,15 @@ TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
   form.setGeometry(40, 40, 900, 640);
   form.show();
   Settle(200);
+  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
+  // The window as the program starts, before any picture is opened.
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/main-window-before-opening.png", "PNG"));
+  }
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
   ASSERT_TRUE(form.FLoaded);
   Settle(300);
 
-  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
   const char* names[] = {"main-window-vertical-panels.png", "main-window-horizontal-panels.png"};
   for (int layout = 0; layout < 2; ++layout) {
     if (layout == 0) {
