@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/writers/gif_writer.h"
 #include "support/test_files.h"
@@ -155,13 +156,13 @@ TEST(GifCommentStrip, MissingFileIsAFileError) {
 struct TPercentCase {
   int Step, Max, Percent;
 };
-class PixelGraphicPercentTable : public ::testing::TestWithParam<TPercentCase> {};
+class ReducePercentTable : public ::testing::TestWithParam<TPercentCase> {};
 
 // Halves go to the even neighbour; Max = 0 (one-row picture) must not fail.
-TEST_P(PixelGraphicPercentTable, RoundsHalfToEven) {
-  EXPECT_EQ(PixelGraphicPercent(GetParam().Step, GetParam().Max), GetParam().Percent);
+TEST_P(ReducePercentTable, RoundsHalfToEven) {
+  EXPECT_EQ(ReducePercent(GetParam().Step, GetParam().Max), GetParam().Percent);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, PixelGraphicPercentTable,
+INSTANTIATE_TEST_SUITE_P(Cases, ReducePercentTable,
                          ::testing::Values(TPercentCase{1, 3, 33}, TPercentCase{2, 3, 67},
                                            TPercentCase{1, 8, 12}, TPercentCase{3, 8, 38},
                                            TPercentCase{0, 5, 0}, TPercentCase{5, 5, 100},

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/writers/gif_writer.h"
@@ -45,7 +46,7 @@ class TProgressAttachment {
 TPGProgressEvent StageHandler(const TStageProgress& progress, int stage) {
   if (!progress) return {};
   return [progress, stage](TPixelGraphic&, int step, int max, bool&) {
-    progress(stage, kStages, PixelGraphicPercent(step, max));
+    progress(stage, kStages, ReducePercent(step, max));
   };
 }
 
@@ -82,23 +83,6 @@ bool GuardedStep(TGifPipelineResult& result, const char* what, Step&& step) {
 }
 
 }  // namespace
-
-int PixelGraphicPercent(int step, int max) {
-  if (max == 0) return 100;
-  // Exact half-to-even rounding of step * 100 / max in integers.
-  std::int64_t num = std::int64_t(step) * 100, den = max;
-  if (den < 0) {
-    num = -num;
-    den = -den;
-  }
-  std::int64_t q = num / den, r = num % den;
-  if (r < 0) {  // floor division
-    q -= 1;
-    r += den;
-  }
-  if (2 * r > den || (2 * r == den && (q & 1))) ++q;
-  return int(q);
-}
 
 void ReduceForGif(const TPixelGraphic& source, TPixelGraphic& work, int colorIndex, bool dither,
                   const TPGProgressEvent& progress) {

@@ -34,11 +34,6 @@ struct TGifPipelineResult : TPipelineResult {
   std::optional<TColor> TransparentColor;
 };
 
-// Percent of a pixel-graphic progress event: Round(step * 100 / max), halves
-// to the even neighbour. A one-row picture reports max = 0; that counts as
-// the whole stage (100) instead of failing the run.
-int PixelGraphicPercent(int step, int max);
-
 // Reduces `source` into `work` for the colour index 0..7 (2..256 colours):
 //   0     -> bc1Bit, black-and-white palette (nothing computed from the picture)
 //   1..3  -> bc4Bit, optimised palette of 4, 8 or 16 colours
