@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/pipelines/read_back.h"
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
-#include "core/platform/image_reader.h"
 #include "core/writers/gif_writer.h"
 
 namespace plumvex {
@@ -182,14 +182,7 @@ TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSett
 
   // Reading back (stage 4): the result shows what the file holds.
   GuardedStep(result, "Reading the GIF file back failed", [&] {
-    TIOParamsVals params;
-    TReadOptions options;
-    if (progress)
-      options.OnProgress = [progress](int percent) { progress(kReadingStage, kStages, percent); };
-    TBitmap readBack = ReadImageFile(gifFile, params, options);
-    result.Width = readBack.Width();
-    result.Height = readBack.Height();
-    result.ReadBack = std::move(readBack);
+    ReadBackInto(result, gifFile, progress, kReadingStage, kStages);
     result.Created = true;
   });
   return result;

@@ -3,8 +3,8 @@
 #include <exception>
 #include <system_error>
 
+#include "core/pipelines/read_back.h"
 #include "core/platform/image_io.h"
-#include "core/platform/image_reader.h"
 
 namespace plumvex {
 
@@ -33,12 +33,7 @@ TPipelineResult RunJpegPipeline(TBitmap& picture, const TCompressionSettings& se
       return result;
     }
 
-    TIOParamsVals readParams;
-    TReadOptions options;
-    if (progress) options.OnProgress = [&progress](int percent) { progress(2, 2, percent); };
-    result.ReadBack = ReadImageFile(output, readParams, options);
-    result.Width = result.ReadBack.Width();
-    result.Height = result.ReadBack.Height();
+    ReadBackInto(result, output, progress, 2, 2);
     std::error_code ec;
     result.FileSize = std::filesystem::file_size(output, ec);
     result.Created = true;

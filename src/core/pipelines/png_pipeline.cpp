@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/pipelines/read_back.h"
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_io.h"
-#include "core/platform/image_reader.h"
 
 namespace plumvex {
 namespace {
@@ -82,12 +82,7 @@ TPipelineResult ApplyPng(const TBitmap& picture, const TCompressionSettings& set
 
     WritePngFile(target, handOver, progress);
 
-    TIOParamsVals readParams;
-    TReadOptions readOptions;
-    if (progress) readOptions.OnProgress = [&progress](int percent) { progress(4, 4, percent); };
-    result.ReadBack = ReadImageFile(target, readParams, readOptions);
-    result.Width = result.ReadBack.Width();
-    result.Height = result.ReadBack.Height();
+    ReadBackInto(result, target, progress, 4, 4);
     result.FileSize = std::filesystem::file_size(target);
     result.Created = true;
   } catch (const std::exception& e) {

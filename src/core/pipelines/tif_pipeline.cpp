@@ -5,8 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/pipelines/read_back.h"
 #include "core/pipelines/reduce_progress.h"
-#include "core/platform/image_reader.h"
 
 namespace plumvex {
 namespace {
@@ -68,10 +68,7 @@ TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& set
     tiff.SaveToFile(target);
     Mark(progress, 100);
 
-    TIOParamsVals readParams;
-    result.ReadBack = ReadImageFile(target, readParams);
-    result.Width = result.ReadBack.Width();
-    result.Height = result.ReadBack.Height();
+    ReadBackInto(result, target);  // not reported on the bar
     result.FileSize = std::filesystem::file_size(target);
     result.Created = true;
   } catch (const std::exception& e) {
