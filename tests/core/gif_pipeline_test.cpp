@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/writers/gif_writer.h"
@@ -172,15 +173,15 @@ struct TBranchCase {
   int ColorIndex;
   TBitCount Format;
 };
-class ReduceForGifBranch : public ::testing::TestWithParam<TBranchCase> {};
+class ReduceColoursBranch : public ::testing::TestWithParam<TBranchCase> {};
 
 // 2 colours are black and white in 1 bit; 4..16 colours a 4-bit work image,
 // 32..256 an 8-bit one, with at most the chosen number of colours.
-TEST_P(ReduceForGifBranch, ChoosesFormatAndPalette) {
+TEST_P(ReduceColoursBranch, ChoosesFormatAndPalette) {
   const auto c = GetParam();
   TPixelGraphic source, work;
   source.LoadFromBitmap(Photo(24, 16));
-  ReduceForGif(source, work, c.ColorIndex, false);
+  ReduceColours(source, work, c.ColorIndex, false);
   EXPECT_EQ(work.BitCount(), c.Format);
   EXPECT_EQ(work.Width(), 24);
   EXPECT_EQ(work.Height(), 16);
@@ -190,7 +191,7 @@ TEST_P(ReduceForGifBranch, ChoosesFormatAndPalette) {
     for (TColor p : work.Palette()) EXPECT_TRUE(p == kBlack || p == kWhite);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Table, ReduceForGifBranch,
+INSTANTIATE_TEST_SUITE_P(Table, ReduceColoursBranch,
                          ::testing::Values(TBranchCase{0, bc1Bit}, TBranchCase{1, bc4Bit},
                                            TBranchCase{2, bc4Bit}, TBranchCase{3, bc4Bit},
                                            TBranchCase{4, bc8Bit}, TBranchCase{5, bc8Bit},
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReduceForGifBranch,
 
 // Only the mapping reports, and the work image's own handler (the holder's
 // forwarding) is given back afterwards, also after an error.
-TEST(ReduceForGif, ReportsMappingAndRestoresHandler) {
+TEST(ReduceColours, ReportsMappingAndRestoresHandler) {
   TPGImage holder;
   int forwarded = 0;
   holder.OnPixelGraphicProgress = [&](TPixelGraphic&, int, int, bool&) { ++forwarded; };
@@ -206,11 +207,11 @@ TEST(ReduceForGif, ReportsMappingAndRestoresHandler) {
   source.LoadFromBitmap(Photo(10, 6));
   TPixelGraphic& work = *holder.PixelGraphic();
   std::vector<int> steps;
-  ReduceForGif(source, work, 5, false,
+  ReduceColours(source, work, 5, false,
                [&](TPixelGraphic&, int step, int, bool&) { steps.push_back(step); });
   EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(forwarded, 0);
-  EXPECT_THROW(ReduceForGif(source, work, 8, false), std::out_of_range);
+  EXPECT_THROW(ReduceColours(source, work, 8, false), std::out_of_range);
   work.ConvertFrom(source);
   EXPECT_EQ(forwarded, 6);
 }

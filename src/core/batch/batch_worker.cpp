@@ -9,6 +9,7 @@
 
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/reduce_colours.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/writers/gif_writer.h"
@@ -128,7 +129,7 @@ void TBatchWorker::WriteGif(const TCompressionSettings& s, const std::string& de
   source->LoadFromBitmap(loader_.Bitmap());
   stage();
   TPixelGraphic& work = Work();
-  ReduceForGif(*source, work, s.GIF_colors, s.GIF_differing);
+  ReduceColours(*source, work, s.GIF_colors, s.GIF_differing);
   source.reset();
   stage();
 
@@ -157,7 +158,7 @@ void TBatchWorker::WritePng(const TCompressionSettings& s, const std::string& de
     auto source = std::make_unique<TPixelGraphic>();
     source->LoadFromBitmap(loader_.Bitmap());
     stage();
-    ReduceForGif(*source, work, s.PNG_colors, s.PNG_differing);
+    ReduceColours(*source, work, s.PNG_colors, s.PNG_differing);
     source.reset();
     stage();
   }
@@ -184,10 +185,7 @@ void TBatchWorker::WriteTif(const TCompressionSettings& s, const std::string& de
   TPixelGraphic* work = nullptr;
   if (s.TIF_bw) {
     work = &Work();
-    work->SetSizeAndFormat(source->Width(), source->Height(), bc1Bit);
-    work->SetPaletteIdent(pBlackWhite);
-    work->SetDither(false);  // fax-style output is never dithered
-    work->ConvertFrom(*source);
+    ReduceColours(*source, *work, 0, false);  // fax-style output is never dithered
     source.reset();
     tiff.NewImage(work->Width(), work->Height(), ifBlackWhite, nullptr, s.TIF_xdpi, s.TIF_ydpi);
   } else {

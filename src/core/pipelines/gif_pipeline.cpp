@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/pipelines/read_back.h"
+#include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/writers/gif_writer.h"
@@ -24,23 +24,6 @@ constexpr int kHandOverStage = 2;
 constexpr int kWritingStage = 3;
 constexpr int kReadingStage = 4;
 constexpr std::uint8_t kGifTrailer = 0x3B;
-
-// Puts a progress handler on a pixel graphic for one scope and gives the
-// previous one back (the holder's forwarding handler, usually) on every exit.
-class TProgressAttachment {
- public:
-  explicit TProgressAttachment(TPixelGraphic& graphic)
-      : graphic_(graphic), saved_(graphic.OnProgress) {}
-  ~TProgressAttachment() { graphic_.OnProgress = std::move(saved_); }
-  TProgressAttachment(const TProgressAttachment&) = delete;
-  TProgressAttachment& operator=(const TProgressAttachment&) = delete;
-  void Attach(const TPGProgressEvent& handler) { graphic_.OnProgress = handler; }
-  void Detach() { graphic_.OnProgress = nullptr; }
-
- private:
-  TPixelGraphic& graphic_;
-  TPGProgressEvent saved_;
-};
 
 // The pixel-graphic progress event mapped onto one stage of the bar.
 TPGProgressEvent StageHandler(const TStageProgress& progress, int stage) {
@@ -84,30 +67,6 @@ bool GuardedStep(TGifPipelineResult& result, const char* what, Step&& step) {
 
 }  // namespace
 
-void ReduceForGif(const TPixelGraphic& source, TPixelGraphic& work, int colorIndex, bool dither,
-                  const TPGProgressEvent& progress) {
-  if (colorIndex < 0 || colorIndex > 7)
-    throw std::out_of_range("GIF colour index " + std::to_string(colorIndex) +
-                            " is outside 0..7");
-  TProgressAttachment attachment(work);
-  if (colorIndex == 0) {
-    attachment.Attach(progress);
-    work.SetSizeAndFormat(source.Width(), source.Height(), bc1Bit);
-    work.SetPaletteIdent(pBlackWhite);
-    work.SetDither(dither);
-    work.ConvertFrom(source);
-    return;
-  }
-  const TBitCount format = colorIndex <= 3 ? bc4Bit : bc8Bit;
-  work.SetSizeAndFormat(source.Width(), source.Height(), format);
-  // Palette generation reports nothing; only the mapping shows on the bar.
-  attachment.Detach();
-  work.CreateOptimizedPalette(source, ColorCountOfIndex(colorIndex), false);
-  work.SetDither(dither);
-  attachment.Attach(progress);
-  work.ConvertFrom(source);
-}
-
 TColor BottomLeftColor(const TBitmap& bitmap) {
   if (bitmap.Empty()) throw EInvalidGraphic("An empty picture has no bottom-left pixel");
   return bitmap.PixelColor(0, bitmap.Height() - 1);
@@ -148,7 +107,7 @@ TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSett
   const bool reduced = GuardedStep(result, "Colour reduction failed", [&] {
     TPixelGraphic source;
     source.LoadFromBitmap(picture);
-    ReduceForGif(source, work, settings.GIF_colors, settings.GIF_differing,
+    ReduceColours(source, work, settings.GIF_colors, settings.GIF_differing,
                  StageHandler(progress, kMappingStage));
   });
   if (!reduced) return result;

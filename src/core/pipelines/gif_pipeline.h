@@ -11,7 +11,7 @@
 //   4 of 4  reading the file back
 //
 // The pieces are public so that the batch engine runs the same steps:
-// ReduceForGif (no progress) -> SaveToBitmap -> BottomLeftColor -> SaveGifFile
+// ReduceColours (reduce_colours.h, no progress) -> SaveToBitmap -> BottomLeftColor -> SaveGifFile
 // (with whatever GIF progress handler the caller holds) -> StripGifComment.
 #include <cstddef>
 #include <cstdint>
@@ -33,17 +33,6 @@ namespace plumvex {
 struct TGifPipelineResult : TPipelineResult {
   std::optional<TColor> TransparentColor;
 };
-
-// Reduces `source` into `work` for the colour index 0..7 (2..256 colours):
-//   0     -> bc1Bit, black-and-white palette (nothing computed from the picture)
-//   1..3  -> bc4Bit, optimised palette of 4, 8 or 16 colours
-//   4..7  -> bc8Bit, optimised palette of 32 .. 256 colours
-// then `work`.Dither := dither and ConvertFrom(source). `progress` (may be
-// empty) gets the mapping's row events; palette generation runs without it.
-// Throws std::out_of_range for an index outside 0..7, and whatever the colour
-// reduction raises. Restores `work`'s previous progress handler on every exit.
-void ReduceForGif(const TPixelGraphic& source, TPixelGraphic& work, int colorIndex, bool dither,
-                  const TPGProgressEvent& progress = {});
 
 // Colour of the bottom-left pixel (column 0, last row): the transparent
 // colour of a reduced picture. Throws EInvalidGraphic for an empty bitmap.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/pipelines/read_back.h"
+#include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/reduce_progress.h"
 
 namespace plumvex {
@@ -44,14 +45,10 @@ TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& set
 
     TPixelGraphic* w = nullptr;
     if (settings.TIF_bw) {
-      work.OnPixelGraphicProgress = ReduceProgressHandler(progress, reduceStage);
       if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
       w = work.PixelGraphic();
-      w->SetSizeAndFormat(source->Width(), source->Height(), bc1Bit);
-      w->SetPaletteIdent(pBlackWhite);
-      w->SetDither(false);  // fax-style output: never dithered, whatever else is set
-      w->ConvertFrom(*source);
-      work.OnPixelGraphicProgress = nullptr;
+      // Fax-style output: never dithered, whatever else is set.
+      ReduceColours(*source, *w, 0, false, ReduceProgressHandler(progress, reduceStage));
       source.reset();
       tiff.NewImage(w->Width(), w->Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
                     settings.TIF_ydpi);
