@@ -10,6 +10,7 @@
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
 #include "core/pipelines/reduce_colours.h"
+#include "core/pipelines/tif_pipeline.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/writers/gif_writer.h"
@@ -21,16 +22,6 @@ namespace {
 constexpr int kPngFilterPaeth = 2;
 constexpr int kPngDeflateLevel = 7;
 constexpr std::uint8_t kGifTrailer = 0x3B;
-
-// The writer's compression for each TIF_compression choice (1..5).
-TTiffCompression TiffCompressionOf(int choice) {
-  constexpr std::array<TTiffCompression, 5> kCodes{tfcNone, tfcPackbits, tfcCcittG3_1D,
-                                                   tfcCcittG3_2D, tfcCcittG4};
-  if (choice < tcNone || choice > tcCcittG4)
-    throw std::out_of_range("TIF compression choice " + std::to_string(choice) +
-                            " is outside 1..5");
-  return kCodes[std::size_t(choice - tcNone)];
-}
 
 // Detaches the caller's bitmap from an I/O component on every exit.
 class TAttachment {

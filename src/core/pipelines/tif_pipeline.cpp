@@ -4,23 +4,24 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "core/pipelines/read_back.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/reduce_progress.h"
 
 namespace plumvex {
-namespace {
 
-// The writer's compression for each TIF_compression choice (1..5).
-constexpr std::array<TTiffCompression, 5> kCompressionOfChoice{
-    tfcNone, tfcPackbits, tfcCcittG3_1D, tfcCcittG3_2D, tfcCcittG4};
-
-TTiffCompression CompressionOfChoice(int choice) {
+TTiffCompression TiffCompressionOf(int choice) {
+  constexpr std::array<TTiffCompression, 5> kCodes{tfcNone, tfcPackbits, tfcCcittG3_1D,
+                                                   tfcCcittG3_2D, tfcCcittG4};
   if (choice < tcNone || choice > tcCcittG4)
-    throw std::out_of_range("TIF compression choice out of range");
-  return kCompressionOfChoice[std::size_t(choice - tcNone)];
+    throw std::out_of_range("TIF compression choice " + std::to_string(choice) +
+                            " is outside 1..5");
+  return kCodes[std::size_t(choice - tcNone)];
 }
+
+namespace {
 
 // The stage-1-of-1 marks of the run.
 void Mark(const TStageProgress& progress, int percent) {
@@ -61,7 +62,7 @@ TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& set
     Mark(progress, 50);
     w->Draw(tiff.Canvas(), drawRect);
     Mark(progress, 75);
-    tiff.SetCompression(CompressionOfChoice(settings.TIF_compression));
+    tiff.SetCompression(TiffCompressionOf(settings.TIF_compression));
     tiff.SaveToFile(target);
     Mark(progress, 100);
 

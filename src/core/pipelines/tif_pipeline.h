@@ -18,6 +18,11 @@
 
 namespace plumvex {
 
+// The writer's compression for a TIF_compression choice (1..5: none,
+// PackBits, CCITT G3 1-D, CCITT G3 2-D, CCITT G4). Throws std::out_of_range
+// for any other number.
+TTiffCompression TiffCompressionOf(int choice);
+
 // Writes `picture` to `target` as TIFF by the settings TIF_bw,
 // TIF_compression, TIF_xdpi and TIF_ydpi, and reads the file back. `work`
 // keeps what was drawn (the 1-bit conversion, or the full-colour picture).
