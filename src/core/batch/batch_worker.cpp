@@ -9,6 +9,7 @@
 
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/png_pipeline.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/tif_pipeline.h"
 #include "core/platform/errors.h"
@@ -17,11 +18,6 @@
 
 namespace plumvex {
 namespace {
-
-// PNG writer fields every PNG result is written with.
-constexpr int kPngFilterPaeth = 2;
-constexpr int kPngDeflateLevel = 7;
-constexpr std::uint8_t kGifTrailer = 0x3B;
 
 // Detaches the caller's bitmap from an I/O component on every exit.
 class TAttachment {
@@ -132,8 +128,7 @@ void TBatchWorker::WriteGif(const TCompressionSettings& s, const std::string& de
     throw EInvalidGraphic("The reduced picture of " + dest + " holds more than 256 colours");
   // The writer's credit comment is cut off before the file is written, so the
   // destination holds the stripped file from the start.
-  bytes.resize(GifCommentStart(bytes));
-  bytes.push_back(kGifTrailer);
+  CutGifComment(bytes);
   WriteFileReplacing(dest, bytes);
   stage();
 }
@@ -157,8 +152,7 @@ void TBatchWorker::WritePng(const TCompressionSettings& s, const std::string& de
   work.SaveToBitmap(bitmap);
   {
     TAttachment attachment(pngWriter_, bitmap);
-    pngWriter_.Params.PngFilter = kPngFilterPaeth;
-    pngWriter_.Params.PngCompression = kPngDeflateLevel;
+    ApplyPngSettings(pngWriter_.Params);
     if (!pngWriter_.SaveToFile(dest)) throw EFileError("Cannot write " + dest);
   }
   stage();

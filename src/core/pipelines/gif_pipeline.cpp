@@ -90,12 +90,15 @@ std::size_t GifCommentStart(std::span<const std::uint8_t> buffer) {
   return start;
 }
 
+void CutGifComment(std::vector<std::uint8_t>& bytes) {
+  bytes.resize(GifCommentStart(bytes));
+  bytes.push_back(kGifTrailer);
+}
+
 void StripGifComment(const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> buffer = ReadWholeFile(path);
-  const std::size_t keep = GifCommentStart(buffer);
-  std::vector<std::uint8_t> stripped(buffer.begin(), buffer.begin() + std::ptrdiff_t(keep));
-  stripped.push_back(kGifTrailer);
-  WriteFileReplacing(path, stripped);
+  std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  CutGifComment(bytes);
+  WriteFileReplacing(path, bytes);
 }
 
 TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSettings& settings,

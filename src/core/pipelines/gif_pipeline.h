@@ -12,12 +12,14 @@
 //
 // The pieces are public so that the batch engine runs the same steps:
 // ReduceColours (reduce_colours.h, no progress) -> SaveToBitmap -> BottomLeftColor -> SaveGifFile
-// (with whatever GIF progress handler the caller holds) -> StripGifComment.
+// (with whatever GIF progress handler the caller holds) -> StripGifComment,
+// or EncodeGif -> CutGifComment in memory.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/colour/pixel_graphic.h"
 #include "core/pipelines/pipeline_result.h"
@@ -43,6 +45,11 @@ TColor BottomLeftColor(const TBitmap& bitmap);
 // skips the byte before it (that byte is not looked at as a 0xFE again).
 // Returns buffer.size() when there is no such pair.
 std::size_t GifCommentStart(std::span<const std::uint8_t> buffer);
+
+// Cuts `bytes` (a whole GIF file) at the comment start (GifCommentStart) and
+// appends the trailer 0x3B. Bytes without a comment keep all of them and get
+// one more 0x3B.
+void CutGifComment(std::vector<std::uint8_t>& bytes);
 
 // Rewrites the GIF file at `path` as its bytes up to the comment start
 // (GifCommentStart) followed by the trailer 0x3B. A file without a comment is

@@ -23,14 +23,18 @@ void WritePngFile(const std::filesystem::path& target, TBitmap& bitmap,
   TImageEnIO io;
   io.AttachBitmap(&bitmap);
   if (progress) io.OnProgress = [&progress](int percent) { progress(3, 4, percent); };
-  io.Params.PngFilter = kPngFilterPaeth;
-  io.Params.PngCompression = kPngDeflateLevel;
+  ApplyPngSettings(io.Params);
   const bool written = io.SaveToFile(target);
   io.DetachBitmap();
   if (!written) throw EFileError("PNG not written: " + target.string());
 }
 
 }  // namespace
+
+void ApplyPngSettings(TIOParamsVals& params) {
+  params.PngFilter = kPngFilterPaeth;
+  params.PngCompression = kPngDeflateLevel;
+}
 
 TPipelineResult ApplyPng(const TBitmap& picture, const TCompressionSettings& settings,
                          TPGImage& work, const std::filesystem::path& target,

@@ -11,10 +11,15 @@
 #include "core/colour/pixel_graphic.h"
 #include "core/pipelines/pipeline_result.h"
 #include "core/platform/bitmap.h"
+#include "core/platform/io_params.h"
 #include "core/platform/progress.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex {
+
+// The PNG writer fields every PNG result is written with: Paeth row filter,
+// zlib level 7.
+void ApplyPngSettings(TIOParamsVals& params);
 
 // Writes `picture` to `target` as PNG by the settings Losless_PNG, PNG_colors
 // and PNG_differing, and reads the file back. `work` keeps the picture that
