@@ -1,10 +1,10 @@
 #include "core/batch/batch_worker.h"
 
-#include <array>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "core/pipelines/gif_pipeline.h"

@@ -1,18 +1,16 @@
 #include "core/pipelines/gif_pipeline.h"
 
-#include "core/platform/file_replace.h"
-
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 #include "core/pipelines/read_back.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
+#include "core/platform/file_replace.h"
 #include "core/writers/gif_writer.h"
 
 namespace plumvex {
