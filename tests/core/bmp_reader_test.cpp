@@ -68,12 +68,42 @@ INSTANTIATE_TEST_SUITE_P(Depths, BmpIndexed,
                          ::testing::Combine(::testing::Values(1, 2, 4, 8),
                                             ::testing::Values(12, 40, 124)));
 
+class BmpRowPadding : public ::testing::TestWithParam<int> {};
+
+// Writers store whatever sits in the padding of a BMP row, and the reader's
+// whole-row copy used to carry those bytes, and the unused bits after the last
+// pixel, into the bitmap, where they reached written files and made equal
+// pictures compare unequal. With a full colour table (the fast path) the
+// pixels must come through and everything after them must be zero.
+TEST_P(BmpRowPadding, UnusedBitsAndPaddingAreZero) {
+  const int bits = GetParam();
+  TBmpFixture f;
+  f.Width = 3;
+  f.Height = 2;
+  f.BitCount = bits;
+  f.Palette = Ramp(1 << bits);
+  f.Pixels.assign(2 * 4, 0xFF);  // every pixel the last index, padding set
+  const TBitmap bmp = Read(f);
+  ASSERT_EQ(bmp.RowStride(), 4u);
+  const std::size_t usedBits = std::size_t(bits) * 3;
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) ASSERT_EQ(bmp.PixelIndex(x, y), (1 << bits) - 1) << x << "," << y;
+    const std::uint8_t* row = bmp.Row(y);
+    if (usedBits % 8) EXPECT_EQ(row[usedBits / 8] & (0xFF >> (usedBits % 8)), 0) << "row " << y;
+    for (std::size_t i = (usedBits + 7) / 8; i < 4; ++i) EXPECT_EQ(row[i], 0) << "row " << y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BmpRowPadding, ::testing::Values(1, 4, 8));
+
 struct TTrueColorCase {
   const char* Name;
   int BitCount;
   std::uint32_t Compression;
   std::vector<std::uint32_t> Masks;
   int InfoSize;
+  // Printed by name: gtest's byte dump would read the struct's padding.
+  friend void PrintTo(const TTrueColorCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class BmpTrueColor : public ::testing::TestWithParam<TTrueColorCase> {};

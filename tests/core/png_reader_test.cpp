@@ -36,6 +36,10 @@ int To8(int value, int bitDepth) {
 struct TFormatCase {
   int ColorType, BitDepth;
   bool Interlaced;
+  // Printed field by field: gtest's byte dump would read the struct's padding.
+  friend void PrintTo(const TFormatCase& c, std::ostream* os) {
+    *os << c.ColorType << "/" << c.BitDepth << (c.Interlaced ? "/interlaced" : "");
+  }
 };
 
 std::string CaseName(const ::testing::TestParamInfo<TFormatCase>& info) {

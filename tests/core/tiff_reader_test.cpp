@@ -146,6 +146,10 @@ struct TResolutionCase {
   float X, Y;
   int Unit;
   int DpiX, DpiY;
+  // Printed field by field: gtest's byte dump would read the struct's padding.
+  friend void PrintTo(const TResolutionCase& c, std::ostream* os) {
+    *os << c.X << "x" << c.Y << " unit " << c.Unit;
+  }
 };
 
 class TiffResolution : public ::testing::TestWithParam<TResolutionCase> {};

@@ -41,6 +41,8 @@ TBitmap DecodeIndexed(std::span<const std::uint8_t> data, const TBmpHeader& h,
   TBitmap bmp(h.Width, h.Height, h.BitCount == 2 ? 4 : h.BitCount);
   bmp.Palette() = h.Palette;
   const bool checkIndex = h.Palette.size() < (std::size_t(1) << h.BitCount);
+  const std::size_t usedBytes = (std::size_t(h.Width) * h.BitCount + 7) / 8;
+  const int tailBits = int(std::size_t(h.Width) * h.BitCount % 8);
   for (int y = 0; y < h.Height; ++y) {
     const std::uint8_t* src = data.data() + h.PixelOffset + stride * SourceRow(h, y);
     if (h.BitCount == 2 || checkIndex) {
@@ -50,7 +52,12 @@ TBitmap DecodeIndexed(std::span<const std::uint8_t> data, const TBmpHeader& h,
         bmp.SetPixelIndex(x, y, index);
       }
     } else {
-      std::copy(src, src + stride, bmp.Row(y));  // same row layout as the bitmap
+      // Same row layout as the bitmap, but only the pixel bytes are copied:
+      // the file's padding and the bits after the last pixel may hold
+      // anything, and the bitmap keeps them zero.
+      std::uint8_t* dst = bmp.Row(y);
+      std::copy(src, src + usedBytes, dst);
+      if (tailBits) dst[usedBytes - 1] &= std::uint8_t(0xFF << (8 - tailBits));
     }
     progress.Update(y + 1);
   }
