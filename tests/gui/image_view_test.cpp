@@ -56,5 +56,19 @@ TEST(ImageViewPlacement, APictureThatFitsBesideTheScrollBarStaysWhole) {
   EXPECT_LE(left + port - 2, view.view.viewport()->width());
 }
 
+// Guards against ranges measured for the viewport before a scroll bar took its
+// room: a picture slightly narrower than the view but taller than it gets a
+// vertical bar, and the columns under that bar must still be reachable.
+TEST(ImageViewPlacement, EveryColumnCanBeReachedWhenTheOtherScrollBarTakesRoom) {
+  TShownView shown(300, 100, QImage());
+  TImageEnView& view = shown.view;
+  view.SetPicture(Picture(295, 400));  // a picture opened into a view on screen
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+  EXPECT_EQ(view.horizontalScrollBar()->maximum(), 295 - view.viewport()->width());
+  EXPECT_EQ(view.verticalScrollBar()->maximum(), 400 - view.viewport()->height());
+  EXPECT_EQ(view.horizontalScrollBar()->pageStep(), view.viewport()->width());
+}
+
 }  // namespace
 }  // namespace plumvex::gui

@@ -108,23 +108,13 @@ void TImageEnView::scrollContentsBy(int, int) {
   if (quiet_ == 0) emit ViewChange();
 }
 
+// The scroll area passes the viewport's resizes here too, so the ranges follow
+// a scroll bar appearing or going as well as the view's own size.
 void TImageEnView::resizeEvent(QResizeEvent* event) {
   ++quiet_;
   UpdateScrollBars();
   --quiet_;
   QAbstractScrollArea::resizeEvent(event);
-}
-
-bool TImageEnView::viewportEvent(QEvent* event) {
-  // Showing or hiding one scroll bar resizes the viewport without resizing the
-  // view: the ranges and page steps must follow, or the other bar keeps a range
-  // (and its handle a length) measured for the old viewport.
-  if (event->type() == QEvent::Resize) {
-    ++quiet_;
-    UpdateScrollBars();
-    --quiet_;
-  }
-  return QAbstractScrollArea::viewportEvent(event);
 }
 
 void TImageEnView::paintEvent(QPaintEvent* event) {
