@@ -162,6 +162,10 @@ struct TPhysCase {
   std::uint32_t X, Y;
   bool Metres;
   int DpiX, DpiY;
+  // Printed field by field: gtest's byte dump would read the struct's padding.
+  friend void PrintTo(const TPhysCase& c, std::ostream* os) {
+    *os << c.X << "x" << c.Y << (c.Metres ? " per metre" : "");
+  }
 };
 
 class PngPhys : public ::testing::TestWithParam<TPhysCase> {};
