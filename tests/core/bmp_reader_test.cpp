@@ -182,16 +182,27 @@ TEST(BmpReader, Rle4CoveredPictureStaysIndexed) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(bmp.PixelIndex(x, y), expected[y][x]) << x << "," << y;
 }
 
+// Encoders such as ImageMagick let a row's last run cover the row padding: the
+// pixels past the row end are dropped and the file still opens.
+TEST(BmpReader, RleRunPastTheRowEndIsClipped) {
+  const TBitmap bmp = Read(RleFixture(8, {6, 1, 0, 0, 6, 2, 0, 0, 6, 3, 0, 1}));
+  ASSERT_EQ(bmp.BitsPerPixel(), 8);
+  for (int x = 0; x < 5; ++x) {
+    EXPECT_EQ(bmp.PixelIndex(x, 2), 1);
+    EXPECT_EQ(bmp.PixelIndex(x, 0), 3);
+  }
+}
+
 class BmpBadRle : public ::testing::TestWithParam<std::vector<std::uint8_t>> {};
 
-// Runs past the row end, moves outside the picture, indices beyond the table
-// and streams without end of bitmap must be refused, not written out of bounds.
+// Runs below the picture, moves outside it, indices beyond the table and
+// streams without end of bitmap must be refused, not written out of bounds.
 TEST_P(BmpBadRle, IsRefused) {
   EXPECT_THROW(Read(RleFixture(8, GetParam())), EInvalidGraphic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, BmpBadRle,
-                         ::testing::Values(std::vector<std::uint8_t>{6, 1, 0, 1},
+                         ::testing::Values(std::vector<std::uint8_t>{0, 2, 0, 2, 1, 1, 0, 0, 1, 1, 0, 1},
                                            std::vector<std::uint8_t>{0, 2, 9, 0, 0, 1},
                                            std::vector<std::uint8_t>{0, 2, 0, 4, 0, 1},
                                            std::vector<std::uint8_t>{1, 9, 0, 1},

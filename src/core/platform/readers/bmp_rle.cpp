@@ -5,8 +5,10 @@
 //   0, 0        end of line       0, 1   end of bitmap
 //   0, 2, dx,dy move right dx and up dy pixels, leaving the gap uncovered
 //   0, n>=3     n literal pixels, padded to a 16-bit boundary
-// A run that crosses the row end, a move outside the picture, an index outside
-// the colour table, or data that ends without "end of bitmap" is refused.
+// Pixels of a run that crosses the row end are dropped (encoders use such runs
+// to cover the row padding). A run below the last row, a move outside the
+// picture, an index outside the colour table, or data that ends without "end
+// of bitmap" is refused.
 #include <algorithm>
 #include <vector>
 
@@ -26,7 +28,13 @@ class TRleCanvas {
   int Y = 0;  // counted from the bottom, as the stream does
 
   void Put(int index) {
-    if (X >= h_.Width || Y >= h_.Height) Fail("BMP RLE run leaves the picture");
+    if (Y >= h_.Height) Fail("BMP RLE run leaves the picture");
+    // Common encoders let the last run of a row cover the row's padding:
+    // pixels past the row end are dropped rather than refusing the file.
+    if (X >= h_.Width) {
+      ++X;
+      return;
+    }
     if (std::size_t(index) >= h_.Palette.size()) Fail("BMP pixel outside the colour table");
     const int top = h_.Height - 1 - Y;
     indices_.SetPixelIndex(X, top, index);
