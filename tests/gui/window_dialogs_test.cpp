@@ -5,6 +5,7 @@
 // as a picture while it is open.
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ class TDialogAnswer {
 class WindowDialogsTest : public ::testing::Test {
  protected:
   WindowDialogsTest() : form(ScratchProgramFiles(dir.Path())) {}
+  // The dialogs are driven through a real window system (the Xvfb run of
+  // `make screenshot`): on the offscreen platform the modal file dialog never
+  // takes the answer and its loop would never end.
+  void SetUp() override {
+    if (QGuiApplication::platformName() == "offscreen")
+      GTEST_SKIP() << "needs a window system (run by make screenshot)";
+  }
   TScratchDir dir;
   gui::TForm1 form;
 };
