@@ -136,14 +136,12 @@ TGifPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSett
 
   const bool stripped = GuardedStep(result, "Removing the GIF comment failed", [&] {
     StripGifComment(gifFile);
-    result.FileSize = std::filesystem::file_size(gifFile);
   });
   if (!stripped) return result;
 
   // Reading back (stage 4): the result shows what the file holds.
   GuardedStep(result, "Reading the GIF file back failed", [&] {
-    ReadBackInto(result, gifFile, progress, kReadingStage, kStages);
-    result.Created = true;
+    CompleteFromFile(result, gifFile, progress, kReadingStage, kStages);
   });
   return result;
 }

@@ -33,10 +33,7 @@ TPipelineResult RunJpegPipeline(TBitmap& picture, const TCompressionSettings& se
       return result;
     }
 
-    ReadBackInto(result, output, progress, 2, 2);
-    std::error_code ec;
-    result.FileSize = std::filesystem::file_size(output, ec);
-    result.Created = true;
+    CompleteFromFile(result, output, progress, 2, 2);
   } catch (const std::exception& e) {
     result = TPipelineResult{};
     result.Error = e.what();

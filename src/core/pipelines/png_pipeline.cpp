@@ -61,9 +61,7 @@ TPipelineResult ApplyPng(const TBitmap& picture, const TCompressionSettings& set
 
     WritePngFile(target, handOver, progress);
 
-    ReadBackInto(result, target, progress, 4, 4);
-    result.FileSize = std::filesystem::file_size(target);
-    result.Created = true;
+    CompleteFromFile(result, target, progress, 4, 4);
   } catch (const std::exception& e) {
     work.OnPixelGraphicProgress = nullptr;
     result = TPipelineResult{};

@@ -20,4 +20,11 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
   result.ReadBack = std::move(readBack);
 }
 
+void CompleteFromFile(TPipelineResult& result, const std::filesystem::path& file,
+                      const TStageProgress& progress, int stage, int stages) {
+  ReadBackInto(result, file, progress, stage, stages);
+  result.FileSize = std::filesystem::file_size(file);
+  result.Created = true;
+}
+
 }  // namespace plumvex

@@ -12,8 +12,13 @@ namespace plumvex {
 // Decodes `file` into result.ReadBack and sets Width and Height from it. The
 // reader's percent goes to `progress` (may be empty) as stage `stage` of
 // `stages`. Throws what the reader throws (EInvalidGraphic); `result` is then
-// left as it was. Created and FileSize are the caller's to set.
+// left as it was.
 void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
                   const TStageProgress& progress = {}, int stage = 1, int stages = 1);
+
+// The successful end of a pipeline: ReadBackInto, then FileSize from the file
+// and Created. Throws as ReadBackInto does, or when the size cannot be taken.
+void CompleteFromFile(TPipelineResult& result, const std::filesystem::path& file,
+                      const TStageProgress& progress = {}, int stage = 1, int stages = 1);
 
 }  // namespace plumvex

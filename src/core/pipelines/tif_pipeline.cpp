@@ -66,11 +66,8 @@ TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& set
     tiff.SaveToFile(target);
     Mark(progress, 100);
 
-    ReadBackInto(result, target);  // not reported on the bar
-    result.FileSize = std::filesystem::file_size(target);
-    result.Created = true;
+    CompleteFromFile(result, target);  // not reported on the bar
   } catch (const std::exception& e) {
-    work.OnPixelGraphicProgress = nullptr;
     result = TPipelineResult{};
     result.Error = e.what();
   }
