@@ -13,6 +13,7 @@
 #include "core/pipelines/reduce_progress.h"
 #include "core/platform/errors.h"
 #include "core/writers/gif_writer.h"
+#include "support/fixture_gif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -67,20 +68,10 @@ struct TGiflibView {
   bool HasComment = false;
 };
 TGiflibView ViewWithGiflib(const Bytes& file) {
-  struct TSource {
-    const Bytes* Data;
-    std::size_t Pos;
-  } src{&file, 0};
-  auto read = [](GifFileType* g, GifByteType* buf, int n) -> int {
-    auto* s = static_cast<TSource*>(g->UserData);
-    const std::size_t k = std::min<std::size_t>(std::size_t(n), s->Data->size() - s->Pos);
-    std::memcpy(buf, s->Data->data() + s->Pos, k);
-    s->Pos += k;
-    return int(k);
-  };
+  test::TGifMemorySource src{&file, 0};
   int error = 0;
   TGiflibView view;
-  GifFileType* gif = DGifOpen(&src, read, &error);
+  GifFileType* gif = test::OpenGifInMemory(src, &error);
   if (!gif) return view;
   view.Ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1;
   for (int i = 0; i < gif->ExtensionBlockCount; ++i)

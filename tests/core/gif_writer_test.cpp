@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/platform/errors.h"
+#include "support/fixture_gif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -45,19 +46,9 @@ struct TDecoded {
 };
 
 TDecoded DecodeWithGiflib(const Bytes& file) {
-  struct TSource {
-    const Bytes* Data;
-    std::size_t Pos;
-  } src{&file, 0};
-  auto read = [](GifFileType* g, GifByteType* buf, int n) -> int {
-    auto* s = static_cast<TSource*>(g->UserData);
-    const std::size_t k = std::min<std::size_t>(std::size_t(n), s->Data->size() - s->Pos);
-    std::memcpy(buf, s->Data->data() + s->Pos, k);
-    s->Pos += k;
-    return int(k);
-  };
+  test::TGifMemorySource src{&file, 0};
   int error = 0;
-  GifFileType* gif = DGifOpen(&src, read, &error);
+  GifFileType* gif = test::OpenGifInMemory(src, &error);
   TDecoded d;
   EXPECT_NE(gif, nullptr) << GifErrorString(error);
   if (!gif) return d;

@@ -2,6 +2,8 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace plumvex::test {
@@ -53,6 +55,17 @@ std::vector<std::uint8_t> MakeGif(const TGifFixture& f) {
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
   return out;
+}
+
+GifFileType* OpenGifInMemory(TGifMemorySource& source, int* error) {
+  auto read = [](GifFileType* g, GifByteType* buf, int n) -> int {
+    auto* s = static_cast<TGifMemorySource*>(g->UserData);
+    const std::size_t k = std::min<std::size_t>(std::size_t(n), s->Data->size() - s->Pos);
+    std::memcpy(buf, s->Data->data() + s->Pos, k);
+    s->Pos += k;
+    return int(k);
+  };
+  return DGifOpen(&source, read, error);
 }
 
 }  // namespace plumvex::test

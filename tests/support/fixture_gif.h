@@ -1,6 +1,7 @@
 #pragma once
 // Small GIF files made with giflib for the reader tests: logical screen,
 // frame position, interlacing, transparency and a second image.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,5 +26,21 @@ struct TGifFixture {
 };
 
 std::vector<std::uint8_t> MakeGif(const TGifFixture& fixture);
+
+}  // namespace plumvex::test
+
+struct GifFileType;
+
+namespace plumvex::test {
+
+// Where giflib reads a file held in memory; must outlive the handle.
+struct TGifMemorySource {
+  const std::vector<std::uint8_t>* Data = nullptr;
+  std::size_t Pos = 0;
+};
+
+// Opens the file of `source` with giflib for reading; close it with
+// DGifCloseFile. Null on failure, with giflib's error code in `error`.
+GifFileType* OpenGifInMemory(TGifMemorySource& source, int* error);
 
 }  // namespace plumvex::test
