@@ -1,0 +1,155 @@
+#include "core/quality/target_encoders.h"
+
+#include <array>
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/colour/pixel_graphic.h"
+#include "core/pipelines/gif_pipeline.h"
+#include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/png_pipeline.h"
+#include "core/pipelines/reduce_colours.h"
+#include "core/pipelines/tif_pipeline.h"
+#include "core/platform/errors.h"
+#include "core/writers/gif_writer.h"
+#include "core/writers/jpeg_writer.h"
+#include "core/writers/png_writer.h"
+#include "core/writers/tiff_graphic.h"
+
+namespace plumvex {
+namespace {
+
+constexpr int kLowestColourIndex = 0;   // 2 colours
+constexpr int kHighestColourIndex = 7;  // 256 colours
+
+// The picture as a source pixel graphic, made once and shared by every try of
+// a colour search (std::function needs a copyable callable).
+std::shared_ptr<const TPixelGraphic> SourceOf(const TBitmap& picture) {
+  auto source = std::make_shared<TPixelGraphic>();
+  source->LoadFromBitmap(picture);
+  return source;
+}
+
+// The reduced picture for one colour index, handed over as a bitmap.
+TBitmap Reduced(const TPixelGraphic& source, int colourIndex, bool dither) {
+  TPixelGraphic work;
+  ReduceColours(source, work, colourIndex, dither);
+  TBitmap bitmap;
+  work.SaveToBitmap(bitmap);
+  return bitmap;
+}
+
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
+  TIOParamsVals params;
+  ApplyPngSettings(params);
+  TIOProgressContext context;
+  std::vector<std::uint8_t> bytes;
+  if (!WritePngStream(bytes, bitmap, params, context))
+    throw EInvalidGraphic("The PNG writer stopped before the end");
+  return bytes;
+}
+
+}  // namespace
+
+TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+  return [&picture, settings](int quality) {
+    TCompressionSettings s = settings;
+    s.JPG_quality = quality;
+    TIOParamsVals params;  // a fresh component: densities 0 x 0, no markers
+    ApplyJpegSettings(s, params);
+    TIOProgressContext context;
+    std::vector<std::uint8_t> bytes;
+    if (!WriteJpegStream(bytes, picture, params, context))
+      throw EInvalidGraphic("The JPEG writer stopped before the end");
+    return bytes;
+  };
+}
+
+TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+  return [source = SourceOf(picture), settings](int colourIndex) {
+    TBitmap bitmap = Reduced(*source, colourIndex, settings.GIF_differing);
+    const TColor transparentColor = BottomLeftColor(bitmap);
+    std::vector<std::uint8_t> bytes;
+    if (!EncodeGif(bytes, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
+                   transparentColor))
+      throw EInvalidGraphic("The reduced picture holds more than 256 colours");
+    CutGifComment(bytes);
+    return bytes;
+  };
+}
+
+TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+  if (settings.Losless_PNG) return [&picture](int) { return EncodePng(picture); };
+  return [source = SourceOf(picture), settings](int colourIndex) {
+    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing));
+  };
+}
+
+TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+  // The picture is drawn once; only the compression changes between tries.
+  auto tiff = std::make_shared<TTiffGraphic>();
+  if (settings.TIF_bw) {
+    const auto source = SourceOf(picture);
+    TPixelGraphic work;
+    ReduceColours(*source, work, 0, false);  // fax-style output is never dithered
+    tiff->NewImage(work.Width(), work.Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
+                   settings.TIF_ydpi);
+    work.Draw(tiff->Canvas(), {0, 0, work.Width(), work.Height()});
+  } else {
+    const auto source = SourceOf(picture);
+    tiff->NewImage(source->Width(), source->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
+                   settings.TIF_ydpi);
+    source->Draw(tiff->Canvas(), {0, 0, source->Width(), source->Height()});
+  }
+  return [tiff](int scheme) {
+    tiff->SetCompression(TiffCompressionOf(scheme));
+    return tiff->WriteTiffStream();
+  };
+}
+
+TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target) {
+  TTargetResult result{FitHighestSetting(1, 100, target, JpegQualityEncoder(picture, settings)),
+                       settings};
+  result.Settings.JPG_quality = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target) {
+  TTargetResult result{FitHighestSetting(kLowestColourIndex, kHighestColourIndex, target,
+                                         GifColourEncoder(picture, settings)),
+                       settings};
+  result.Settings.GIF_colors = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target) {
+  const TEncodeAtSetting encode = PngColourEncoder(picture, settings);
+  if (settings.Losless_PNG) {
+    const std::array<int, 1> only{settings.PNG_colors};
+    return {FitSmallestOf(only, target, encode), settings};
+  }
+  TTargetResult result{
+      FitHighestSetting(kLowestColourIndex, kHighestColourIndex, target, encode), settings};
+  result.Settings.PNG_colors = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target) {
+  static constexpr std::array<int, 5> kBlackWhiteSchemes{tcNone, tcPackBits, tcCcittG3_1D,
+                                                         tcCcittG3_2D, tcCcittG4};
+  static constexpr std::array<int, 2> kColourSchemes{tcNone, tcPackBits};
+  const std::span<const int> schemes =
+      settings.TIF_bw ? std::span<const int>(kBlackWhiteSchemes) : std::span<const int>(kColourSchemes);
+  TTargetResult result{FitSmallestOf(schemes, target, TifSchemeEncoder(picture, settings)),
+                       settings};
+  result.Settings.TIF_compression = result.Fit.Setting;
+  return result;
+}
+
+}  // namespace plumvex

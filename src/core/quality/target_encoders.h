@@ -1,0 +1,49 @@
+#pragma once
+// Target-size search over the program's own encoders, one function per output
+// format. Each encoder makes, in memory, exactly the file that format's
+// result would hold with the one setting varied, so the kept bytes can be
+// written out as the result.
+//
+// This is the only file of the quality module that calls the pipelines' and
+// writers' functions; when they move, re-point it and nothing else.
+//
+//  - JPG: the highest quality 1..100 that fits (binary search, <= 7 encodes).
+//  - GIF, PNG in reduced mode: the most colours of 2..256 (colour index 0..7)
+//    that fit. Each try reduces the colours afresh, dithered as set.
+//  - PNG in lossless mode: nothing to vary; the one file is made and reported.
+//  - TIF: the smallest file among the schemes the picture allows (all five in
+//    black-and-white mode, none and PackBits in colour mode).
+#include <cstdint>
+
+#include "core/platform/bitmap.h"
+#include "core/quality/target_size.h"
+#include "core/settings/compression_settings.h"
+
+namespace plumvex {
+
+// A target-size run: the search outcome and the settings with the chosen
+// value in place (JPG_quality, GIF_colors, PNG_colors or TIF_compression), so
+// that the caller can show what was picked.
+struct TTargetResult {
+  TTargetFit Fit;
+  TCompressionSettings Settings;
+};
+
+// The encoders the searches use, with every other setting taken from
+// `settings`. Each returns a whole file; errors are the writers' exceptions.
+// The encoders keep a reference to `picture`, which must outlive them.
+TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+
+TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target);
+TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target);
+TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target);
+TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target);
+
+}  // namespace plumvex
