@@ -7,6 +7,7 @@
 
 #include "core/platform/errors.h"
 #include "core/quality/ssim_window.h"
+#include "core/quality/vector_clones.h"
 
 namespace plumvex {
 namespace {
@@ -55,12 +56,14 @@ class TBgrRows {
 };
 
 // Luma of one BGR row.
+PLUMVEX_VECTOR_CLONES
 void LumaRow(const std::uint8_t* bgr, int width, float* luma) {
   for (int x = 0; x < width; ++x)
     luma[x] = 0.299f * bgr[3 * x + 2] + 0.587f * bgr[3 * x + 1] + 0.114f * bgr[3 * x + 0];
 }
 
 // Sum of squared differences of two BGR rows.
+PLUMVEX_VECTOR_CLONES
 std::uint64_t SquaredError(const std::uint8_t* a, const std::uint8_t* b, int width) {
   std::uint64_t sum = 0;
   for (int i = 0; i < 3 * width; ++i) {

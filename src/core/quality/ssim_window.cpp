@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/quality/vector_clones.h"
+
 namespace plumvex {
 namespace {
 
@@ -31,17 +33,72 @@ std::vector<float> MakeHalfKernel() {
 }
 
 // out[x] = w0 * in[x] + sum_k wk * (in[x - k] + in[x + k]) for x in 0..n-1;
-// `in` points at the centre of the first window (it reaches kRadius either side).
-// Written tap by tap over whole rows so that the compiler vectorises each pass.
-void Convolve(const float* __restrict in, float* __restrict out, int n, const float* w) {
-  for (int x = 0; x < n; ++x) out[x] = w[0] * in[x];
-  for (int k = 1; k <= TSsimWindow::kRadius; ++k) {
-    const float wk = w[k];
-    const float* lo = in - k;
-    const float* hi = in + k;
-    for (int x = 0; x < n; ++x) out[x] += wk * (lo[x] + hi[x]);
-  }
+// `in` points at the centre of the first window (it reaches kRadius either
+// side). All taps of one output are summed in registers, so each row is read
+// from cache and written once; the loop over x runs in vector lanes.
+PLUMVEX_VECTOR_CLONES
+void Convolve(const float* __restrict in, float* __restrict out, int n, const float* kernel) {
+  const float w0 = kernel[0], w1 = kernel[1], w2 = kernel[2], w3 = kernel[3], w4 = kernel[4],
+              w5 = kernel[5];
+  for (int x = 0; x < n; ++x)
+    out[x] = w0 * in[x] + w1 * (in[x - 1] + in[x + 1]) + w2 * (in[x - 2] + in[x + 2]) +
+             w3 * (in[x - 3] + in[x + 3]) + w4 * (in[x - 4] + in[x + 4]) +
+             w5 * (in[x - 5] + in[x + 5]);
 }
+
+// The same sum across eleven rows: out[x] = w0 * r[5][x] + sum_k wk * (r[5-k][x] + r[5+k][x]).
+PLUMVEX_VECTOR_CLONES
+void ConvolveRows(const float* const* r, float* __restrict out, int n, const float* kernel) {
+  const float w0 = kernel[0], w1 = kernel[1], w2 = kernel[2], w3 = kernel[3], w4 = kernel[4],
+              w5 = kernel[5];
+  const float* __restrict c = r[5];
+  const float* __restrict u1 = r[4];
+  const float* __restrict d1 = r[6];
+  const float* __restrict u2 = r[3];
+  const float* __restrict d2 = r[7];
+  const float* __restrict u3 = r[2];
+  const float* __restrict d3 = r[8];
+  const float* __restrict u4 = r[1];
+  const float* __restrict d4 = r[9];
+  const float* __restrict u5 = r[0];
+  const float* __restrict d5 = r[10];
+  for (int x = 0; x < n; ++x)
+    out[x] = w0 * c[x] + w1 * (u1[x] + d1[x]) + w2 * (u2[x] + d2[x]) + w3 * (u3[x] + d3[x]) +
+             w4 * (u4[x] + d4[x]) + w5 * (u5[x] + d5[x]);
+}
+static_assert(TSsimWindow::kRadius == 5, "the passes spell out five tap pairs");
+
+// The SSIM of each window from its five local moments (centred luma), summed
+// over the row.
+PLUMVEX_VECTOR_CLONES
+double SsimRowSum(float* moments, int n) {
+  const float* __restrict ma = moments;
+  const float* __restrict mb = ma + n;
+  const float* __restrict maa = mb + n;
+  const float* __restrict mbb = maa + n;
+  const float* __restrict mab = mbb + n;
+  float* __restrict ssim = moments + std::size_t(5) * n;
+  for (int x = 0; x < n; ++x) {
+    const float va = maa[x] - ma[x] * ma[x];
+    const float vb = mbb[x] - mb[x] * mb[x];
+    const float cov = mab[x] - ma[x] * mb[x];
+    const float mua = ma[x] + kCentre, mub = mb[x] + kCentre;
+    ssim[x] = ((2 * mua * mub + kC1) * (2 * cov + kC2)) /
+              ((mua * mua + mub * mub + kC1) * (va + vb + kC2));
+  }
+  // Eight running partial sums keep the float rounding of a long row small
+  // and let the loop run in vector lanes.
+  constexpr int kLanes = 8;
+  float lanes[kLanes] = {};
+  int x = 0;
+  for (; x + kLanes <= n; x += kLanes)
+    for (int j = 0; j < kLanes; ++j) lanes[j] += ssim[x + j];
+  double rowSum = 0;
+  for (; x < n; ++x) rowSum += ssim[x];
+  for (float lane : lanes) rowSum += lane;
+  return rowSum;
+}
+
 
 }  // namespace
 
@@ -54,7 +111,7 @@ TSsimWindow::TSsimWindow(int width) : width_(width), inner_(width - 2 * kRadius)
   if (width < 0) throw std::invalid_argument("negative SSIM width");
   if (inner_ > 0) {
     ring_.resize(std::size_t(kTaps) * kMoments * inner_);
-    scratch_.resize(std::size_t(kMoments) * width_);
+    scratch_.resize(std::size_t(kMoments + 1) * width_);
   }
 }
 
@@ -92,46 +149,24 @@ void TSsimWindow::FilterRowInto(const float* a, const float* b, float* ring) {
 
 void TSsimWindow::CompleteRow() {
   // The newest row is rows_ - 1; the window being completed is centred
-  // kRadius rows above it. Slots are consecutive modulo kTaps, so the rows of
-  // the window are not contiguous in memory: sum them tap by tap.
+  // kRadius rows above it. Each moment's vertical sums are built in one pass
+  // over the ring's eleven rows, then the SSIM of the row in a second pass.
   const int n = inner_;
   const std::size_t plane = std::size_t(kMoments) * n;
   const std::uint64_t centre = rows_ - 1 - kRadius;
-  const float* kernel = HalfKernel().data();
+  const float* __restrict w = HalfKernel().data();
+  const float* rows[kTaps];  // rows[kRadius + d]: the ring row d rows below the centre
+  for (int d = -kRadius; d <= kRadius; ++d)
+    rows[kRadius + d] = ring_.data() + ((centre + kTaps + d) % kTaps) * plane;
+
   float* sums = scratch_.data();  // kMoments planes of n vertical sums
-  const float* centreRow = ring_.data() + (centre % kTaps) * plane;
-  for (std::size_t i = 0; i < plane; ++i) sums[i] = kernel[0] * centreRow[i];
-  for (int k = 1; k <= kRadius; ++k) {
-    const float wk = kernel[k];
-    const float* __restrict up = ring_.data() + ((centre - k) % kTaps) * plane;
-    const float* __restrict down = ring_.data() + ((centre + k) % kTaps) * plane;
-    float* __restrict s = sums;
-    for (std::size_t i = 0; i < plane; ++i) s[i] += wk * (up[i] + down[i]);
+  for (int m = 0; m < kMoments; ++m) {
+    const float* moment[kTaps];
+    for (int t = 0; t < kTaps; ++t) moment[t] = rows[t] + std::size_t(m) * n;
+    ConvolveRows(moment, sums + std::size_t(m) * n, n, w);
   }
 
-  const float* __restrict ma = sums;
-  const float* __restrict mb = ma + n;
-  const float* __restrict maa = mb + n;
-  const float* __restrict mbb = maa + n;
-  const float* __restrict mab = mbb + n;
-  // Eight running partial sums keep the float rounding of a long row small
-  // and let the loop run in vector lanes.
-  constexpr int kLanes = 8;
-  float lanes[kLanes] = {};
-  int x = 0;
-  auto ssimAt = [&](int i) {
-    const float va = maa[i] - ma[i] * ma[i];
-    const float vb = mbb[i] - mb[i] * mb[i];
-    const float cov = mab[i] - ma[i] * mb[i];
-    const float mua = ma[i] + kCentre, mub = mb[i] + kCentre;
-    return ((2 * mua * mub + kC1) * (2 * cov + kC2)) /
-           ((mua * mua + mub * mub + kC1) * (va + vb + kC2));
-  };
-  for (; x + kLanes <= n; x += kLanes)
-    for (int j = 0; j < kLanes; ++j) lanes[j] += ssimAt(x + j);
-  double rowSum = 0;
-  for (; x < n; ++x) rowSum += ssimAt(x);
-  for (float lane : lanes) rowSum += lane;
+  const double rowSum = SsimRowSum(sums, n);
   sum_ += rowSum;
   windows_ += std::uint64_t(n);
 }

@@ -54,8 +54,7 @@ class TSsimWindow {
   double sum_ = 0;
   // kTaps slots, each kMoments planes of inner_ horizontal sums.
   std::vector<float> ring_;
-  // Scratch: centred a, b and their products for the row being filtered,
-  // then the vertical sums of the row being completed.
+  // Scratch: centred a, b and their products for the row being filtered.
   std::vector<float> scratch_;
 };
 
