@@ -1,8 +1,12 @@
 #include "cli/json_output.h"
 
+#include <charconv>
 #include <cstdio>
+#include <exception>
 
 #include "core/batch/batch_job.h"
+#include "core/platform/image_reader.h"
+#include "core/quality/quality_figures.h"
 
 namespace plumvex::cli {
 namespace {
@@ -26,6 +30,32 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
+}
+
+// A JSON number with `decimals` places; '.' whatever the user's locale.
+std::string JsonNumber(double value, int decimals) {
+  char digits[64];
+  const auto end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(digits, end);
+}
+
+// ,"ssim":..,"psnr":.. of a written result, measured against its source as
+// read again. Both are null when the result failed or cannot be measured;
+// psnr alone is null for a lossless result, whose PSNR is infinite.
+std::string QualityJson(const TBatchFileResult& r) {
+  if (r.Ok) {
+    try {
+      TIOParamsVals params;
+      const TQualityFigures q =
+          MeasureQuality(ReadImageFile(r.Source, params), ReadImageFile(r.Destination, params));
+      return ",\"ssim\":" + JsonNumber(q.Ssim, 6) +
+             ",\"psnr\":" + (q.Lossless ? std::string("null") : JsonNumber(q.Psnr, 3));
+    } catch (const std::exception&) {
+      // Not measurable (e.g. the source changed meanwhile): report no figures.
+    }
+  }
+  return ",\"ssim\":null,\"psnr\":null";
 }
 
 }  // namespace
@@ -72,6 +102,7 @@ std::string ResultJson(const TBatchFileResult& r, TBatchFileType type) {
   json += ",\"width\":" + std::to_string(r.Width);
   json += ",\"height\":" + std::to_string(r.Height);
   json += ",\"error\":" + (r.Ok ? std::string("null") : JsonString(r.Error));
+  json += QualityJson(r);
   return json + "}";
 }
 
