@@ -8,7 +8,7 @@
 #
 # Usage: bench/ssim_vs_skimage.sh [bench-build-folder]
 # Skips (exit 0) when scikit-image or the pictures are missing
-# (apt-get install python3-skimage; scripts/install-deps --bench for the photos).
+# (scripts/install-deps --bench installs both).
 set -uo pipefail
 build=${1:-build-bench}
 driver="$build/bench/quality_driver"
