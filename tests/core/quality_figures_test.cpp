@@ -105,6 +105,11 @@ TEST(QualityFigures, PalettePictureEqualsItsTrueColourCopy) {
   const TBitmap palette = PaletteCopy(test::MakePhotoLike(37, 21), 4);
   EXPECT_TRUE(MeasureQuality(palette, ToTrueColor(palette)).Lossless);
   EXPECT_TRUE(MeasureQuality(ToTrueColor(palette), palette).Lossless);
+
+  // Indices past a short colour table read as black, as everywhere else.
+  TBitmap shortTable = PaletteCopy(test::MakePhotoLike(19, 14), 8);
+  shortTable.Palette().resize(100);
+  EXPECT_TRUE(MeasureQuality(shortTable, ToTrueColor(shortTable)).Lossless);
 }
 
 // Two flat pictures: no variance, so SSIM is the luminance term alone.
