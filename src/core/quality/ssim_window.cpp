@@ -10,8 +10,8 @@ namespace plumvex {
 namespace {
 
 // Luma is centred on 128 before squaring: the variances are differences of
-// two moments, and halving the magnitudes keeps four more bits of them in a
-// float. Only the means need the offset added back.
+// two moments, and squares of at most 128^2 instead of 255^2 keep two more
+// bits of them in a float. Only the means need the offset added back.
 constexpr float kCentre = 128.0f;
 
 constexpr float kC1 = float((TSsimWindow::kK1 * TSsimWindow::kRange) *
