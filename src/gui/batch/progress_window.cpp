@@ -1,5 +1,6 @@
 #include "gui/batch/progress_window.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +15,7 @@ namespace plumvex::gui {
 namespace {
 const QString kStopCaption = QStringLiteral("Stop");
 const QString kOkCaption = QStringLiteral("OK");
+constexpr qint64 kIdleEventsMs = 20;  // at most this long without events inside a read or write
 }  // namespace
 
 TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(stopFlag) {
@@ -73,6 +75,15 @@ TBatchSummary TForm12::Run(const TBatchJob& job) {
   callbacks.Label = [this](const std::string& text) {
     Label1->setText(QString::fromStdString(text));
     ProcessPendingEvents();
+  };
+  // Within a long read or write the window still repaints and takes Stop
+  // presses; the readers report every row, far more often than a screen needs.
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  callbacks.Idle = [&sinceEvents] {
+    if (sinceEvents.elapsed() < kIdleEventsMs) return;
+    ProcessPendingEvents();
+    sinceEvents.restart();
   };
   // Each poll takes the press it finds, so a press counts once.
   callbacks.StopRequested = [this] { return std::exchange(stopFlag_, false); };
