@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,7 +196,13 @@ TEST_F(BatchDialogFixture, DroppedFolderAddsItsPicturesAndHeadersSortTheJob) {
   WriteAll(drop / "notes.txt", std::vector<std::uint8_t>(5, 1));
   WriteAll(drop / "sub" / "d.png", std::vector<std::uint8_t>(5, 1));
   gui::TBatchFileList& list = *dialog.ListView1;
-  list.AddDropped({QString::fromStdString(drop.string())});
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(drop.string()))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.viewport(), &dropped);
   EXPECT_EQ(RowNames(list), (std::vector<std::string>{"A.PNG", "b.tif", "c.png"}));
 
   list.SortByColumn(gui::TBatchFileList::kSize);

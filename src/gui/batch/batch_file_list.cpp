@@ -83,11 +83,13 @@ void TBatchFileList::AddFile(const QString& path) {
   QString folder = QDir::toNativeSeparators(info.absolutePath());
   if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
   row->setText(kFolder, folder);
+  row->setToolTip(kName, info.fileName());
   row->setToolTip(kFolder, folder);
   // Taken once, when the row is added; a file that cannot be sized shows no size.
   const std::filesystem::path file = path.toStdString();
   row->setText(kSize, QString::fromStdString(FileSizeText(file)));
   row->setTextAlignment(kSize, Qt::AlignRight | Qt::AlignVCenter);
+  row->setToolTip(kSize, row->text(kSize));
   row->setData(kSize, TFileRow::kBytesRole, QVariant::fromValue<qulonglong>(info.size()));
 }
 

@@ -18,16 +18,18 @@
 namespace plumvex::gui {
 namespace {
 
-// The roots the drive selector offers: every mounted file system that is a
-// folder, the system root first.
+// The roots the drive selector offers: the system root, the user's home
+// folder, then every other mounted file system that is a folder.
 QStringList DriveRoots() {
   QStringList roots{QDir::rootPath()};
+  if (QFileInfo(QDir::homePath()).isDir() && !roots.contains(QDir::homePath())) roots << QDir::homePath();
+  const qsizetype fixed = roots.size();
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     const QString root = volume.rootPath();
     if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() && !roots.contains(root))
       roots << root;
   }
-  std::sort(roots.begin() + 1, roots.end());
+  std::sort(roots.begin() + fixed, roots.end());
   return roots;
 }
 
