@@ -22,9 +22,11 @@ TAskUser MessageBoxAsker(QWidget* parent) {
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
+  // The client size, not the frame: before its first showing a window's frame
+  // is not known yet, and the place must be the same at every opening.
+  QRect client(QPoint(0, 0), window->size());
+  client.moveCenter(screen->availableGeometry().center());
+  window->move(client.topLeft());
 }
 
 }  // namespace plumvex::gui
