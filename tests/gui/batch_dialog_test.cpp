@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QComboBox>
@@ -163,6 +164,12 @@ TEST_F(BatchDialogFixture, RemoveSelectsTheRowBeforeTheRemovedOne) {
   dialog.Button2->click();
   EXPECT_EQ(RowNames(list), (std::vector<std::string>{"b.png"}));
   EXPECT_TRUE(list.selectedItems().isEmpty());
+
+  // The Delete key on the list removes like the button.
+  list.topLevelItem(0)->setSelected(true);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QCoreApplication::sendEvent(&list, &del);
+  EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
 // Guards against a question on an empty list and a list cleared after No.

@@ -70,6 +70,7 @@ void TForm11::BuildFileGroup() {
   Button3 = MakeButton(GroupBox1, "Button3", {192, 334, 88, 25}, QStringLiteral("Remove All"));
   connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
+  connect(ListView1, &TBatchFileList::removeRequested, this, &TForm11::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
 }
 

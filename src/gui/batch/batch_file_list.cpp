@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QUrl>
@@ -123,6 +124,14 @@ void TBatchFileList::SortByColumn(int column) {
   header()->setSortIndicatorShown(true);
   header()->setSortIndicator(column, sortOrder_);
   sortItems(column, sortOrder_);
+}
+
+void TBatchFileList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    emit removeRequested();
+    return;
+  }
+  QTreeWidget::keyPressEvent(event);
 }
 
 void TBatchFileList::dragEnterEvent(QDragEnterEvent* event) {

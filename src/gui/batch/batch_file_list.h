@@ -38,7 +38,12 @@ class TBatchFileList : public QTreeWidget {
   // descending on the next click of the same column.
   void SortByColumn(int column);
 
+ signals:
+  // The Delete key was pressed on the list: the dialog removes the selected row.
+  void removeRequested();
+
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
