@@ -400,6 +400,25 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
   }
 }
 
+// Guards against a window left without events for a whole stage of a long
+// read or write: the idle call runs within the stages of the reader and the
+// writers, and the gauge and label reports stay as they are without it.
+TEST(BatchIdle, RunsWithinReadsAndWritesAndChangesNoReport) {
+  TScratchDir src, dst;
+  test::WriteAll(src / "pic.png", SmallPng(40, 30));
+  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::PNG}) {
+    TRecorder plain, idled;
+    RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), plain.Callbacks());
+    TBatchCallbacks callbacks = idled.Callbacks();
+    int idle = 0;
+    callbacks.Idle = [&idle] { ++idle; };
+    RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), callbacks);
+    EXPECT_GE(idle, 2) << BatchExtension(type);
+    EXPECT_EQ(idled.Gauges, plain.Gauges);
+    EXPECT_EQ(idled.Labels, plain.Labels);
+  }
+}
+
 // Guards the load step: a palette source (here an 8-bit BMP) must be expanded
 // to true colour like a 1-bit one, so its GIF palette comes from median cut and
 // equals the GIF of the same picture stored as 24-bit.

@@ -53,6 +53,7 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   const TSourceGuard guard(sources);
 
   TBatchWorker worker(clock);
+  worker.SetIdle(callbacks.Idle);
   TBatchGauge gauge(n > 0 ? n : 1, job.FileType);
   for (int j = 0; j < n; ++j) {
     const TBatchFile& row = job.Files[std::size_t(j)];

@@ -39,6 +39,10 @@ struct TBatchCallbacks {
   std::function<bool(std::string_view question)> AskStop;
   // Told about each row once it succeeded or failed, in list order.
   std::function<void(const TBatchFileResult& result)> FileDone;
+  // Called often within a stage (each row a reader or writer reports), where
+  // a window can let its events run between the gauge steps; Stop presses
+  // made then are picked up at the next gauge or label call.
+  std::function<void()> Idle;
 };
 
 // How a run ended.

@@ -46,6 +46,13 @@ int BatchStageCount(TBatchFileType type) { return type == TBatchFileType::JPG ? 
 
 TBatchWorker::TBatchWorker(TLocalClock clock) : clock_(std::move(clock)) {}
 
+void TBatchWorker::SetIdle(std::function<void()> idle) {
+  TPercentProgress report;
+  if (idle) report = [idle = std::move(idle)](int) { idle(); };
+  loader_.OnProgress = report;
+  pngWriter_.OnProgress = report;
+}
+
 TPixelGraphic& TBatchWorker::Work() {
   if (!work_.PixelGraphic()) work_.SetPixelGraphic(std::make_unique<TPixelGraphic>());
   return *work_.PixelGraphic();

@@ -64,6 +64,12 @@ class TBatchWorker {
                                 const TSourceGuard& guard,
                                 const std::function<void()>& onStage = {});
 
+  // `idle` (may be empty) runs at every progress report of the reader and of
+  // the JPG and PNG writers, row by row within a stage, so that a window on
+  // the same thread can repaint during a long read or write. It reports no
+  // progress of its own and must not touch the worker.
+  void SetIdle(std::function<void()> idle);
+
  private:
   TBitmap& Load(const std::string& source);
   void WriteJpg(const TCompressionSettings& s, const std::string& dest,

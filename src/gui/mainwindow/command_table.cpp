@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "gui/batch/batch_command.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/toolbar_icons.h"
 #include "gui/mainwindow/view_sync.h"
@@ -135,6 +136,7 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QObject::connect(t->SaveasGIF1, &QAction::triggered, saves, [saves] { saves->SaveasGIF1Click(); });
   QObject::connect(t->SaveasPNG1, &QAction::triggered, saves, [saves] { saves->SaveasPNG1Click(); });
   QObject::connect(t->SaveasTIFF1, &QAction::triggered, saves, [saves] { saves->SaveasTIFF1Click(); });
+  QObject::connect(t->Batchconversion1, &QAction::triggered, &form, [&form] { Batchconversion1Click(form); });
   QObject::connect(t->Exit1, &QAction::triggered, &form, [&form] { form.Exit1Click(); });
   const int presets[] = {25, 50, 75, 100, 200, 300};
   for (int i = 0; i < 6; ++i) {
@@ -166,7 +168,7 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QObject::connect(t->Webpage1, &QAction::triggered, &form, [&form] { form.Webpage1Click(); });
 
   for (QAction* a : {t->Undo1, t->Copytoclipboard1, t->Pastfromclipboard1, t->Mirrorhorizontally1,
-                     t->Mirrorvertically1, t->Changesize1, t->Arbitrary1, t->Batchconversion1}) {
+                     t->Mirrorvertically1, t->Changesize1, t->Arbitrary1}) {
     NotYetAvailable(a);
   }
   for (QAction* a : t->RotateRight) NotYetAvailable(a);
