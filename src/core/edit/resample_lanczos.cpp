@@ -30,7 +30,23 @@ double Lanczos3(double x) {
 namespace {
 
 using TFloat4 = float __attribute__((vector_size(16)));
-using TFloat8 = float __attribute__((vector_size(32)));
+
+// N floats (and N whole numbers, N bytes) handled by one instruction.
+// (Spelled out per width: GCC drops vector attributes on dependent types.)
+template <int N>
+struct TLanes;
+template <>
+struct TLanes<4> {
+  using Float = float __attribute__((vector_size(16)));
+  using Int = std::int32_t __attribute__((vector_size(16)));
+  using Byte = std::uint8_t __attribute__((vector_size(4)));
+};
+template <>
+struct TLanes<8> {
+  using Float = float __attribute__((vector_size(32)));
+  using Int = std::int32_t __attribute__((vector_size(32)));
+  using Byte = std::uint8_t __attribute__((vector_size(8)));
+};
 
 // The weights of one pass: target pixel i reads source pixels
 // Start[i] .. Start[i] + Taps - 1 with weights Weights[i * Taps + k]. Every
@@ -76,7 +92,8 @@ TKernelTable MakeKernelTable(int sourceSize, int targetSize) {
 
 // Row pass: `wide` holds the source row as [b g r 0] floats per pixel; writes
 // three floats per target pixel into `out` (which has room for one more).
-void FilterRow(const float* wide, const TKernelTable& table, int targetWidth, float* out) {
+[[gnu::always_inline]] inline void RowKernel(const float* wide, const TKernelTable& table,
+                                             int targetWidth, float* out) {
   const int taps = table.Taps;
   const float* weights = table.Weights.data();
   for (int x = 0; x < targetWidth; ++x, weights += taps) {
@@ -91,29 +108,82 @@ void FilterRow(const float* wide, const TKernelTable& table, int targetWidth, fl
   }
 }
 
-// Column pass: one target row of `count` bytes from `taps` filtered rows.
-void FilterColumns(const float* const* rows, const float* weights, int taps, int count,
-                   std::uint8_t* out) {
-  const TFloat8 half = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
-  const TFloat8 top = {255.5f, 255.5f, 255.5f, 255.5f, 255.5f, 255.5f, 255.5f, 255.5f};
-  const TFloat8 zero = {};
+// Column pass: one target row of `count` bytes from `taps` filtered rows,
+// N floats at a time, rounded and clamped to 0..255.
+template <int N>
+[[gnu::always_inline]] inline void ColumnKernel(const float* const* rows, const float* weights,
+                                                int taps, int count, std::uint8_t* out) {
+  using V = typename TLanes<N>::Float;
+  using I = typename TLanes<N>::Int;
+  using B = typename TLanes<N>::Byte;
+  const V zero = {};
+  const V half = zero + 0.5f;
+  const V top = zero + 255.0f;
   int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    TFloat8 acc = half;
+  for (; i + N <= count; i += N) {
+    V acc = half;
     for (int k = 0; k < taps; ++k) {
-      TFloat8 v;
+      V v;
       std::memcpy(&v, rows[k] + i, sizeof v);
       acc += v * weights[k];
     }
+    // Clamp, then truncate the value raised by one half: rounding to nearest.
     acc = acc < zero ? zero : acc;
     acc = acc > top ? top : acc;
-    for (int j = 0; j < 8; ++j) out[i + j] = std::uint8_t(std::min(255, int(acc[j])));
+    const B bytes = __builtin_convertvector(__builtin_convertvector(acc, I), B);
+    std::memcpy(out + i, &bytes, sizeof bytes);
   }
   for (; i < count; ++i) {
     float acc = 0.5f;
     for (int k = 0; k < taps; ++k) acc += rows[k][i] * weights[k];
-    out[i] = std::uint8_t(std::clamp(int(std::max(acc, 0.0f)), 0, 255));
+    out[i] = std::uint8_t(std::clamp(acc, 0.0f, 255.0f));
   }
+}
+
+void FilterRowPlain(const float* wide, const TKernelTable& table, int targetWidth, float* out) {
+  RowKernel(wide, table, targetWidth, out);
+}
+void FilterColumnsPlain(const float* const* rows, const float* weights, int taps, int count,
+                        std::uint8_t* out) {
+  ColumnKernel<4>(rows, weights, taps, count, out);
+}
+
+// On x86-64 processors with AVX2 and FMA the same loops run eight floats per
+// instruction with fused multiply-adds; the choice is made once per run.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PLUMVEX_HAVE_AVX2_PATH 1
+[[gnu::target("avx2,fma")]] void FilterRowAvx2(const float* wide, const TKernelTable& table,
+                                               int targetWidth, float* out) {
+  RowKernel(wide, table, targetWidth, out);
+}
+[[gnu::target("avx2,fma")]] void FilterColumnsAvx2(const float* const* rows, const float* weights,
+                                                   int taps, int count, std::uint8_t* out) {
+  ColumnKernel<8>(rows, weights, taps, count, out);
+}
+#endif
+
+bool UseAvx2() {
+#ifdef PLUMVEX_HAVE_AVX2_PATH
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return available;
+#else
+  return false;
+#endif
+}
+
+void FilterRow(const float* wide, const TKernelTable& table, int targetWidth, float* out) {
+#ifdef PLUMVEX_HAVE_AVX2_PATH
+  if (UseAvx2()) return FilterRowAvx2(wide, table, targetWidth, out);
+#endif
+  FilterRowPlain(wide, table, targetWidth, out);
+}
+
+void FilterColumns(const float* const* rows, const float* weights, int taps, int count,
+                   std::uint8_t* out) {
+#ifdef PLUMVEX_HAVE_AVX2_PATH
+  if (UseAvx2()) return FilterColumnsAvx2(rows, weights, taps, count, out);
+#endif
+  FilterColumnsPlain(rows, weights, taps, count, out);
 }
 
 }  // namespace
