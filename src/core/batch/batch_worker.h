@@ -64,6 +64,9 @@ class TBatchWorker {
                                 const TSourceGuard& guard,
                                 const std::function<void()>& onStage = {});
 
+  // Changes each picture after loading, before any compression (may be empty).
+  std::function<void(TBitmap& picture)> EditPicture;
+
  private:
   TBitmap& Load(const std::string& source);
   void WriteJpg(const TCompressionSettings& s, const std::string& dest,

@@ -72,6 +72,30 @@ void ResizeTarget(const TEditStep& step, int width, int height, int& targetWidth
   if (targetHeight == 0) targetHeight = follow(targetWidth, double(height) / width);
 }
 
+bool IsEditOption(const std::string& option) {
+  return option == "--mirror" || option == "--rotate-left" || option == "--rotate-right" ||
+         option == "--resize" || option == "--resize-quality";
+}
+
+void AddEditOption(const std::string& option, const std::string& value, TEditList& edits) {
+  if (option == "--mirror") edits.Steps.push_back(ParseMirror(value));
+  else if (option == "--rotate-left") edits.Steps.push_back(ParseRotate(value, true));
+  else if (option == "--rotate-right") edits.Steps.push_back(ParseRotate(value, false));
+  else if (option == "--resize") edits.Steps.push_back(ParseResize(value));
+  else if (option == "--resize-quality") edits.Quality = ParseResizeQuality(value);
+  else throw EEditValueError("'" + option + "' is not an edit option");
+}
+
+std::string EditOptionsHelp() {
+  return "Edits (applied to every file before compression, in the order given):\n"
+         "  --mirror DIR            horizontal (left-right) or vertical (top-bottom)\n"
+         "  --rotate-left A         turn counter-clockwise by 90, 180 or 270 degrees\n"
+         "  --rotate-right A        turn clockwise by 90, 180 or 270 degrees\n"
+         "  --resize WxH            resample to W x H pixels; Wx or xH keeps the\n"
+         "                          aspect ratio\n"
+         "  --resize-quality Q      normal (plain stretch) or high (Lanczos-3; default)\n";
+}
+
 TBitmap ApplyEdits(const TBitmap& picture, const std::vector<TEditStep>& steps,
                    TResampleQuality quality) {
   TBitmap result = picture;

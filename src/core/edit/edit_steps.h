@@ -44,9 +44,28 @@ TResampleQuality ParseResizeQuality(const std::string& value);
 void ResizeTarget(const TEditStep& step, int width, int height, int& targetWidth,
                   int& targetHeight);
 
+// The edits of one command line: the steps in the order given and the
+// quality of every resize among them.
+struct TEditList {
+  std::vector<TEditStep> Steps;
+  TResampleQuality Quality = TResampleQuality::rqHigh;  // command-line users resize photos
+  bool Empty() const { return Steps.empty(); }
+};
+
+// Whether `option` ("--mirror", "--rotate-left", "--rotate-right", "--resize",
+// "--resize-quality") is one of the edit options.
+bool IsEditOption(const std::string& option);
+// Adds the edit of `option` with `value` to `edits`; throws EEditValueError.
+void AddEditOption(const std::string& option, const std::string& value, TEditList& edits);
+// The help lines of the edit options.
+std::string EditOptionsHelp();
+
 // Applies `steps` in order. Rotation turns 24-bit pictures only, as in the
 // window. Throws EInvalidGraphic when a resize would exceed kMaxPixels.
 TBitmap ApplyEdits(const TBitmap& picture, const std::vector<TEditStep>& steps,
                    TResampleQuality quality);
+inline TBitmap ApplyEdits(const TBitmap& picture, const TEditList& edits) {
+  return ApplyEdits(picture, edits.Steps, edits.Quality);
+}
 
 }  // namespace plumvex
