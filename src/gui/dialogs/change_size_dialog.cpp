@@ -2,14 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "gui/palettes/spin_edit.h"
 
@@ -18,9 +16,11 @@ namespace plumvex::gui {
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   setObjectName("Form4");
   setWindowTitle("Change image size");
-  // Fixed single border with a system menu only.
+  // Fixed single border with a system menu only. Above the stay-on-top
+  // settings palettes, which would otherwise cover a modal dialog.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint);
   setModal(true);
   BuildControls();
   setFixedSize(369, 179);
@@ -68,28 +68,22 @@ void TForm4::BuildControls() {
   Label5->setBuddy(SpinEdit1);
   Label3->setBuddy(Box4);
 
-  auto* grid = new QGridLayout;
-  grid->addWidget(Label2, 0, 0);
-  grid->addWidget(Edit1, 0, 1);
-  grid->addWidget(Box1, 0, 2);
-  grid->addWidget(Label1, 1, 0);
-  grid->addWidget(Edit2, 1, 1);
-  grid->addWidget(Box2, 1, 2);
-  grid->addWidget(Label5, 2, 0);
-  grid->addWidget(SpinEdit1, 2, 1);
-  grid->addWidget(Box3, 2, 2);
-  grid->addWidget(CBox1, 3, 1, 1, 2);
-  auto* quality = new QHBoxLayout;
-  quality->addWidget(Label3);
-  quality->addWidget(Box4);
-  quality->addStretch(1);
-  quality->addWidget(Button1);
-  quality->addWidget(Button2);
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(10, 8, 10, 8);
-  column->addLayout(grid);
-  column->addStretch(1);
-  column->addLayout(quality);
+  // A fixed client of 369 x 179 pixels: the controls have fixed places.
+  const int labelX = 12, fieldX = 96, fieldW = 118, unitX = 222, unitW = 135, rowH = 25;
+  const int rows[] = {12, 44, 76};
+  const QWidget* labels[] = {Label2, Label1, Label5};
+  QWidget* fields[] = {Edit1, Edit2, SpinEdit1};
+  QWidget* unitBoxes[] = {Box1, Box2, Box3};
+  for (int i = 0; i < 3; ++i) {
+    const_cast<QWidget*>(labels[i])->setGeometry(labelX, rows[i], fieldX - labelX - 4, rowH);
+    fields[i]->setGeometry(fieldX, rows[i], fieldW, rowH);
+    unitBoxes[i]->setGeometry(unitX, rows[i], unitW, rowH);
+  }
+  CBox1->setGeometry(fieldX, 106, 250, rowH);
+  Label3->setGeometry(labelX, 142, 124, rowH);
+  Box4->setGeometry(138, 142, 80, rowH);
+  Button1->setGeometry(226, 142, 62, rowH + 2);
+  Button2->setGeometry(295, 142, 62, rowH + 2);
 
   connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
   connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
@@ -122,6 +116,13 @@ void TForm4::Prepare(const TChangeSizeSettings& settings, int pictureWidth, int 
   ShowTexts();
   Edit1->setFocus();
   Edit1->selectAll();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen.
+  if (const QScreen* s = screen())
+    move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TForm4::ShowTexts() {

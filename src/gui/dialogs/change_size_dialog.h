@@ -70,6 +70,9 @@ class TForm4 : public QDialog {
 
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildControls();
   // Shows the model's texts in the boxes that differ, without their change reaction.
