@@ -170,6 +170,8 @@ std::string UsageText() {
       "  --[no-]tif-bw           black-and-white conversion (default " + onOff(d.TIF_bw) + ")\n"
       "  --tif-dpi X[,Y]         resolution, " + range("TIF_xdpi") + " dots per inch (default " +
       std::to_string(d.TIF_xdpi) + "," + std::to_string(d.TIF_ydpi) + ")\n"
+      "\n" +
+      EditOptionsHelp() +
       "\n"
       "  --make-sample FILE      write a generated gradient picture to FILE (.png or .jpg)\n"
       "  --sample-size WxH       size of that picture (default 640x480)\n"
@@ -270,6 +272,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       const TIntField& fy = IntField("TIF_ydpi");
       setInt("TIF_xdpi", Ranged(name, parts[0], fx.Min, fx.Max));
       setInt("TIF_ydpi", Ranged(name, parts.back(), fy.Min, fy.Max));
+    } else if (IsEditOption(name)) {
+      try {
+        AddEditOption(name, value(), o.Edits);
+      } catch (const EEditValueError& e) {
+        throw EUsageError(name + ": " + e.what());
+      }
     } else if (name == "--make-sample") {
       o.MakeSample = value();
     } else if (name == "--sample-size") {

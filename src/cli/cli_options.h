@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/batch/batch_job.h"
+#include "core/edit/edit_steps.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex::cli {
@@ -34,6 +35,7 @@ struct TCliOptions {
   std::set<std::string> LineKeys;
   int Jobs = 0;                              // -j; 0: one per processor core
   bool Json = false;                         // --json
+  TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH
   int SampleHeight = 480;

@@ -116,6 +116,8 @@ int Run(const std::vector<std::string>& args) {
     bar.Update(index + 1);
   };
   callbacks.StopRequested = [] { return gInterrupted != 0; };
+  if (!options.Edits.Empty())
+    callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
 
   std::signal(SIGINT, OnInterrupt);
   const TParallelSummary summary =

@@ -81,6 +81,7 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
   std::mutex stopMutex;
   const auto work = [&] {
     TBatchWorker worker(clock);
+    worker.EditPicture = callbacks.EditPicture;
     for (;;) {
       {
         std::lock_guard lock(stopMutex);

@@ -34,6 +34,9 @@ struct TParallelCallbacks {
   // Polled before each group starts (from worker threads); true once means no
   // further group is started. Groups already running finish.
   std::function<bool()> StopRequested;
+  // Changes each loaded picture before it is compressed (the command line's
+  // edits). Called from worker threads, possibly at the same time.
+  std::function<void(TBitmap& picture)> EditPicture;
 };
 
 // How a parallel run ended.

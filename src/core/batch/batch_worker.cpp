@@ -68,6 +68,13 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
   // picture (GIF, 4- or 8-bit BMP, 1-bit) must reach median cut as 24-bit, or
   // its palette would be built by the octree instead.
   if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
+  if (EditPicture) {
+    try {
+      EditPicture(picture);
+    } catch (const std::exception& e) {
+      throw EInvalidGraphic(source + ": " + e.what());
+    }
+  }
   return picture;
 }
 

@@ -70,6 +70,9 @@ class TBatchWorker {
   // progress of its own and must not touch the worker.
   void SetIdle(std::function<void()> idle);
 
+  // Changes each picture after loading, before any compression (may be empty).
+  std::function<void(TBitmap& picture)> EditPicture;
+
  private:
   TBitmap& Load(const std::string& source);
   void WriteJpg(const TCompressionSettings& s, const std::string& dest,

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "gui/batch/batch_command.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/toolbar_icons.h"
 #include "gui/mainwindow/view_sync.h"
@@ -167,12 +168,10 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QObject::connect(t->Helptopics1, &QAction::triggered, &form, [&form] { form.Helptopics1Click(); });
   QObject::connect(t->Webpage1, &QAction::triggered, &form, [&form] { form.Webpage1Click(); });
 
-  for (QAction* a : {t->Undo1, t->Copytoclipboard1, t->Pastfromclipboard1, t->Mirrorhorizontally1,
-                     t->Mirrorvertically1, t->Changesize1, t->Arbitrary1}) {
+  ConnectEditCommands(*t, *form.Edits);
+  for (QAction* a : {t->Copytoclipboard1, t->Pastfromclipboard1, t->Arbitrary1}) {
     NotYetAvailable(a);
   }
-  for (QAction* a : t->RotateRight) NotYetAvailable(a);
-  for (QAction* a : t->RotateLeft) NotYetAvailable(a);
 
   // ---- Toolbar ----
   t->ToolBar1 = new QToolBar(&form);

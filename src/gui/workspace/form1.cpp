@@ -15,6 +15,7 @@
 #include <cstdlib>
 
 #include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/help_about.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/page_control.h"
@@ -93,6 +94,7 @@ void TForm1::BuildWindow() {
 
   Views = std::make_unique<TViewSynchroniser>(*this);
   Saves = std::make_unique<TSaveCommands>(*this);
+  Edits = std::make_unique<TEditCommands>(*this);
   Commands = BuildCommandTable(*this);
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;

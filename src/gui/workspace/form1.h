@@ -43,6 +43,7 @@ class TStatusBar;
 class THelpViewer;
 class TViewSynchroniser;
 class TSaveCommands;
+class TEditCommands;
 struct TCommandTable;
 class TWorkspaceEngines;
 
@@ -112,6 +113,7 @@ class TForm1 : public QMainWindow {
   TSettingsPalette* Palette(TResultSlot slot) const;
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
+  std::unique_ptr<TEditCommands> Edits;  // mirror, rotate, change size, undo
 
   // The active result tab.
   TResultSlot ActiveSlot() const;

@@ -6,6 +6,7 @@
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/size_text.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/file_dialogs.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -62,6 +63,8 @@ bool TForm1::LoadPicture(const std::string& fileName) {
     TBitmap picture = ReadImageFile(fileName, params, options);
     // The pipelines work on true colour: palette pictures (GIF, 4- and 8-bit
     // BMP) are expanded like 1-bit ones, so GIF palettes come from median cut.
+    // The expansion of a 1-bit picture is an edit that undo can take back.
+    const TBitmap oneBit = picture.BitsPerPixel() == 1 ? picture : TBitmap();
     if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
     const QImage shown = ToQImage(picture);
     if (shown.isNull()) throw EInvalidGraphic("the picture is too big to show: " + fileName);
@@ -70,6 +73,7 @@ bool TForm1::LoadPicture(const std::string& fileName) {
     FFileName = fileName;
     setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
     FPicture = std::move(picture);
+    if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
     ImageEnView1->SetPicture(shown);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
     FLoaded = true;

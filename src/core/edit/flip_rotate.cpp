@@ -1,0 +1,115 @@
+#include "core/edit/flip_rotate.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plumvex {
+
+namespace {
+
+// A blank picture of the same depth and colour table, `width` by `height`.
+TBitmap SameKind(const TBitmap& source, int width, int height) {
+  TBitmap out = TBitmap::Uninitialized(width, height, source.BitsPerPixel());
+  out.Palette() = source.Palette();
+  return out;
+}
+
+}  // namespace
+
+TBitmap FlipHorizontal(const TBitmap& source) {
+  const int w = source.Width();
+  const int h = source.Height();
+  if (source.BitsPerPixel() < 8) {
+    // Sub-byte pixels do not reverse bytewise; go through the indexes. The
+    // padding bits of each row must stay zero for the writers.
+    TBitmap out(w, h, source.BitsPerPixel());
+    out.Palette() = source.Palette();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.SetPixelIndex(w - 1 - x, y, source.PixelIndex(x, y));
+    return out;
+  }
+  TBitmap out = SameKind(source, w, h);
+  const int bytes = source.BitsPerPixel() / 8;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = source.Row(y);
+    std::uint8_t* dst = out.Row(y) + std::size_t(w - 1) * bytes;
+    if (bytes == 3) {
+      for (int x = 0; x < w; ++x, src += 3, dst -= 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+      }
+    } else {
+      for (int x = 0; x < w; ++x) *dst-- = *src++;
+    }
+  }
+  return out;
+}
+
+TBitmap FlipVertical(const TBitmap& source) {
+  const int h = source.Height();
+  TBitmap out = SameKind(source, source.Width(), h);
+  // Whole rows move, padding included.
+  for (int y = 0; y < h; ++y) std::memcpy(out.Row(h - 1 - y), source.Row(y), source.RowStride());
+  return out;
+}
+
+namespace {
+
+// Writes destination pixel (dx, dy) from source pixel src(dx, dy). Walks the
+// destination in tiles so that the source column reads stay in cache.
+template <typename SourceOf>
+TBitmap Turn24(const TBitmap& source, SourceOf sourceOf) {
+  const int dw = source.Height();
+  const int dh = source.Width();
+  TBitmap out = SameKind(source, dw, dh);
+  constexpr int kTile = 64;
+  for (int ty = 0; ty < dh; ty += kTile) {
+    const int yEnd = std::min(dh, ty + kTile);
+    for (int tx = 0; tx < dw; tx += kTile) {
+      const int xEnd = std::min(dw, tx + kTile);
+      for (int dy = ty; dy < yEnd; ++dy) {
+        std::uint8_t* dst = out.Row(dy) + std::size_t(tx) * 3;
+        for (int dx = tx; dx < xEnd; ++dx, dst += 3) {
+          const auto [sx, sy] = sourceOf(dx, dy);
+          const std::uint8_t* src = source.Row(sy) + std::size_t(sx) * 3;
+          dst[0] = src[0];
+          dst[1] = src[1];
+          dst[2] = src[2];
+        }
+      }
+    }
+  }
+  return out;
+}
+
+struct TPoint { int x, y; };
+
+}  // namespace
+
+TBitmap TurnQuarterCounterClockwise(const TBitmap& source) {
+  const int w = source.Width();
+  return Turn24(source, [w](int dx, int dy) { return TPoint{w - 1 - dy, dx}; });
+}
+
+TBitmap TurnQuarterClockwise(const TBitmap& source) {
+  const int h = source.Height();
+  return Turn24(source, [h](int dx, int dy) { return TPoint{dy, h - 1 - dx}; });
+}
+
+TBitmap RotateByAngle(const TBitmap& source, int angle) {
+  if (source.BitsPerPixel() != 24) return source;
+  TBitmap picture = source;
+  angle %= 360;
+  while (angle > 45) {
+    picture = TurnQuarterCounterClockwise(picture);
+    angle -= 90;
+  }
+  while (angle < -45) {
+    picture = TurnQuarterClockwise(picture);
+    angle += 90;
+  }
+  return picture;
+}
+
+}  // namespace plumvex

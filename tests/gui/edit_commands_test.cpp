@@ -1,0 +1,260 @@
+// Editing the loaded picture in the window: the commands, the one-step undo,
+// the re-creation of the results and the change-size dialog.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/edit/flip_rotate.h"
+#include "gui/dialogs/change_size_dialog.h"
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/edit_commands.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/platform/image_view.h"
+#include "gui/platform/screen_cursor.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+using gui::TForm1;
+
+class EditWindowTest : public ::testing::Test {
+ protected:
+  EditWindowTest() : form(ScratchProgramFiles(dir.Path())) {
+    QObject::connect(&form, &TForm1::PipelineFinished, [this](int, bool) { ++runs; });
+  }
+  void Open(const char* name, int width, int height) {
+    OpenThroughCommand(form, WriteSamplePng(dir / name, width, height));
+    ASSERT_TRUE(form.FLoaded);
+    runs = 0;
+  }
+  // Answers the change-size dialog with `width` x `height` (0 x 0: Cancel).
+  void AnswerChangeSize(int width, int height) {
+    form.Edits->RunChangeSizeDialog = [this, width, height] {
+      form.FNewWidth = width;
+      form.FNewHeight = height;
+    };
+  }
+  QSize ShownSize() const { return form.ImageEnView1->Picture().size(); }
+
+  TScratchDir dir;
+  TForm1 form;
+  int runs = 0;
+};
+
+TEST_F(EditWindowTest, CommandsAreOfferedWithTheirCaptions) {
+  for (QAction* a : {form.Commands->Mirrorhorizontally1, form.Commands->Mirrorvertically1,
+                     form.Commands->Changesize1, form.Commands->Undo1}) {
+    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  }
+  EXPECT_EQ(form.Commands->Mirrorhorizontally1->text(), "Mirror &horizontally");
+  EXPECT_EQ(form.Commands->Changesize1->text(), "Change size...");
+  EXPECT_EQ(form.Commands->RotateLeft[2]->text(), "270 degrees");
+  EXPECT_TRUE(form.Commands->RotateRight[0]->isEnabled());
+}
+
+// Mirror twice restores the picture; undo then shows the once-mirrored
+// picture, and a second undo does nothing.
+TEST_F(EditWindowTest, MirrorTwiceThenUndoOnceAndTwice) {
+  Open("a.png", 40, 30);
+  const TBitmap original = form.FPicture;
+  form.Commands->Mirrorhorizontally1->trigger();
+  form.Commands->Mirrorhorizontally1->trigger();
+  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(runs, 8);  // every edit re-creates all four results
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(form.FPicture, FlipHorizontal(original));
+  EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(40, 30));
+  runs = 0;
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(form.FPicture, FlipHorizontal(original));
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
+}
+
+TEST_F(EditWindowTest, RotateRightNinetySwapsTheSizesLikeLeftTwoSeventy) {
+  Open("a.png", 30, 20);
+  const TBitmap original = form.FPicture;
+  form.Commands->RotateRight[0]->trigger();
+  EXPECT_EQ(ShownSize(), QSize(20, 30));
+  EXPECT_EQ(form.ResultView(gui::rsPng)->Picture().size(), QSize(20, 30));
+  const TBitmap right = form.FPicture;
+  form.Commands->Undo1->trigger();
+  form.Commands->RotateLeft[2]->trigger();
+  EXPECT_EQ(form.FPicture, right);
+}
+
+TEST_F(EditWindowTest, CancelledChangeSizeChangesAndRecreatesNothing) {
+  Open("a.png", 30, 20);
+  const TBitmap original = form.FPicture;
+  AnswerChangeSize(0, 0);
+  form.Commands->Changesize1->trigger();
+  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(form.Created(gui::rsJpg));
+  EXPECT_FALSE(form.Edits->UndoSlot().Held());
+}
+
+TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
+  Open("a.png", 30, 20);
+  for (int quality : {0, 1}) {
+    form.R_quality = quality;
+    AnswerChangeSize(15, 7);
+    runs = 0;
+    form.Commands->Changesize1->trigger();
+    EXPECT_EQ(ShownSize(), QSize(15, 7));
+    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(form.ResultView(gui::rsGif)->Picture().size(), QSize(15, 7));
+    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "15x7 pixels");
+    form.Commands->Undo1->trigger();
+    EXPECT_EQ(ShownSize(), QSize(30, 20));
+  }
+  // The current size still resamples and re-creates.
+  AnswerChangeSize(30, 20);
+  runs = 0;
+  form.Commands->Changesize1->trigger();
+  EXPECT_EQ(runs, 4);
+  EXPECT_TRUE(form.Edits->UndoSlot().Held());
+}
+
+TEST_F(EditWindowTest, APictureOnePixelHighCanBeEditedButNotUndone) {
+  Open("line.png", 20, 1);
+  form.Commands->RotateRight[0]->trigger();
+  EXPECT_EQ(ShownSize(), QSize(1, 20));
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(ShownSize(), QSize(1, 20));
+}
+
+// Opening does not touch the slot: undo after opening B brings back A's
+// picture from before its last edit.
+TEST_F(EditWindowTest, UndoAfterOpeningAnotherFileShowsThePreviousFilesPicture) {
+  Open("a.png", 30, 20);
+  const TBitmap a = form.FPicture;
+  form.Commands->Mirrorvertically1->trigger();
+  Open("b.png", 50, 10);
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(form.FPicture, a);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Plumvex v1.65 - " + (dir / "b.png").string());
+}
+
+TEST_F(EditWindowTest, WithoutAutoCreateEveryEditLeavesTheResultsBlank) {
+  Open("a.png", 30, 20);
+  SetAutoCreate(form, false, false, false, false);
+  form.Commands->Mirrorhorizontally1->trigger();
+  form.Commands->RotateLeft[0]->trigger();
+  for (gui::TResultSlot slot : gui::kResultSlots) {
+    EXPECT_FALSE(form.Created(slot));
+    EXPECT_FALSE(form.ResultView(slot)->HasPicture());
+  }
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(EditWindowTest, CommandsWaitWhileBusy) {
+  Open("a.png", 30, 20);
+  const TBitmap original = form.FPicture;
+  form.FBusy = true;
+  form.Commands->Mirrorhorizontally1->trigger();
+  form.Commands->RotateRight[1]->trigger();
+  AnswerChangeSize(5, 5);
+  form.Commands->Changesize1->trigger();
+  form.FBusy = false;
+  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(runs, 0);
+}
+
+// Opening a 1-bit picture expands it to 24 bits, an edit undo can take back.
+TEST_F(EditWindowTest, OpeningAOneBitPictureFillsTheUndoSlot) {
+  QImage mono(16, 8, QImage::Format_Mono);
+  mono.fill(1);
+  ASSERT_TRUE(mono.save(QString::fromStdString((dir / "mono.bmp").string()), "BMP"));
+  OpenThroughCommand(form, dir / "mono.bmp");
+  ASSERT_TRUE(form.FLoaded);
+  EXPECT_TRUE(form.Edits->UndoSlot().Held());
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(form.FPicture.BitsPerPixel(), 24);  // shown and compressed as true colour
+  EXPECT_EQ(ShownSize(), QSize(16, 8));
+}
+
+// ---- The dialog as a view over its model ----
+
+TEST(ChangeSizeDialogView, ShowsTheInchTextsAndFollowsTyping) {
+  gui::TForm4 dialog;
+  TChangeSizeSettings s;
+  s.U_width = s.U_height = 1;
+  dialog.Prepare(s, 1000, 750);
+  EXPECT_EQ(dialog.windowTitle(), "Change image size");
+  EXPECT_EQ(dialog.size(), QSize(369, 179));
+  EXPECT_EQ(dialog.Edit1->text(), "13.889");
+  EXPECT_EQ(dialog.Edit2->text(), "10.417");
+  EXPECT_EQ(dialog.Box1->currentText(), "inches");
+  EXPECT_EQ(dialog.Box2->currentText(), "inches");
+  EXPECT_TRUE(dialog.CBox1->isChecked());
+  dialog.Edit1->setText("10");
+  emit dialog.Edit1->textEdited("10");
+  EXPECT_EQ(dialog.Edit2->text(), "7.5");
+  dialog.Button1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.FNewWidth(), 720);
+  EXPECT_EQ(dialog.FNewHeight(), 540);
+}
+
+TEST(ChangeSizeDialogView, RefusesTextThatIsNotANumberAndOversizedAnswers) {
+  gui::TForm4 dialog;
+  std::vector<QString> messages;
+  dialog.ShowMessage = [&](const QString& m) { messages.push_back(m); };
+  dialog.Prepare({}, 1000, 750);
+  dialog.Edit1->setText("abc");
+  emit dialog.Edit1->textEdited("abc");
+  dialog.Edit1Exit();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Invalid number: abc");
+  EXPECT_EQ(dialog.Edit1->text(), "abc");
+  dialog.CBox1->setChecked(false);
+  dialog.Edit1->setText("100000");
+  emit dialog.Edit1->textEdited("100000");
+  dialog.Edit2->setText("100000");
+  emit dialog.Edit2->textEdited("100000");
+  dialog.Button1->click();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[1].contains("too large"));
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// The real modal path: the unit chosen in the dialog reaches the settings
+// file even when the dialog is cancelled, and comes back in a new window.
+TEST(ChangeSizeDialogView, SettingsRoundTripThroughTheSettingsFile) {
+  TScratchDir dir;
+  {
+    TForm1 form(ScratchProgramFiles(dir.Path()));
+    OpenThroughCommand(form, WriteSamplePng(dir / "a.png", 30, 20));
+    QTimer::singleShot(0, [&form] {
+      gui::TForm4& d = form.Edits->Form4();
+      d.Box1->setCurrentIndex(2);
+      emit d.Box1->activated(2);
+      d.Box3->setCurrentIndex(1);
+      emit d.Box3->activated(1);
+      d.Box4->setCurrentIndex(1);
+      emit d.Box4->activated(1);
+      d.Button2->click();
+    });
+    form.Commands->Changesize1->trigger();
+    EXPECT_EQ(form.FNewWidth, 0);
+    EXPECT_EQ(form.FPicture.Width(), 30);
+    form.FormClose();
+  }
+  TForm1 again(ScratchProgramFiles(dir.Path()));
+  EXPECT_EQ(again.U_width, 2);
+  EXPECT_EQ(again.U_height, 2);
+  EXPECT_EQ(again.U_resolution, 1);
+  EXPECT_EQ(again.R_quality, 1);
+  EXPECT_EQ(again.R_resolution, 72);
+}
+
+}  // namespace
+}  // namespace plumvex::test
