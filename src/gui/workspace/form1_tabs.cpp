@@ -44,12 +44,11 @@ void TForm1::ReportResult(TResultSlot slot) {
 
 void TForm1::SelectResultTab(TResultSlot slot) {
   if (FBusy) return;
-  PageControl1Changing();
-  if (PageControl1->currentIndex() == slot) {
-    PageControl1Change();
-  } else {
-    PageControl1->setCurrentIndex(slot);  // currentChanged runs PageControl1Change
-  }
+  const bool alreadyActive = PageControl1->currentIndex() == slot;
+  if (!PageControl1->SelectTab(slot)) return;
+  // A change of tab runs PageControl1Change through currentChanged; staying on
+  // the same tab does not, so it runs here.
+  if (alreadyActive) PageControl1Change();
 }
 
 }  // namespace plumvex::gui
