@@ -3,6 +3,7 @@
 // coupling and saving results.
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSlider>
 #include <QCoreApplication>
@@ -195,6 +196,23 @@ TEST_F(WindowTest, FullImageKeepsItsMarkWhenTheSliderZooms) {
   form.TrackBar1->setValue(500);
   EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
   EXPECT_FALSE(form.Commands->Arbitrary1->isChecked());
+}
+
+// The size texts follow the user's decimal separator (here a German locale).
+TEST_F(WindowTest, SizeTextsUseTheUsersDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SetAutoCreate(form, true, false, false, false);
+  const auto file = WriteSamplePng(dir / "sample.png", 60, 40);
+  OpenThroughCommand(form, file);
+  const QString original = form.SBar1->PanelText(1);
+  const QString jpg = form.SBar1->PanelText(2);
+  QLocale::setDefault(before);
+  ASSERT_TRUE(form.FCreatedJpg);
+  const std::string fileSize = FileSizeText(file, ",");
+  ASSERT_NE(fileSize.find(','), std::string::npos) << "pick a picture whose size has tenths: " << fileSize;
+  EXPECT_EQ(original.toStdString(), "Original size: " + fileSize);
+  EXPECT_EQ(jpg.toStdString(), "JPG size: " + FileSizeText(form.FTempJpg, ","));
 }
 
 TEST_F(WindowTest, TabsRefuseToChangeWhileBusy) {

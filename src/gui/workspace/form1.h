@@ -180,6 +180,8 @@ class TForm1 : public QMainWindow {
   void FormShow();
   void FormResize();
   void ReportResult(TResultSlot slot);
+  // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
+  QString OriginalSizeText() const;
   bool LoadPicture(const std::string& fileName);
   void ReportOpenedPicture();
   // The settings file (settings glue).

@@ -5,7 +5,6 @@
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
-#include "core/platform/size_text.h"
 #include "gui/mainwindow/file_dialogs.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -86,9 +85,7 @@ bool TForm1::LoadPicture(const std::string& fileName) {
 void TForm1::ReportOpenedPicture() {
   SBar1->ClearPanels();
   SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture.Width()).arg(FPicture.Height()));
-  const std::string size =
-      FFileName == "***" ? RawSizeText(FPicture.Width(), FPicture.Height()) : FileSizeText(FFileName);
-  SBar1->SetPanelText(1, "Original size: " + QString::fromStdString(size));
+  SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
 }
 
