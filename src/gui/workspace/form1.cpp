@@ -5,6 +5,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
@@ -14,10 +19,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/dialogs/zoom_dialog.h"
+#include "gui/mainwindow/clipboard_commands.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/help_about.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/page_control.h"
+#include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -50,7 +58,9 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   FTempTif = files.Temp.FTempTif;
   BuildWindow();
   FormCreate();
-  // The palettes come after the main window, as the program creates its windows.
+  // The zoom dialog and the palettes come after the main window, as the
+  // program creates its windows.
+  Form2 = new TForm2(*this);
   CreatePalettes();
 }
 
@@ -93,7 +103,12 @@ void TForm1::BuildWindow() {
 
   Views = std::make_unique<TViewSynchroniser>(*this);
   Saves = std::make_unique<TSaveCommands>(*this);
+  Clipboard = std::make_unique<TClipboardCommands>(*this);
+  Recent = std::make_unique<TRecentFiles>(FIniName.parent_path() / "plumvex-recent.ini");
   Commands = BuildCommandTable(*this);
+  Clipboard->FollowClipboard(Commands->Pastfromclipboard1);
+  AttachRecentFiles();
+  setAcceptDrops(true);
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;
   ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
@@ -222,5 +237,49 @@ void TForm1::About1Click() {
 void TForm1::Webpage1Click() { OpenWebPage(this, kWebPageAddress, OpenUrl); }
 
 void TForm1::Exit1Click() { close(); }
+
+void TForm1::Arbitrary1Click() {
+  if (FBusy) return;
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+}
+
+void TForm1::AttachRecentFiles() {
+  // "Recent files" goes below the save commands of the File menu.
+  QMenu* fileMenu = nullptr;
+  for (QObject* holder : Commands->Open1->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder)) fileMenu = menu;
+  }
+  if (!fileMenu) return;
+  const QList<QAction*> items = fileMenu->actions();
+  const qsizetype after = items.indexOf(Commands->SaveasTIFF1);
+  QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
+  Recent->AttachMenu(fileMenu, before, [this](const QString& file) { OpenFile(file); });
+}
+
+namespace {
+// The first local file of a drag, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened after the drop has finished, so the dragging program is not kept
+  // waiting while the results are created.
+  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
+}
 
 }  // namespace plumvex::gui

@@ -10,6 +10,7 @@
 // compression itself is the core's pipelines; this class only runs them.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,9 @@ class TStatusBar;
 class THelpViewer;
 class TViewSynchroniser;
 class TSaveCommands;
+class TClipboardCommands;
+class TRecentFiles;
+class TForm2;
 struct TCommandTable;
 class TWorkspaceEngines;
 
@@ -51,6 +55,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "Plumvex v1.65";
+  static constexpr const char* kClipboardCaption = "Plumvex v1.65 - image from clipboard";
 
   // `files` names the settings file, help file and temporary folder (see
   // DefaultProgramFiles()); tests give scratch folders here.
@@ -84,6 +89,10 @@ class TForm1 : public QMainWindow {
 
   // The loaded picture (what ImageEnView1 shows).
   TBitmap FPicture;
+  // The undo slot: the picture before the last paste. It counts as held when
+  // it is larger than 1x1 pixels; an empty bitmap is an empty slot.
+  TBitmap FUndoPicture;
+  bool UndoPictureHeld() const { return FUndoPicture.Width() > 1 && FUndoPicture.Height() > 1; }
 
   bool& Created(TResultSlot slot);
   const std::filesystem::path& TempFile(TResultSlot slot) const;
@@ -112,6 +121,9 @@ class TForm1 : public QMainWindow {
   TSettingsPalette* Palette(TResultSlot slot) const;
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
+  std::unique_ptr<TClipboardCommands> Clipboard;
+  std::unique_ptr<TRecentFiles> Recent;
+  TForm2* Form2 = nullptr;  // the zoom dialog "Zoom", created hidden
 
   // The active result tab.
   TResultSlot ActiveSlot() const;
@@ -124,6 +136,18 @@ class TForm1 : public QMainWindow {
 
   // ---- Commands and handlers ----
   void Open1Click();
+  // Opens `fileName` as if it had been chosen in the open dialog (the open
+  // command after its dialog; also a dropped file, a recent file and the
+  // file named on the command line).
+  void OpenFile(const QString& fileName);
+  // Opens the file named by the program's only argument (`plumvex FILE`);
+  // `arguments` are the program's, its own name first. Without one, nothing.
+  void OpenCommandLineFile(const QStringList& arguments);
+  // Makes `picture` the loaded picture, from the clipboard: caption, "***" as
+  // file name, the previous picture into the undo slot, results re-created.
+  void PastePicture(TBitmap picture);
+  // "User defined...": shows the zoom dialog unless a pipeline runs.
+  void Arbitrary1Click();
   void DiscardResults();
   void AutoCreateResults();
   void Button13Click() { CreateCommand(rsJpg); }
@@ -173,9 +197,13 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A picture file dropped on the window opens as if chosen in the open dialog.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildWindow();
+  void AttachRecentFiles();
   void FormCreate();
   void FormShow();
   void FormResize();

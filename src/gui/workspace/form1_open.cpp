@@ -1,11 +1,13 @@
-// TForm1: opening a picture file and the re-creation rule after every change
-// of the picture.
+// TForm1: opening a picture file, pasting one, and the re-creation rule after
+// every change of the picture.
 #include <QSlider>
+#include <QUrl>
 #include <exception>
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "gui/mainwindow/file_dialogs.h"
+#include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
@@ -20,6 +22,11 @@ void TForm1::Open1Click() {
   if (FBusy) return;
   const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this);
   if (chosen.isEmpty()) return;
+  OpenFile(chosen);
+}
+
+void TForm1::OpenFile(const QString& chosen) {
+  if (FBusy || chosen.isEmpty()) return;
   const std::string fileName = chosen.toStdString();
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
   ProcessPendingEvents();
@@ -31,6 +38,7 @@ void TForm1::Open1Click() {
     ProcessPendingEvents();
     return;
   }
+  Recent->Add(chosen);
   ReportOpenedPicture();
 
   FSyncViews = false;
@@ -80,6 +88,45 @@ bool TForm1::LoadPicture(const std::string& fileName) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void TForm1::OpenCommandLineFile(const QStringList& arguments) {
+  if (arguments.size() < 2) return;
+  // A file URL (as some file managers pass) is taken as its local path.
+  const QUrl url(arguments[1]);
+  OpenFile(url.isLocalFile() ? url.toLocalFile() : arguments[1]);
+}
+
+void TForm1::PastePicture(TBitmap picture) {
+  if (FBusy || picture.Empty()) return;
+  SetScreenCursor(TScreenCursor::crHourGlass);
+  ProcessPendingEvents();
+  const QImage shown = ToQImage(picture);
+  if (shown.isNull()) {  // too big to show: the picture stays as it was
+    SetScreenCursor(TScreenCursor::crDefault);
+    ProcessPendingEvents();
+    return;
+  }
+  FUndoPicture = std::move(FPicture);
+  FPicture = std::move(picture);
+  ImageEnView1->SetPicture(shown);
+  ImageEnView1->SetBackground(palette().color(QPalette::Button));
+  FLoaded = true;
+  FSyncViews = false;
+  FViewX = ImageEnView1->ViewX();
+  FViewY = ImageEnView1->ViewY();
+  FSyncViews = true;
+  setWindowTitle(kClipboardCaption);
+  ProcessPendingEvents();
+  FFileName = "***";  // from now on the size is reported as 3 bytes per pixel
+  // Still before the discard: a created active result keeps its figures next
+  // to the new picture's "Original size: " text until it is re-created.
+  PageControl1Change();
+  ProcessPendingEvents();
+  DiscardResults();
+  AutoCreateResults();
+  SetScreenCursor(TScreenCursor::crDefault);
+  ProcessPendingEvents();
 }
 
 void TForm1::ReportOpenedPicture() {
