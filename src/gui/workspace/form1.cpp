@@ -5,11 +5,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
@@ -243,43 +238,6 @@ void TForm1::Arbitrary1Click() {
   Form2->show();
   Form2->raise();
   Form2->activateWindow();
-}
-
-void TForm1::AttachRecentFiles() {
-  // "Recent files" goes below the save commands of the File menu.
-  QMenu* fileMenu = nullptr;
-  for (QObject* holder : Commands->Open1->associatedObjects()) {
-    if (auto* menu = qobject_cast<QMenu*>(holder)) fileMenu = menu;
-  }
-  if (!fileMenu) return;
-  const QList<QAction*> items = fileMenu->actions();
-  const qsizetype after = items.indexOf(Commands->SaveasTIFF1);
-  QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
-  Recent->AttachMenu(fileMenu, before, [this](const QString& file) { OpenFile(file); });
-}
-
-namespace {
-// The first local file of a drag, or an empty text.
-QString DraggedFile(const QMimeData* data) {
-  if (!data || !data->hasUrls()) return {};
-  for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) return url.toLocalFile();
-  }
-  return {};
-}
-}  // namespace
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-  const QString file = DraggedFile(event->mimeData());
-  if (file.isEmpty()) return;
-  event->acceptProposedAction();
-  // Opened after the drop has finished, so the dragging program is not kept
-  // waiting while the results are created.
-  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
 }
 
 }  // namespace plumvex::gui

@@ -1,11 +1,18 @@
-// TForm1: opening a picture file, pasting one, and the re-creation rule after
-// every change of the picture.
+// TForm1: opening a picture file (from the dialog, a drop, the command line or
+// Recent files), pasting one, and the re-creation rule after every change of
+// the picture.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSlider>
+#include <QTimer>
 #include <QUrl>
 #include <exception>
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
+#include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/file_dialogs.h"
 #include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/status_bar.h"
@@ -147,6 +154,43 @@ void TForm1::AutoCreateResults() {
   for (TResultSlot slot : kResultSlots) {
     if (AutoCreate(slot)) ApplyPipeline(slot);
   }
+}
+
+void TForm1::AttachRecentFiles() {
+  // "Recent files" goes below the save commands of the File menu.
+  QMenu* fileMenu = nullptr;
+  for (QObject* holder : Commands->Open1->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder)) fileMenu = menu;
+  }
+  if (!fileMenu) return;
+  const QList<QAction*> items = fileMenu->actions();
+  const qsizetype after = items.indexOf(Commands->SaveasTIFF1);
+  QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
+  Recent->AttachMenu(fileMenu, before, [this](const QString& file) { OpenFile(file); });
+}
+
+namespace {
+// The first local file of a drag, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened after the drop has finished, so the dragging program is not kept
+  // waiting while the results are created.
+  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
 }
 
 }  // namespace plumvex::gui
