@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "gui/platform/app_icon.h"
 #include "gui/workspace/form1.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // No display name: Qt would append it to every window title, and the
   // captions are fixed ("Plumvex v1.65 - " and the file name).
   QApplication::setDesktopFileName("plumvex");
+  QApplication::setWindowIcon(plumvex::gui::AppIcon());
   plumvex::gui::TForm1 form1(plumvex::gui::DefaultProgramFiles());
   form1.show();
   const QStringList arguments = QApplication::arguments();  // Qt's own options removed
