@@ -110,7 +110,8 @@ int Run(const std::vector<std::string>& args) {
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
     else if (r.Ok)
-      bar.Message(stdout, r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination, decimalPoint) + ")");
+      bar.Message(stdout,
+                  r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination, decimalPoint) + ")");
     if (!r.Ok) {
       ++failed;
       if (r.Error != lastError) bar.Message(stderr, "plumvex-cli: " + r.Error);

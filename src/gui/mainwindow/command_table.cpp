@@ -166,10 +166,13 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QObject::connect(t->Helptopics1, &QAction::triggered, &form, [&form] { form.Helptopics1Click(); });
   QObject::connect(t->Webpage1, &QAction::triggered, &form, [&form] { form.Webpage1Click(); });
 
-  QObject::connect(t->Pastfromclipboard1, &QAction::triggered, &form, [&form] { form.Clipboard->Pastfromclipboard1Click(); });
-  QObject::connect(t->Copytoclipboard1, &QAction::triggered, &form, [&form] { form.Clipboard->Copytoclipboard1Click(); });
+  QObject::connect(t->Pastfromclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Pastfromclipboard1Click(); });
+  QObject::connect(t->Copytoclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Copytoclipboard1Click(); });
   QObject::connect(t->Arbitrary1, &QAction::triggered, &form, [&form] { form.Arbitrary1Click(); });
-  for (QAction* a : {t->Undo1, t->Mirrorhorizontally1, t->Mirrorvertically1, t->Changesize1, t->Batchconversion1}) {
+  for (QAction* a :
+       {t->Undo1, t->Mirrorhorizontally1, t->Mirrorvertically1, t->Changesize1, t->Batchconversion1}) {
     NotYetAvailable(a);
   }
   for (QAction* a : t->RotateRight) NotYetAvailable(a);
