@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench screenshot fuzz clean
+.PHONY: deps configure build run test install bench screenshot fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,15 @@ run: build
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Installs the programs, the help file, the desktop entry and the icon under
+# CMAKE_INSTALL_PREFIX (default /usr/local; e.g. CMAKE_FLAGS=-DCMAKE_INSTALL_PREFIX=$$HOME/.local),
+# or under DESTDIR for packaging.
+install: build
+	@cmake --install $(BUILD)
+	@if [ -z "$$DESTDIR" ] && command -v update-desktop-database >/dev/null; then \
+	  update-desktop-database "$$(cmake -L -N $(BUILD) | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')/share/applications" 2>/dev/null || true; \
+	fi
 
 bench:
 	@scripts/install-deps --bench

@@ -14,6 +14,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/json_output.h"
+#include "cli/user_locale.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
 #include "core/batch/batch_parallel.h"
@@ -102,12 +103,15 @@ int Run(const std::vector<std::string>& args) {
 
   TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
   std::string lastError;  // an unreadable file fails every type with the same message
+  // Sizes for people follow the user's locale; --json keeps ".".
+  const std::string decimalPoint = UserDecimalPoint();
   TParallelCallbacks callbacks;
   callbacks.FileDone = [&](std::size_t index, const TBatchFileResult& r) {
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
     else if (r.Ok)
-      bar.Message(stdout, r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination) + ")");
+      bar.Message(stdout,
+                  r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination, decimalPoint) + ")");
     if (!r.Ok) {
       ++failed;
       if (r.Error != lastError) bar.Message(stderr, "plumvex-cli: " + r.Error);

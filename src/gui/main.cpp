@@ -1,13 +1,22 @@
 // The Plumvex program: one main window over the compression workspace.
+// `plumvex FILE` opens FILE once the window is up.
 #include <QApplication>
+#include <QTimer>
 
+#include "gui/platform/app_icon.h"
 #include "gui/workspace/form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Plumvex");
-  QApplication::setApplicationDisplayName("Plumvex");
+  // Names the installed plumvex.desktop, whose icon the desktop then shows.
+  // No display name: Qt would append it to every window title, and the
+  // captions are fixed ("Plumvex v1.65 - " and the file name).
+  QApplication::setDesktopFileName("plumvex");
+  QApplication::setWindowIcon(plumvex::gui::AppIcon());
   plumvex::gui::TForm1 form1(plumvex::gui::DefaultProgramFiles());
   form1.show();
+  const QStringList arguments = QApplication::arguments();  // Qt's own options removed
+  QTimer::singleShot(0, &form1, [&form1, arguments] { form1.OpenCommandLineFile(arguments); });
   return app.exec();
 }

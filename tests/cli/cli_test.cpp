@@ -12,6 +12,8 @@
 #include "core/batch/batch_engine.h"
 #include "core/pipelines/jpeg_pipeline.h"
 #include "core/platform/image_io.h"
+#include "core/platform/size_text.h"
+#include "support/comma_locale.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -89,6 +91,28 @@ TEST(Cli, BadFilesAreReportedAndTheOthersWritten) {
   TImageEnIO check;
   EXPECT_EQ(check.LoadFromFile(dir / "out" / "x.y.jpg").Width(), 24);
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "broken.jpg"));
+}
+
+// Sizes for people follow the user's decimal separator; the JSON lines are
+// for machines and keep plain numbers whatever the locale.
+TEST(Cli, PlainSizesFollowTheLocaleAndJsonDoesNot) {
+  test::TScratchDir dir;
+  const auto comma = test::FindCommaLocale(dir.Path());
+  if (!comma) GTEST_SKIP() << "no comma locale and no localedef";
+  WritePicture(dir / "p.jpg");
+  const TRun plain = RunCli(dir, {(dir / "p.jpg").string(), "-t", "png", "-o", (dir / "out").string()},
+                            comma->ShellEnvironment());
+  ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+  const std::filesystem::path written = dir / "out" / "p.png";
+  const std::string size = FileSizeText(written, ",");
+  ASSERT_NE(size.find(','), std::string::npos) << "pick a picture whose size has tenths: " << size;
+  EXPECT_EQ(Lines(plain.Out), (std::vector<std::string>{(dir / "p.jpg").string() + " -> " +
+                                                         written.string() + " (" + size + ")"}));
+  const TRun json = RunCli(dir, {(dir / "p.jpg").string(), "-t", "png", "--json", "-o", (dir / "out").string()},
+                           comma->ShellEnvironment());
+  ASSERT_EQ(json.ExitCode, 0) << json.Err;
+  EXPECT_NE(json.Out.find("\"bytes\":" + std::to_string(std::filesystem::file_size(written)) + ","),
+            std::string::npos) << json.Out;
 }
 
 // A JPEG source keeps its COM and EXIF segments in the result; the progressive

@@ -1,9 +1,9 @@
 #include "core/platform/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "core/platform/errors.h"
+#include "support/folder_watch.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -60,43 +60,67 @@ TEST(IniFile, LongValuesAreCutTo1023Characters) {
 }
 
 // Writes keep other lines, the order of keys, and add new keys to their own
-// section; each write is on disk at once.
+// section; nothing reaches the disk before UpdateFile.
 TEST(IniFile, WritesInPlaceAndAppendsToTheRightSection) {
   test::TScratchDir dir;
-  WriteText(dir / "a.ini", "; keep me\n[A]\nx=1\ny=2\n[B]\nz=3\n");
+  const std::string original = "; keep me\n[A]\nx=1\ny=2\n[B]\nz=3\n";
+  WriteText(dir / "a.ini", original);
   TIniFile ini(dir / "a.ini");
   ini.WriteInteger("A", "Y", 20);
   ini.WriteBool("A", "w", true);
   ini.WriteString("C", "v", "text");
   ini.WriteBool("B", "z", false);
+  EXPECT_EQ(ReadText(dir / "a.ini"), original);
+  EXPECT_EQ(ini.ReadInteger("a", "y", 0), 20);  // the object sees its own writes
+  ini.UpdateFile();
   EXPECT_EQ(ReadText(dir / "a.ini"),
             "; keep me\n[A]\nx=1\nY=20\nw=1\n[B]\nz=0\n[C]\nv=text\n");
   EXPECT_EQ(TIniFile(dir / "a.ini").ReadInteger("a", "y", 0), 20);
 }
 
+// Many keys, one replace: a single scratch file renamed over the file once,
+// not a rewrite of the whole file per key.
+TEST(IniFile, UpdateFileReplacesTheFileOnce) {
+  test::TScratchDir dir;
+  WriteText(dir / "a.ini", "[S]\nK0=old\n");
+  test::TFolderWatch watch(dir.Path());
+  if (!watch.Active()) GTEST_SKIP() << "no inotify";
+  TIniFile ini(dir / "a.ini");
+  for (int i = 0; i < 35; ++i) ini.WriteInteger("S", "K" + std::to_string(i), i);
+  EXPECT_EQ(watch.RenamesOnto("a.ini"), 0);
+  ini.UpdateFile();
+  EXPECT_EQ(watch.RenamesOnto("a.ini"), 1);
+  EXPECT_EQ(watch.FilesCreated(), 1);
+  EXPECT_EQ(TIniFile(dir / "a.ini").ReadInteger("S", "K34", -1), 34);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // no scratch file left
+}
+
 // A write that cannot reach the disk raises the message the settings code
-// expects, and the file keeps its content.
+// expects.
 TEST(IniFile, WriteFailureRaisesUnableToWriteTo) {
   test::TScratchDir dir;
   WriteText(dir / "file", "x");
   TIniFile ini(dir / "file" / "a.ini");
+  ini.WriteString("S", "K", "v");
   try {
-    ini.WriteString("S", "K", "v");
+    ini.UpdateFile();
     FAIL() << "no error";
   } catch (const EFileError& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + (dir / "file" / "a.ini").string());
   }
 }
 
-// A read-only settings file is left alone (when the test is not run as root,
-// who may write anyway).
+// A read-only settings file is left alone, also for root, whom the system
+// would let write (the read-only mark is the user's "keep this").
 TEST(IniFile, ReadOnlyFileIsNotReplaced) {
   test::TScratchDir dir;
   WriteText(dir / "a.ini", "[S]\nK=1\n");
-  std::filesystem::permissions(dir / "a.ini", std::filesystem::perms::owner_read);
+  std::filesystem::permissions(dir / "a.ini", std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
   TIniFile ini(dir / "a.ini");
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anyway";
-  EXPECT_THROW(ini.WriteString("S", "K", "2"), EFileError);
+  ini.WriteString("S", "K", "2");
+  EXPECT_THROW(ini.UpdateFile(), EFileError);
   EXPECT_EQ(ReadText(dir / "a.ini"), "[S]\nK=1\n");
 }
 

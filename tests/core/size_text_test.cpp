@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
+#include "support/comma_locale.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -44,11 +46,42 @@ TEST(SizeText, RawSizeCountsThreeBytesPerPixel) {
   EXPECT_EQ(RawSizeText(0, 100), "0 Kb");
 }
 
-// A comma locale (as a desktop may set) must not change the separator.
-TEST(SizeText, IgnoresNumericLocale) {
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+struct SeparatorCase {
+  std::uint64_t Bytes;
+  const char* Point;
+  const char* Text;
+};
+class SizeTextSeparator : public ::testing::TestWithParam<SeparatorCase> {};
+
+// The caller's separator replaces the point; whole kilobytes have none.
+TEST_P(SizeTextSeparator, UsesTheCallersDecimalSeparator) {
+  EXPECT_EQ(SizeText(GetParam().Bytes, GetParam().Point), GetParam().Text);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Separators, SizeTextSeparator,
+    ::testing::Values(SeparatorCase{1536, ",", "1,5 Kb"}, SeparatorCase{1024, ",", "1 Kb"},
+                      SeparatorCase{52, ",", "0,1 Kb"}, SeparatorCase{10 * 1024 * 1024 + 512, ",", "10240,5 Kb"},
+                      SeparatorCase{1536, "\xd9\xab", "1\xd9\xab" "5 Kb"}),  // Arabic separator, two bytes
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.Bytes) + "_" + std::to_string(info.index); });
+
+TEST(SizeText, FileAndRawTextsPassTheSeparatorOn) {
+  test::TScratchDir dir;
+  test::WriteAll(dir / "a.bin", std::vector<std::uint8_t>(1536, 7));
+  EXPECT_EQ(FileSizeText(dir / "a.bin", ","), "1,5 Kb");
+  EXPECT_EQ(RawSizeText(100, 100, ","), "29,3 Kb");
+}
+
+// The separator comes from the caller alone: a comma C locale in the process
+// (as a desktop may set) must not leak into the texts, whose default stays ".".
+TEST(SizeText, IgnoresTheProcessLocale) {
+  test::TScratchDir dir;
+  const auto comma = test::FindCommaLocale(dir.Path());
+  if (!comma) GTEST_SKIP() << "no comma locale and no localedef";
+  if (!comma->LocPath.empty()) ::setenv("LOCPATH", comma->LocPath.c_str(), 1);
+  ASSERT_TRUE(std::setlocale(LC_NUMERIC, comma->Name.c_str()));
   const std::string text = SizeText(1536);
   std::setlocale(LC_NUMERIC, "C");
+  ::unsetenv("LOCPATH");
   EXPECT_EQ(text, "1.5 Kb");
 }
 

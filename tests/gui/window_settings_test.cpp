@@ -1,7 +1,6 @@
 // The settings file as the main window uses it: read at creation, pushed into
 // the palettes at the first showing, bounded pane size, written at closing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "gui/mainwindow/layouts.h"
 #include "gui/palettes/gif_palette.h"
 #include "gui/palettes/jpg_palette.h"
+#include "support/folder_watch.h"
 #include "window_fixture.h"
 
 namespace plumvex::test {
@@ -70,8 +70,11 @@ TEST(WindowSettings, ASmallPaneIsRaisedToTheSplitterMinimumAndTheLayoutIsKept) {
   EXPECT_TRUE(ReadSettingsFile(dir / "plumvex.ini").FHorizontalPanels);
 }
 
-TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosing) {
+// Closing writes the whole file in one replace (one scratch file, one rename),
+// not one rewrite per key.
+TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
   TScratchDir dir;
+  TFolderWatch watch(dir.Path());
   {
     gui::TForm1 form(ScratchProgramFiles(dir.Path()));
     form.show();
@@ -81,17 +84,18 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosing) {
   int keys = 0;
   for (std::string line; std::getline(in, line);) keys += line.find('=') != std::string::npos;
   EXPECT_EQ(keys, 35);
+  if (!watch.Active()) GTEST_SKIP() << "no inotify to count the replaces";
+  EXPECT_EQ(watch.RenamesOnto("plumvex.ini"), 1);
 }
 
 // A read-only settings file: the program starts with its values and closing
-// drops the changes without a message or a crash.
+// drops the changes without a message or a crash, also when run as root.
 TEST(WindowSettings, AReadOnlyFileKeepsItsValues) {
   TScratchDir dir;
   const auto ini = dir / "plumvex.ini";
   WriteText(ini, "[Parameters]\nJPG_quality=33\n");
   std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                         std::filesystem::perms::others_read);
-  if (access(ini.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore read-only files";
   const std::string before = [&] {
     std::ifstream in(ini);
     return std::string(std::istreambuf_iterator<char>(in), {});

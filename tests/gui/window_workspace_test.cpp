@@ -3,6 +3,8 @@
 // coupling and saving results.
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
+#include <QScrollBar>
 #include <QSlider>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -140,22 +142,77 @@ TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
   EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
 }
 
-TEST_F(WindowTest, FullImageFitsTheOriginalViewAndZoomsEveryView) {
+// "Full image" fits the picture into the whole "Original" view. The viewport
+// shrinks while scroll bars are shown, so measuring it gave a smaller zoom on
+// the first click (bars of the 100 % picture still there) than on the second.
+struct FitCase {
+  const char* Name;
+  int Width, Height;
+  bool HorizontalPanels;
+};
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.Name; }
+
+class FullImage : public WindowTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(FullImage, FitsTheWholeViewWhateverItsScrollBars) {
+  const FitCase& c = GetParam();
   SetAutoCreate(form, false, false, false, false);
   form.resize(700, 500);
   form.show();
+  if (c.HorizontalPanels) form.Horizontal1Click();
+  OpenThroughCommand(form, WriteSamplePng(dir / "picture.png", c.Width, c.Height));
+  QCoreApplication::processEvents();  // the scroll bars of the 100 % picture settle
+  form.Commands->Fullimage1->trigger();
+  QCoreApplication::processEvents();
+  const double first = form.ImageEnView1->Zoom();
+  const QSize view = form.ImageEnView1->size();
+  EXPECT_DOUBLE_EQ(first, gui::FullImageZoom(view.width(), view.height(), c.Width, c.Height));
+  form.Commands->Fullimage1->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), first);
+  for (TResultSlot slot : gui::kResultSlots) EXPECT_DOUBLE_EQ(form.ResultView(slot)->Zoom(), first);
+  EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
+  // The fitted picture is shown whole.
+  EXPECT_FALSE(form.ImageEnView1->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(form.ImageEnView1->verticalScrollBar()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, FullImage,
+    ::testing::Values(FitCase{"WideNeedsBarsSideBySide", 2000, 1000, false},
+                      FitCase{"WideNeedsBarsStacked", 2000, 1000, true},
+                      FitCase{"TallNeedsBarsSideBySide", 300, 2000, false},
+                      FitCase{"TallNeedsBarsStacked", 300, 2000, true},
+                      FitCase{"SmallNoBarsSideBySide", 100, 100, false},
+                      FitCase{"SmallNoBarsStacked", 100, 100, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// With "Full image" checked, zooming by the slider leaves the mark there.
+TEST_F(WindowTest, FullImageKeepsItsMarkWhenTheSliderZooms) {
+  SetAutoCreate(form, false, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "wide.png", 2000, 1000));
   form.Commands->Fullimage1->trigger();
-  const QSize port = form.ImageEnView1->viewport()->size();
-  const double expected = gui::FullImageZoom(port.width(), port.height(), 2000, 1000);
-  EXPECT_LT(expected, 100.0);
-  EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), expected);
-  for (TResultSlot slot : gui::kResultSlots) EXPECT_DOUBLE_EQ(form.ResultView(slot)->Zoom(), expected);
-  EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
-  // Zooming by the slider leaves the mark on "Full image".
+  EXPECT_LT(form.ImageEnView1->Zoom(), 100.0);
   form.TrackBar1->setValue(500);
   EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
   EXPECT_FALSE(form.Commands->Arbitrary1->isChecked());
+}
+
+// The size texts follow the user's decimal separator (here a German locale).
+TEST_F(WindowTest, SizeTextsUseTheUsersDecimalSeparator) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  SetAutoCreate(form, true, false, false, false);
+  const auto file = WriteSamplePng(dir / "sample.png", 60, 40);
+  OpenThroughCommand(form, file);
+  const QString original = form.SBar1->PanelText(1);
+  const QString jpg = form.SBar1->PanelText(2);
+  QLocale::setDefault(before);
+  ASSERT_TRUE(form.FCreatedJpg);
+  const std::string fileSize = FileSizeText(file, ",");
+  ASSERT_NE(fileSize.find(','), std::string::npos) << "pick a picture whose size has tenths: " << fileSize;
+  EXPECT_EQ(original.toStdString(), "Original size: " + fileSize);
+  EXPECT_EQ(jpg.toStdString(), "JPG size: " + FileSizeText(form.FTempJpg, ","));
 }
 
 TEST_F(WindowTest, TabsRefuseToChangeWhileBusy) {

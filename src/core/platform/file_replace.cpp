@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/platform/errors.h"
@@ -16,6 +17,16 @@ namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& reason) {
   throw EFileError("Cannot write " + path.string() + ": " + reason);
+}
+
+// A file the user marked read-only: no write permission bit at all, or none
+// that lets this process write. The mode bits are checked as well as access(),
+// because access() grants root every write, and a read-only file is the
+// user's way of saying "keep this" whoever runs the program.
+bool IsReadOnlyFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;  // not there: nothing to keep
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 std::filesystem::path ScratchNameFor(const std::filesystem::path& path) {
@@ -29,10 +40,8 @@ std::filesystem::path ScratchNameFor(const std::filesystem::path& path) {
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (path.filename().empty()) Fail(path, "no file name");
   // Replacing by rename would get past a read-only file; writing in place
-  // would not, and a read-only file is the user's way of saying "keep this".
-  std::error_code existsError;
-  if (std::filesystem::exists(path, existsError) && ::access(path.c_str(), W_OK) != 0)
-    Fail(path, std::strerror(errno));
+  // would not.
+  if (IsReadOnlyFile(path)) Fail(path, std::strerror(EACCES));
   const std::filesystem::path scratch = ScratchNameFor(path);
   std::FILE* f = std::fopen(scratch.c_str(), "wb");
   if (!f) Fail(path, std::strerror(errno));

@@ -146,7 +146,6 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  std::vector<std::string> before = lines_;
   const std::string entry = std::string(key) + "=" + std::string(value);
   const long found = FindKey(section, key);
   if (found >= 0) {
@@ -171,12 +170,6 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
       lines_.push_back(entry);
     }
   }
-  try {
-    Flush();
-  } catch (...) {
-    lines_ = std::move(before);
-    throw;
-  }
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -187,7 +180,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
   WriteString(section, key, value ? "1" : "0");
 }
 
-void TIniFile::Flush() const {
+void TIniFile::UpdateFile() const {
   std::string text;
   for (const std::string& line : lines_) text += line + "\n";
   try {

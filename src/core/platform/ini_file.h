@@ -4,9 +4,8 @@
 // case; values are trimmed of surrounding blanks. Lines the class does not
 // understand, and the order of sections and keys, are kept as they are.
 //
-// Every Write* call updates the file on disk at once (as the private-profile
-// functions do), so a caller that stops at the first failing write leaves the
-// keys before it saved.
+// Write* calls change the text in memory only; UpdateFile then replaces the
+// file on disk once, so a whole set of keys is saved together or not at all.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,18 +32,22 @@ class TIniFile {
   // Read as an integer; non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
-  // Set a value (replacing the key in place, or adding it at the end of its
-  // section, adding the section at the end of the file) and write the file.
-  // Throws EFileError("Unable to write to " + file name) when it cannot be written;
-  // the file on disk is then unchanged.
+  // Set a value: replacing the key in place, or adding it at the end of its
+  // section, adding the section at the end of the file. Nothing reaches the
+  // disk before UpdateFile.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
   void WriteInteger(std::string_view section, std::string_view key, int value);
   void WriteBool(std::string_view section, std::string_view key, bool value);
 
+  // Writes the whole text to the file in one replace (a scratch file in the
+  // same folder renamed over it). Throws EFileError("Unable to write to " +
+  // file name) when it cannot be written, or when the file is read-only; the
+  // file on disk is then unchanged.
+  void UpdateFile() const;
+
  private:
   // Index of the line holding the key, or -1.
   long FindKey(std::string_view section, std::string_view key) const;
-  void Flush() const;
 
   std::filesystem::path file_name_;
   std::vector<std::string> lines_;

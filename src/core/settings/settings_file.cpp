@@ -108,6 +108,7 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
     ini.WriteInteger(kParameters, "R_quality", v.R_quality);
     ini.WriteBool(kParameters, "Horizontal_panels", v.FHorizontalPanels);
     ini.WriteString(kParameters, "Batch_path", v.FBatchPath);
+    ini.UpdateFile();
   } catch (...) {
     return false;
   }

@@ -43,9 +43,9 @@ struct TSettingsFileValues {
 // (Left, Top, Width, Height) read before the failure. Never throws.
 TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName);
 
-// Writes all 35 keys in table order. Stops at the first write that fails and
-// returns false (the keys before it are on disk); true when all were written.
-// Never throws: the window drops the failure silently.
+// Writes all 35 keys in table order, replacing the file once. Returns false
+// when the file cannot be written (it is then left as it was); true when all
+// were written. Never throws: the window drops the failure silently.
 bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& values);
 
 // Only the per-format settings of the Parameters section (for a command line

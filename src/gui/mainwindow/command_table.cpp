@@ -11,6 +11,7 @@
 
 #include "gui/batch/batch_command.h"
 #include "gui/mainwindow/edit_commands.h"
+#include "gui/mainwindow/clipboard_commands.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/toolbar_icons.h"
 #include "gui/mainwindow/view_sync.h"
@@ -27,10 +28,6 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
   if (!shortcut.isEmpty()) action->setShortcut(shortcut);
   return action;
 }
-
-// Commands that the editing, clipboard, zoom dialog and batch work bring later:
-// present with their captions, disabled until then.
-void NotYetAvailable(QAction* action) { action->setEnabled(false); }
 
 QAction* PopupItem(QMenu* menu, const QString& caption, QAction* command) {
   QAction* item = menu->addAction(caption);
@@ -169,9 +166,11 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QObject::connect(t->Webpage1, &QAction::triggered, &form, [&form] { form.Webpage1Click(); });
 
   ConnectEditCommands(*t, *form.Edits);
-  for (QAction* a : {t->Copytoclipboard1, t->Pastfromclipboard1, t->Arbitrary1}) {
-    NotYetAvailable(a);
-  }
+  QObject::connect(t->Pastfromclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Pastfromclipboard1Click(); });
+  QObject::connect(t->Copytoclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Copytoclipboard1Click(); });
+  QObject::connect(t->Arbitrary1, &QAction::triggered, &form, [&form] { form.Arbitrary1Click(); });
 
   // ---- Toolbar ----
   t->ToolBar1 = new QToolBar(&form);

@@ -55,7 +55,7 @@ struct TCommandTable {
 };
 
 // Builds the menus, the toolbar and the popup menus of `form` and connects every
-// command to its handler. Commands that later work provides are present but disabled.
+// command to its handler.
 std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form);
 
 }  // namespace plumvex::gui

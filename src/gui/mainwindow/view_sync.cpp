@@ -59,10 +59,11 @@ void TViewSynchroniser::Preset(int zoom) {
 
 void TViewSynchroniser::Fullimage1Click() {
   if (form_.FBusy) return;
-  const double zoom = FullImageZoom(form_.ImageEnView1->viewport()->width(),
-                                    form_.ImageEnView1->viewport()->height(),
-                                    form_.ImageEnView1->Picture().width(),
-                                    form_.ImageEnView1->Picture().height());
+  // The whole view, scroll bars included: the viewport shrinks while bars are
+  // shown, and the fit must not depend on whether they happen to be.
+  const TImageEnView* original = form_.ImageEnView1;
+  const double zoom = FullImageZoom(original->width(), original->height(),
+                                    original->Picture().width(), original->Picture().height());
   // The check goes on first so that the views' change handlers leave it there.
   CheckOnly(kFullImageItem);
   for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,

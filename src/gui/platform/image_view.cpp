@@ -13,6 +13,11 @@ namespace {
 // Zoom bounds of the view itself; the main window caps the zoom at 1000 %.
 constexpr double kMinZoom = 0.01;
 constexpr double kMaxZoom = 100000.0;
+
+// Whole screen pixels a zoomed extent needs. A fit computed in single precision
+// can overshoot by a millionth of a pixel (1000 px at 20.2000007 %), which must
+// not add a pixel, and with it a scroll bar, to a picture that fits.
+int ExtentInPixels(double zoomed) { return int(std::ceil(zoomed - 1.0 / 1024)); }
 }  // namespace
 
 TImageEnView::TImageEnView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -41,8 +46,8 @@ QSizeF TImageEnView::ZoomedSize() const {
 void TImageEnView::UpdateScrollBars() {
   const QSizeF zoomed = ZoomedSize();
   const QSize port = viewport()->size();
-  horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(zoomed.width())) - port.width()));
-  verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(zoomed.height())) - port.height()));
+  horizontalScrollBar()->setRange(0, std::max(0, ExtentInPixels(zoomed.width()) - port.width()));
+  verticalScrollBar()->setRange(0, std::max(0, ExtentInPixels(zoomed.height()) - port.height()));
   horizontalScrollBar()->setPageStep(std::max(1, port.width()));
   verticalScrollBar()->setPageStep(std::max(1, port.height()));
   horizontalScrollBar()->setSingleStep(16);

@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gui/dialogs/zoom_dialog.h"
+#include "gui/mainwindow/clipboard_commands.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/help_about.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/page_control.h"
+#include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -51,7 +54,9 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   FTempTif = files.Temp.FTempTif;
   BuildWindow();
   FormCreate();
-  // The palettes come after the main window, as the program creates its windows.
+  // The zoom dialog and the palettes come after the main window, as the
+  // program creates its windows.
+  Form2 = new TForm2(*this);
   CreatePalettes();
 }
 
@@ -95,7 +100,12 @@ void TForm1::BuildWindow() {
   Views = std::make_unique<TViewSynchroniser>(*this);
   Saves = std::make_unique<TSaveCommands>(*this);
   Edits = std::make_unique<TEditCommands>(*this);
+  Clipboard = std::make_unique<TClipboardCommands>(*this);
+  Recent = std::make_unique<TRecentFiles>(FIniName.parent_path() / "plumvex-recent.ini");
   Commands = BuildCommandTable(*this);
+  Clipboard->FollowClipboard(Commands->Pastfromclipboard1);
+  AttachRecentFiles();
+  setAcceptDrops(true);
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;
   ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
@@ -224,5 +234,12 @@ void TForm1::About1Click() {
 void TForm1::Webpage1Click() { OpenWebPage(this, kWebPageAddress, OpenUrl); }
 
 void TForm1::Exit1Click() { close(); }
+
+void TForm1::Arbitrary1Click() {
+  if (FBusy) return;
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+}
 
 }  // namespace plumvex::gui

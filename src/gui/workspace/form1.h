@@ -10,6 +10,7 @@
 // compression itself is the core's pipelines; this class only runs them.
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,9 @@ class THelpViewer;
 class TViewSynchroniser;
 class TSaveCommands;
 class TEditCommands;
+class TClipboardCommands;
+class TRecentFiles;
+class TForm2;
 struct TCommandTable;
 class TWorkspaceEngines;
 
@@ -52,6 +56,7 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "Plumvex v1.65";
+  static constexpr const char* kClipboardCaption = "Plumvex v1.65 - image from clipboard";
 
   // `files` names the settings file, help file and temporary folder (see
   // DefaultProgramFiles()); tests give scratch folders here.
@@ -114,6 +119,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
   std::unique_ptr<TEditCommands> Edits;  // mirror, rotate, change size, undo
+  std::unique_ptr<TClipboardCommands> Clipboard;
+  std::unique_ptr<TRecentFiles> Recent;
+  TForm2* Form2 = nullptr;  // the zoom dialog "Zoom", created hidden
 
   // The active result tab.
   TResultSlot ActiveSlot() const;
@@ -126,6 +134,18 @@ class TForm1 : public QMainWindow {
 
   // ---- Commands and handlers ----
   void Open1Click();
+  // Opens `fileName` as if it had been chosen in the open dialog (the open
+  // command after its dialog; also a dropped file, a recent file and the
+  // file named on the command line).
+  void OpenFile(const QString& fileName);
+  // Opens the file named by the program's only argument (`plumvex FILE`);
+  // `arguments` are the program's, its own name first. Without one, nothing.
+  void OpenCommandLineFile(const QStringList& arguments);
+  // Makes `picture` the loaded picture, from the clipboard: caption, "***" as
+  // file name, the previous picture into the undo slot, results re-created.
+  void PastePicture(TBitmap picture);
+  // "User defined...": shows the zoom dialog unless a pipeline runs.
+  void Arbitrary1Click();
   void DiscardResults();
   void AutoCreateResults();
   void Button13Click() { CreateCommand(rsJpg); }
@@ -175,13 +195,19 @@ class TForm1 : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A picture file dropped on the window opens as if chosen in the open dialog.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildWindow();
+  void AttachRecentFiles();
   void FormCreate();
   void FormShow();
   void FormResize();
   void ReportResult(TResultSlot slot);
+  // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
+  QString OriginalSizeText() const;
   bool LoadPicture(const std::string& fileName);
   void ReportOpenedPicture();
   // The settings file (settings glue).

@@ -1,13 +1,22 @@
-// TForm1: opening a picture file and the re-creation rule after every change
-// of the picture.
+// TForm1: opening a picture file (from the dialog, a drop, the command line or
+// Recent files), pasting one, and the re-creation rule after every change of
+// the picture.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSlider>
+#include <QTimer>
+#include <QUrl>
 #include <exception>
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/size_text.h"
+#include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/file_dialogs.h"
+#include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
@@ -22,6 +31,11 @@ void TForm1::Open1Click() {
   if (FBusy) return;
   const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this);
   if (chosen.isEmpty()) return;
+  OpenFile(chosen);
+}
+
+void TForm1::OpenFile(const QString& chosen) {
+  if (FBusy || chosen.isEmpty()) return;
   const std::string fileName = chosen.toStdString();
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
   ProcessPendingEvents();
@@ -33,6 +47,7 @@ void TForm1::Open1Click() {
     ProcessPendingEvents();
     return;
   }
+  Recent->Add(chosen);
   ReportOpenedPicture();
 
   FSyncViews = false;
@@ -87,12 +102,49 @@ bool TForm1::LoadPicture(const std::string& fileName) {
   }
 }
 
+void TForm1::OpenCommandLineFile(const QStringList& arguments) {
+  if (arguments.size() < 2) return;
+  // A file URL (as some file managers pass) is taken as its local path.
+  const QUrl url(arguments[1]);
+  OpenFile(url.isLocalFile() ? url.toLocalFile() : arguments[1]);
+}
+
+void TForm1::PastePicture(TBitmap picture) {
+  if (FBusy || picture.Empty()) return;
+  SetScreenCursor(TScreenCursor::crHourGlass);
+  ProcessPendingEvents();
+  const QImage shown = ToQImage(picture);
+  if (shown.isNull()) {  // too big to show: the picture stays as it was
+    SetScreenCursor(TScreenCursor::crDefault);
+    ProcessPendingEvents();
+    return;
+  }
+  Edits->UndoSlot().Save(FPicture);
+  FPicture = std::move(picture);
+  ImageEnView1->SetPicture(shown);
+  ImageEnView1->SetBackground(palette().color(QPalette::Button));
+  FLoaded = true;
+  FSyncViews = false;
+  FViewX = ImageEnView1->ViewX();
+  FViewY = ImageEnView1->ViewY();
+  FSyncViews = true;
+  setWindowTitle(kClipboardCaption);
+  ProcessPendingEvents();
+  FFileName = "***";  // from now on the size is reported as 3 bytes per pixel
+  // Still before the discard: a created active result keeps its figures next
+  // to the new picture's "Original size: " text until it is re-created.
+  PageControl1Change();
+  ProcessPendingEvents();
+  DiscardResults();
+  AutoCreateResults();
+  SetScreenCursor(TScreenCursor::crDefault);
+  ProcessPendingEvents();
+}
+
 void TForm1::ReportOpenedPicture() {
   SBar1->ClearPanels();
   SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture.Width()).arg(FPicture.Height()));
-  const std::string size =
-      FFileName == "***" ? RawSizeText(FPicture.Width(), FPicture.Height()) : FileSizeText(FFileName);
-  SBar1->SetPanelText(1, "Original size: " + QString::fromStdString(size));
+  SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
 }
 
@@ -107,6 +159,43 @@ void TForm1::AutoCreateResults() {
   for (TResultSlot slot : kResultSlots) {
     if (AutoCreate(slot)) ApplyPipeline(slot);
   }
+}
+
+void TForm1::AttachRecentFiles() {
+  // "Recent files" goes below the save commands of the File menu.
+  QMenu* fileMenu = nullptr;
+  for (QObject* holder : Commands->Open1->associatedObjects()) {
+    if (auto* menu = qobject_cast<QMenu*>(holder)) fileMenu = menu;
+  }
+  if (!fileMenu) return;
+  const QList<QAction*> items = fileMenu->actions();
+  const qsizetype after = items.indexOf(Commands->SaveasTIFF1);
+  QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
+  Recent->AttachMenu(fileMenu, before, [this](const QString& file) { OpenFile(file); });
+}
+
+namespace {
+// The first local file of a drag, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString file = DraggedFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened after the drop has finished, so the dragging program is not kept
+  // waiting while the results are created.
+  QTimer::singleShot(0, this, [this, file] { OpenFile(file); });
 }
 
 }  // namespace plumvex::gui

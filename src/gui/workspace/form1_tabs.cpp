@@ -1,10 +1,10 @@
 // TForm1: the result tabs, the View menu's tab commands and the size report.
-#include "core/platform/size_text.h"
 #include "gui/mainwindow/page_control.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/platform/image_view.h"
+#include "gui/platform/size_texts.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
@@ -35,21 +35,24 @@ void TForm1::ReportResult(TResultSlot slot) {
   TImageEnView* view = ResultView(slot);
   SBar1->ClearPanels();
   SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(view->Picture().width()).arg(view->Picture().height()));
-  const std::string original =
-      FFileName == "***" ? RawSizeText(FPicture.Width(), FPicture.Height()) : FileSizeText(FFileName);
-  SBar1->SetPanelText(1, "Original size: " + QString::fromStdString(original));
-  SBar1->SetPanelText(2, kSlotTexts[slot].SizeLabel + QString::fromStdString(FileSizeText(TempFile(slot))));
+  SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
+  SBar1->SetPanelText(2, kSlotTexts[slot].SizeLabel + UserFileSizeText(TempFile(slot)));
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
+}
+
+QString TForm1::OriginalSizeText() const {
+  // A pasted picture has no file: its size is counted at 3 bytes per pixel.
+  return FFileName == "***" ? UserRawSizeText(FPicture.Width(), FPicture.Height())
+                            : UserFileSizeText(FFileName);
 }
 
 void TForm1::SelectResultTab(TResultSlot slot) {
   if (FBusy) return;
-  PageControl1Changing();
-  if (PageControl1->currentIndex() == slot) {
-    PageControl1Change();
-  } else {
-    PageControl1->setCurrentIndex(slot);  // currentChanged runs PageControl1Change
-  }
+  const bool alreadyActive = PageControl1->currentIndex() == slot;
+  if (!PageControl1->SelectTab(slot)) return;
+  // A change of tab runs PageControl1Change through currentChanged; staying on
+  // the same tab does not, so it runs here.
+  if (alreadyActive) PageControl1Change();
 }
 
 }  // namespace plumvex::gui
