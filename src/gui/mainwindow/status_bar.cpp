@@ -1,6 +1,7 @@
 #include "gui/mainwindow/status_bar.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -89,21 +90,32 @@ void TStatusBar::ClearPanels() {
 
 void TStatusBar::Progress(int stage, int stages, int percent) {
   const TProgressSteps s = ProgressSteps(stage, stages, percent);
-  for (int i = 1; i <= s.Steps; ++i) {
-    lastWidth_ = s.Offset + i;
-    paintedWidth_ = std::max(paintedWidth_, lastWidth_);
-    update(BarLeft(), kBarTop, paintedWidth_ + 1, kHeight - 3 - kBarTop);
-    QCoreApplication::processEvents();
+  if (s.Steps <= 0) return;  // nothing to draw, and no event pass either
+  lastWidth_ = s.Offset + s.Steps;
+  if (lastWidth_ > paintedWidth_) {
+    // Only the newly covered strip needs painting; Qt merges the requests of
+    // every call until the next event pass.
+    update(BarLeft() + paintedWidth_, kBarTop, lastWidth_ - paintedWidth_, kHeight - 3 - kBarTop);
+    paintedWidth_ = lastWidth_;
   }
+  const auto now = clock_();
+  if (eventPasses_ > 0 && now - lastPass_ < kYieldInterval) return;
+  lastPass_ = now;
+  ++eventPasses_;
+  QCoreApplication::processEvents();
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+void TStatusBar::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QColor shadow = palette().color(QPalette::Mid);
   const QColor light = palette().color(QPalette::Light);
   int x = 0;
   for (int i = 0; i < 6; ++i) {
     const QRect cell(x, 2, kPanelWidths[i] - 2, kHeight - 2);
+    if (!event->rect().intersects(cell.adjusted(0, -2, 2, 0))) {
+      x += kPanelWidths[i];
+      continue;  // a progress repaint touches the bar's panel only
+    }
     // A sunken frame per panel, as the platform's status bars draw them.
     p.setPen(shadow);
     p.drawLine(cell.topLeft(), cell.topRight());
