@@ -3,6 +3,7 @@
 // the toolbar with the zoom group, and the five popup menus of the views.
 #include <QAction>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QMenu;
