@@ -1,6 +1,7 @@
 // The main window's workspace end to end: opening pictures, the results and
 // their status texts, failures that must leave the program usable, the zoom
 // coupling and saving results.
+#include <QActionGroup>
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
@@ -138,6 +139,34 @@ TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
   EXPECT_EQ(form.ImageEnView1->Zoom(), 1000.0);
   EXPECT_EQ(form.FZoom, 1000);
   EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
+}
+
+// The zoom presets, "Full image" and "User defined..." are one exclusive
+// choice, drawn as a radio group; a click refused while busy keeps the mark
+// where the zoom commands put it.
+TEST_F(WindowTest, ZoomItemsAreOneRadioGroupWhoseMarkOnlyTheCommandsMove) {
+  SetAutoCreate(form, false, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 50, 50));
+  QActionGroup* group = form.Commands->ZoomItems[0]->actionGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isExclusive());
+  for (QAction* item : form.Commands->ZoomItems) EXPECT_EQ(item->actionGroup(), group);
+  auto marked = [this] {
+    std::vector<int> on;
+    for (int i = 0; i < 8; ++i) {
+      if (form.Commands->ZoomItems[i]->isChecked()) on.push_back(i);
+    }
+    return on;
+  };
+  form.Commands->ZoomItems[4]->trigger();  // "200%"
+  EXPECT_EQ(marked(), std::vector<int>{4});
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
+  form.FBusy = true;
+  form.Commands->ZoomItems[1]->trigger();  // "50%", refused
+  form.Commands->Fullimage1->trigger();    // refused as well
+  form.FBusy = false;
+  EXPECT_EQ(marked(), std::vector<int>{4});
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
 }
 
 TEST_F(WindowTest, FullImageFitsTheOriginalViewAndZoomsEveryView) {

@@ -1,5 +1,7 @@
 // The main window's actions: captions, object names, shortcuts and check
 // marks, and the connection of each to its handler.
+#include <QActionGroup>
+
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/save_commands.h"
@@ -39,13 +41,18 @@ void CreateEditingActions(TForm1& form, TCommandTable& t) {
   t.Changesize1 = MakeAction(&form, "Changesize1", "Change size...");
 }
 
-// "25%" .. "300%", "&Full image" and "User defined..." ("100%" checked at start).
+// "25%" .. "300%", "&Full image" and "User defined...": one exclusive choice,
+// shown as a radio group (one mark). "100%" is marked at start.
 void CreateZoomActions(TForm1& form, TCommandTable& t) {
   const char* zoomNames[] = {"N251", "N501", "N751", "N1001", "N2001", "N3001", "Fullimage1", "Arbitrary1"};
   const char* zoomCaptions[] = {"25%", "50%", "75%", "100%", "200%", "300%", "&Full image", "User defined..."};
+  t.ZoomGroup = new QActionGroup(&form);
+  t.ZoomGroup->setObjectName("ZoomGroup");
+  t.ZoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
   for (int i = 0; i < 8; ++i) {
     t.ZoomItems[i] = MakeAction(&form, zoomNames[i], zoomCaptions[i]);
     t.ZoomItems[i]->setCheckable(true);
+    t.ZoomGroup->addAction(t.ZoomItems[i]);
   }
   t.ZoomItems[3]->setChecked(true);  // "100%"
   t.Fullimage1 = t.ZoomItems[6];
@@ -84,15 +91,11 @@ void ConnectHandlers(TForm1& form, TCommandTable& t) {
     QObject::connect(t.ZoomItems[i], &QAction::triggered, views, [views, z = presets[i]] { views->Preset(z); });
   }
   QObject::connect(t.Fullimage1, &QAction::triggered, views, [views] { views->Fullimage1Click(); });
-  // A check mark moves only through the zoom commands themselves; a click on a
-  // refused command (busy) must not leave its own mark behind.
+  // The group moves the mark to a clicked item before its command runs, but
+  // the mark belongs to the zoom commands: after each one the synchroniser
+  // shows its own, so a refused command (busy) leaves no mark behind.
   for (QAction* a : t.ZoomItems) {
-    QObject::connect(a, &QAction::triggered, views, [a, t = &t] {
-      bool any = false;
-      for (QAction* b : t->ZoomItems) any = any || (b != a && b->isChecked());
-      if (any && a->isChecked()) a->setChecked(false);
-      if (!any) a->setChecked(true);
-    });
+    QObject::connect(a, &QAction::triggered, views, [views] { views->ShowZoomMark(); });
   }
   for (int i = 0; i < 4; ++i) {
     QObject::connect(t.TabItems[i], &QAction::triggered, &form, [&form, i] { form.SelectResultTab(TResultSlot(i)); });

@@ -16,7 +16,6 @@
 namespace plumvex::gui {
 namespace {
 constexpr int kPresets[] = {25, 50, 75, 100, 200, 300};
-constexpr int kFullImageItem = 6;
 constexpr int kUserDefinedItem = 7;
 
 QString PercentText(int zoom) { return QString::number(zoom) + "%"; }
@@ -42,8 +41,13 @@ void TViewSynchroniser::Attach() {
 }
 
 void TViewSynchroniser::CheckOnly(int item) {
-  auto& items = form_.Commands->ZoomItems;
-  for (int i = 0; i < int(items.size()); ++i) items[i]->setChecked(i == item);
+  zoomMark_ = item;
+  ShowZoomMark();
+}
+
+void TViewSynchroniser::ShowZoomMark() {
+  // The items form an exclusive group: marking one unmarks the others.
+  form_.Commands->ZoomItems[zoomMark_]->setChecked(true);
 }
 
 void TViewSynchroniser::Preset(int zoom) {
@@ -114,7 +118,7 @@ void TViewSynchroniser::ImageEnView1ViewChange() {
   const int zoom = RoundHalfEven(view->Zoom());
   form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
   form_.Label15->setText(PercentText(zoom));
-  if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);
+  if (!FullImageChecked()) SetZoom(zoom);
   if (form_.FSyncViews) {
     form_.FSyncViews = false;
     form_.FViewX = view->ViewX();
@@ -135,7 +139,7 @@ void TViewSynchroniser::ResultViewChange(int slot) {
   if (form_.ActiveSlot() != slot || !form_.FLoaded) return;
   const int zoom = RoundHalfEven(view->Zoom());
   form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
-  if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);
+  if (!FullImageChecked()) SetZoom(zoom);
   // A blank result view (slot not created) has no position worth copying: it
   // must not drag the "Original" view to its rounded zoom.
   if (form_.FSyncViews && form_.Created(TResultSlot(slot))) {

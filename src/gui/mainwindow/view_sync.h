@@ -39,13 +39,20 @@ class TViewSynchroniser : public QObject {
   // Moves the slider to `position` without running TrackBar1Change.
   void MoveSliderQuietly(int position);
 
+  // Whether "&Full image" holds the zoom menu's mark.
+  bool FullImageChecked() const { return zoomMark_ == kFullImageItem; }
+  // Puts the zoom menu's one mark back on the item the zoom commands chose.
+  void ShowZoomMark();
+
  private:
   void CheckOnly(int zoomItem);  // index into the eight zoom items
   void MouseMoved(TImageEnView* view, Qt::MouseButtons buttons);
   bool ViewHasPicture(TImageEnView* view) const;
   TImageEnView* ActiveResultViewIfCreated() const;
 
+  static constexpr int kFullImageItem = 6;
   TForm1& form_;
+  int zoomMark_ = 3;  // "100%"
 };
 
 }  // namespace plumvex::gui

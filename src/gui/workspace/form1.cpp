@@ -107,7 +107,7 @@ void TForm1::BuildWindow() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, [this] {
-    if (Commands->Fullimage1->isChecked()) Views->Fullimage1Click();
+    if (Views->FullImageChecked()) Views->Fullimage1Click();
     Timer1->stop();
   });
   for (TResultSlot slot : kResultSlots) {
