@@ -74,8 +74,14 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
 
   WriteAll(dir / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
   OpenThroughCommand(form, dir / "broken.png");
+  // The first status panel says which file failed and why.
+  const std::string said = form.SBar1->PanelText(0).toStdString();
+  EXPECT_EQ(said.rfind("Cannot read broken.png: ", 0), 0u) << said;
+  EXPECT_GT(said.size(), std::string("Cannot read broken.png: ").size());
+  EXPECT_EQ(said.find(dir.Path().string()), std::string::npos) << said;
   WriteAll(dir / "unknown.xyz", {1, 2, 3});
   OpenThroughCommand(form, dir / "unknown.xyz");
+  EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "Cannot read unknown.xyz: Unsupported file type");
 
   EXPECT_EQ((std::array<bool, 4>{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif}), created);
   EXPECT_EQ(form.windowTitle(), title);

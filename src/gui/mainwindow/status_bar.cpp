@@ -1,7 +1,9 @@
 #include "gui/mainwindow/status_bar.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPaintEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -105,6 +107,29 @@ void TStatusBar::Progress(int stage, int stages, int percent) {
   QCoreApplication::processEvents();
 }
 
+int TStatusBar::PanelAt(int x) {
+  int left = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (x >= left && x < left + kPanelWidths[i]) return i;
+    left += kPanelWidths[i];
+  }
+  return -1;
+}
+
+bool TStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int panel = PanelAt(help->pos().x());
+    if (panel >= 0 && fontMetrics().horizontalAdvance(texts_[panel]) > TextWidth(panel)) {
+      QToolTip::showText(help->globalPos(), texts_[panel], this);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void TStatusBar::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QColor shadow = palette().color(QPalette::Mid);
@@ -125,7 +150,10 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     p.drawLine(cell.topRight(), cell.bottomRight());
     p.setPen(palette().color(QPalette::WindowText));
     const int align = (i <= 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    p.drawText(cell.adjusted(kTextInset, 0, -kTextInset, 0), align, texts_[i]);
+    // A text longer than its panel (a failed open's reason) ends in an
+    // ellipsis; the panel's tooltip shows it whole.
+    const QRect textRect = cell.adjusted(kTextInset, 0, -kTextInset, 0);
+    p.drawText(textRect, align, p.fontMetrics().elidedText(texts_[i], Qt::ElideRight, textRect.width()));
     x += kPanelWidths[i];
   }
   if (paintedWidth_ > 0) {

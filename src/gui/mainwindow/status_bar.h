@@ -68,12 +68,15 @@ class TStatusBar : public QWidget {
   // The largest legible size of `base` (condensed when the system has such a
   // face) at which every text of WidestPanelTexts() fits its panel.
   static QFont FittingFont(const QFont& base);
+  // The panel under x (-1 right of the last one).
+  static int PanelAt(int x);
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).
   int PaintedWidth() const { return paintedWidth_; }
 
  protected:
+  bool event(QEvent* event) override;  // the tooltip of a text too long for its panel
   void paintEvent(QPaintEvent* event) override;
 
  private:

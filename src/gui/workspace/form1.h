@@ -180,7 +180,9 @@ class TForm1 : public QMainWindow {
   void FormShow();
   void FormResize();
   void ReportResult(TResultSlot slot);
-  bool LoadPicture(const std::string& fileName);
+  // Reads `fileName` into the workspace; false with the reader's message in
+  // `whyNot` when it cannot be read (the workspace is then left as it was).
+  bool LoadPicture(const std::string& fileName, std::string& whyNot);
   void ReportOpenedPicture();
   // The settings file (settings glue).
   void ReadSettings();
@@ -196,6 +198,10 @@ class TForm1 : public QMainWindow {
   THelpViewer* helpViewer_ = nullptr;
   std::unique_ptr<TWorkspaceEngines> engines_;
 };
+
+// The status text of a failed open: "Cannot read NAME: REASON", the reason
+// being the reader's message without the path it starts with.
+std::string OpenFailureText(const std::string& fileName, const std::string& readerMessage);
 
 // Process pending window events, as long work does at many points.
 void ProcessPendingEvents();

@@ -25,9 +25,11 @@ void TForm1::Open1Click() {
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
   ProcessPendingEvents();
 
-  if (!LoadPicture(fileName)) {
-    // A file that cannot be read ends the command quietly; the previous
-    // picture and its results stay as they were.
+  std::string whyNot;
+  if (!LoadPicture(fileName, whyNot)) {
+    // A file that cannot be read leaves the previous picture and its results
+    // as they were, but says so: a silent failure looks like a hang.
+    SBar1->SetPanelText(0, QString::fromStdString(OpenFailureText(fileName, whyNot)));
     SetScreenCursor(TScreenCursor::crDefault);
     ProcessPendingEvents();
     return;
@@ -52,7 +54,17 @@ void TForm1::Open1Click() {
   ProcessPendingEvents();
 }
 
-bool TForm1::LoadPicture(const std::string& fileName) {
+std::string OpenFailureText(const std::string& fileName, const std::string& readerMessage) {
+  // The reader names the file with its whole path; the panel names it by its
+  // own name, so the reason stays in sight.
+  std::string reason = readerMessage;
+  const std::string prefix = fileName + ": ";
+  if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
+  if (reason.empty()) reason = "unknown error";
+  return "Cannot read " + std::filesystem::path(fileName).filename().string() + ": " + reason;
+}
+
+bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
   try {
     SetScreenCursor(TScreenCursor::crHourGlass);
     ProcessPendingEvents();
@@ -78,7 +90,8 @@ bool TForm1::LoadPicture(const std::string& fileName) {
     FViewY = ImageEnView1->ViewY();
     FSyncViews = true;
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    whyNot = e.what();
     return false;
   }
 }
