@@ -19,7 +19,7 @@ namespace plumvex::gui {
 
 void TForm1::Open1Click() {
   if (FBusy) return;
-  const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this);
+  const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this, QString::fromStdString(FOpenPath));
   if (chosen.isEmpty()) return;
   const std::string fileName = chosen.toStdString();
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
