@@ -143,7 +143,7 @@ TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
   EXPECT_TRUE(form.Commands->ZoomItems[1]->isChecked());  // "50%"
   form.ImageEnView1->SetZoom(1200);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 1000.0);
-  EXPECT_EQ(form.FZoom, 1000);
+  EXPECT_EQ(form.Views->Zoom(), 1000);
   EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
 }
 
@@ -256,7 +256,7 @@ TEST_F(WindowTest, TheActiveResultViewAndTheOriginalScrollTogether) {
   form.ImageEnView2->SetViewXY(120, 90);  // as a drag of the JPG view does
   EXPECT_EQ(form.ImageEnView1->ViewX(), 120);
   EXPECT_EQ(form.ImageEnView1->ViewY(), 90);
-  EXPECT_EQ(form.FViewX, 120);
+  EXPECT_EQ(form.Views->ViewX(), 120);
   EXPECT_EQ(form.ImageEnView3->ViewX(), gifX);
 
   form.GIFimage1Click();
@@ -285,7 +285,7 @@ TEST_F(WindowTest, DraggingScrollsUnderTheDragCursor) {
   SendMouse(port, QEvent::MouseMove, {50, 60}, Qt::LeftButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDrag);
   EXPECT_EQ(form.ImageEnView1->ViewY(), y0 + 40);
-  EXPECT_EQ(form.FViewY, y0 + 40);
+  EXPECT_EQ(form.Views->ViewY(), y0 + 40);
   SendMouse(port, QEvent::MouseButtonRelease, {50, 60}, Qt::NoButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
   // A blank result view never shows the drag hand.

@@ -1,7 +1,8 @@
 #pragma once
 // TForm1: the main window and the workspace it keeps for the whole run: the
 // loaded picture, the four result slots, the busy gate, the shared zoom and
-// scroll position, the remembered folders and the compression settings.
+// scroll position (kept by TViewSynchroniser), the remembered folders and the
+// compression settings.
 //
 // The window delegates: TPanelLayout arranges the panes, TViewSynchroniser keeps
 // the views' zoom and scrolling in step, TStatusBar draws the panels and the
@@ -65,9 +66,6 @@ class TForm1 : public QMainWindow {
   bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
   int FIOStage = 0, FIOStages = 0;
   int FReduceStage = 0;
-  int FViewX = 0, FViewY = 0;
-  int FZoom = 0;
-  bool FSyncViews = true;
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;

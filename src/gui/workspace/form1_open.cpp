@@ -36,10 +36,7 @@ void TForm1::Open1Click() {
   }
   ReportOpenedPicture();
 
-  FSyncViews = false;
-  ImageEnView1->SetZoom(FZoom);
-  ImageEnView1->SetViewXY(FViewX, FViewY);
-  FSyncViews = true;
+  Views->AlignView(ImageEnView1);
   ImageEnView1->setFocus();
 
   DiscardResults();
@@ -85,10 +82,7 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     ImageEnView1->SetPicture(shown);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
     FLoaded = true;
-    FSyncViews = false;
-    FViewX = ImageEnView1->ViewX();
-    FViewY = ImageEnView1->ViewY();
-    FSyncViews = true;
+    Views->TakeOriginalPosition();
     return true;
   } catch (const std::exception& e) {
     whyNot = e.what();
