@@ -103,6 +103,30 @@ TEST(PaletteSpinEdit, EmptiedQualityBoxStaysEmptyWhileTyping) {
   EXPECT_EQ(jpg.TBar1->value(), 60);
 }
 
+// Guards against the linked track bar clamping a typed quality at once: 150
+// stands in the box (and reaches the reader) while the bar shows its end,
+// until the box loses the focus and is clamped to 100. The track bar's own
+// moves still set the box, and 0 on the bar still settles on 1.
+TEST(PaletteSpinEdit, TypedQualityAboveTheRangeStandsUntilFocusLeaves) {
+  TForm5 jpg;
+  Erase(jpg.SEdit1, 2);
+  Type(jpg.SEdit1, QStringLiteral("150"));
+  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "150");
+  EXPECT_EQ(jpg.TBar1->value(), 100);
+  TCompressionSettings s;
+  jpg.ReadPipelineSettings(s);
+  EXPECT_EQ(s.JPG_quality, 150);
+  LoseFocus(jpg.SEdit1);
+  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "100");
+  EXPECT_EQ(jpg.TBar1->value(), 100);
+
+  jpg.TBar1->setValue(40);
+  EXPECT_EQ(jpg.SEdit1->Value(), 40);
+  jpg.TBar1->setValue(0);
+  EXPECT_EQ(jpg.SEdit1->Value(), 1);
+  EXPECT_EQ(jpg.TBar1->value(), 1);
+}
+
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
   const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
   QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);

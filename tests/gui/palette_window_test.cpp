@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/settings/settings_file.h"
 #include "gui/palettes/spin_edit.h"
@@ -133,6 +134,25 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
 
   form.Form7->CheckBox5->click();  // unchecking creates nothing
   EXPECT_EQ(finished.size(), 1u);
+}
+
+// Guards against palettes set above every window on the desktop, which hid
+// the program's own modal dialogs (save, replace question, about) behind
+// them: each palette is a tool window transient for the main window, without
+// the stay-on-top flag.
+TEST_F(PaletteWindowTest, PalettesAreToolWindowsOfTheMainWindowNotAboveAllWindows) {
+  SetAutoCreate(form, false, false, false, false);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
+  for (TResultSlot slot : gui::kResultSlots) {
+    form.SelectResultTab(slot);
+    QWidget* palette = form.Palette(slot);
+    ASSERT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->windowType(), Qt::Tool);
+    EXPECT_FALSE(palette->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    ASSERT_NE(palette->windowHandle(), nullptr);
+    EXPECT_EQ(palette->windowHandle()->transientParent(), form.windowHandle()) << slot;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <chrono>
 
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/status_bar.h"
@@ -90,6 +91,50 @@ TEST(ProgressBar, StartsAt415AndKeepsLongerDrawingsUntilTheTextsChange) {
   EXPECT_EQ(bar.BarWidth(), 10);
   EXPECT_EQ(bar.PaintedWidth(), 100);  // the earlier, longer bar is still on screen
   bar.ClearPanels();
+  EXPECT_EQ(bar.PaintedWidth(), 0);
+}
+
+// A clock the test moves by hand.
+struct TFakeClock {
+  std::chrono::steady_clock::time_point Now{};
+  TMonotonicClock Source() {
+    return [this] { return Now; };
+  }
+};
+
+// Guards the cost of progress: a source that reports every picture row must
+// not pay an event pass (a paint flushed to the window system) per pixel or
+// per call, yet the bar must end every call at the same width as always.
+TEST(ProgressBar, PassesToTheEventLoopOnlyOncePerIntervalWithTheSameWidths) {
+  TStatusBar bar;
+  TFakeClock clock;
+  bar.SetClock(clock.Source());
+  // A stage of 4 reported row by row, as a 1000-row picture does.
+  for (int row = 1; row <= 1000; ++row) {
+    bar.Progress(1, 4, row * 100 / 1000);
+    const TProgressSteps s = ProgressSteps(1, 4, row * 100 / 1000);
+    if (s.Steps > 0) {
+      ASSERT_EQ(bar.BarWidth(), s.Offset + s.Steps) << "row " << row;
+    }
+  }
+  EXPECT_EQ(bar.PaintedWidth(), 25);
+  EXPECT_EQ(bar.EventPasses(), 1);  // the clock never moved: only the first call passed
+  clock.Now += TStatusBar::kYieldInterval - std::chrono::milliseconds(1);
+  bar.Progress(2, 4, 50);
+  EXPECT_EQ(bar.EventPasses(), 1);
+  clock.Now += std::chrono::milliseconds(1);
+  bar.Progress(2, 4, 60);
+  EXPECT_EQ(bar.EventPasses(), 2);
+  EXPECT_EQ(bar.BarWidth(), 40);
+}
+
+// A call that draws nothing (N = 0) makes no event pass either.
+TEST(ProgressBar, NothingDrawnMeansNoEventPass) {
+  TStatusBar bar;
+  TFakeClock clock;
+  bar.SetClock(clock.Source());
+  bar.Progress(1, 4, 2);
+  EXPECT_EQ(bar.EventPasses(), 0);
   EXPECT_EQ(bar.PaintedWidth(), 0);
 }
 

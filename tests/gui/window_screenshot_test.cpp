@@ -3,6 +3,9 @@
 // under a virtual X server with PLUMVEX_SCREENSHOT_DIR naming the output folder;
 // in the ordinary test run it still checks that the window paints its views.
 #include <QAction>
+#include <QLabel>
+#include <QSlider>
+#include <QToolBar>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QElapsedTimer>
@@ -77,6 +80,38 @@ TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
       }
     }
   }
+}
+
+// Guards against the zoom group hidden behind the toolbar's overflow button
+// at the default window size: at 640x480 the slider and the zoom text are
+// shown inside the window, and no overflow button is needed.
+TEST(WindowScreenshot, ZoomSliderIsVisibleAtTheDefaultSize) {
+  TScratchDir dir;
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  form.setGeometry(40, 40, 640, 480);
+  form.show();
+  Settle(200);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
+  Settle(200);
+  ASSERT_EQ(form.width(), 640);
+  for (QWidget* w : {static_cast<QWidget*>(form.TrackBar1), static_cast<QWidget*>(form.Label15)}) {
+    ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    const QRect inForm(w->mapTo(&form, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(form.rect().contains(inForm)) << w->objectName().toStdString();
+    EXPECT_TRUE(QRect(form.Commands->ToolBar1->mapTo(&form, QPoint(0, 0)), form.Commands->ToolBar1->size())
+                    .contains(inForm));
+  }
+  EXPECT_GE(form.TrackBar1->width(), 90);  // long enough to aim at a zoom
+  for (QWidget* child : form.Commands->ToolBar1->findChildren<QWidget*>("qt_toolbar_ext_button")) {
+    EXPECT_FALSE(child->isVisible());
+  }
+  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/main-window-640x480.png", "PNG"));
+  }
+  // The slider works there: a drag to 446 zooms to 200 %.
+  form.TrackBar1->setValue(446);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
 }
 
 }  // namespace

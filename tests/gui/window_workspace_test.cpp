@@ -1,6 +1,7 @@
 // The main window's workspace end to end: opening pictures, the results and
 // their status texts, failures that must leave the program usable, the zoom
 // coupling and saving results.
+#include <QActionGroup>
 #include <QAction>
 #include <QLabel>
 #include <QLocale>
@@ -75,8 +76,14 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
 
   WriteAll(dir / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
   OpenThroughCommand(form, dir / "broken.png");
+  // The first status panel says which file failed and why.
+  const std::string said = form.SBar1->PanelText(0).toStdString();
+  EXPECT_EQ(said.rfind("Cannot read broken.png: ", 0), 0u) << said;
+  EXPECT_GT(said.size(), std::string("Cannot read broken.png: ").size());
+  EXPECT_EQ(said.find(dir.Path().string()), std::string::npos) << said;
   WriteAll(dir / "unknown.xyz", {1, 2, 3});
   OpenThroughCommand(form, dir / "unknown.xyz");
+  EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "Cannot read unknown.xyz: Unsupported file type");
 
   EXPECT_EQ((std::array<bool, 4>{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif}), created);
   EXPECT_EQ(form.windowTitle(), title);
@@ -138,8 +145,36 @@ TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
   EXPECT_TRUE(form.Commands->ZoomItems[1]->isChecked());  // "50%"
   form.ImageEnView1->SetZoom(1200);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 1000.0);
-  EXPECT_EQ(form.FZoom, 1000);
+  EXPECT_EQ(form.Views->Zoom(), 1000);
   EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
+}
+
+// The zoom presets, "Full image" and "User defined..." are one exclusive
+// choice, drawn as a radio group; a click refused while busy keeps the mark
+// where the zoom commands put it.
+TEST_F(WindowTest, ZoomItemsAreOneRadioGroupWhoseMarkOnlyTheCommandsMove) {
+  SetAutoCreate(form, false, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 50, 50));
+  QActionGroup* group = form.Commands->ZoomItems[0]->actionGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isExclusive());
+  for (QAction* item : form.Commands->ZoomItems) EXPECT_EQ(item->actionGroup(), group);
+  auto marked = [this] {
+    std::vector<int> on;
+    for (int i = 0; i < 8; ++i) {
+      if (form.Commands->ZoomItems[i]->isChecked()) on.push_back(i);
+    }
+    return on;
+  };
+  form.Commands->ZoomItems[4]->trigger();  // "200%"
+  EXPECT_EQ(marked(), std::vector<int>{4});
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
+  form.FBusy = true;
+  form.Commands->ZoomItems[1]->trigger();  // "50%", refused
+  form.Commands->Fullimage1->trigger();    // refused as well
+  form.FBusy = false;
+  EXPECT_EQ(marked(), std::vector<int>{4});
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
 }
 
 // "Full image" fits the picture into the whole "Original" view. The viewport
@@ -278,7 +313,7 @@ TEST_F(WindowTest, TheActiveResultViewAndTheOriginalScrollTogether) {
   form.ImageEnView2->SetViewXY(120, 90);  // as a drag of the JPG view does
   EXPECT_EQ(form.ImageEnView1->ViewX(), 120);
   EXPECT_EQ(form.ImageEnView1->ViewY(), 90);
-  EXPECT_EQ(form.FViewX, 120);
+  EXPECT_EQ(form.Views->ViewX(), 120);
   EXPECT_EQ(form.ImageEnView3->ViewX(), gifX);
 
   form.GIFimage1Click();
@@ -307,7 +342,7 @@ TEST_F(WindowTest, DraggingScrollsUnderTheDragCursor) {
   SendMouse(port, QEvent::MouseMove, {50, 60}, Qt::LeftButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDrag);
   EXPECT_EQ(form.ImageEnView1->ViewY(), y0 + 40);
-  EXPECT_EQ(form.FViewY, y0 + 40);
+  EXPECT_EQ(form.Views->ViewY(), y0 + 40);
   SendMouse(port, QEvent::MouseButtonRelease, {50, 60}, Qt::NoButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
   // A blank result view never shows the drag hand.

@@ -3,7 +3,9 @@
 // the toolbar with the zoom group, and the five popup menus of the views.
 #include <QAction>
 #include <array>
+#include <memory>
 
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QSlider;
@@ -35,6 +37,7 @@ struct TCommandTable {
   QAction* Changesize1 = nullptr;
   // Zoom: "25%" .. "300%", "&Full image", "User defined..." (exactly one checked)
   std::array<QAction*, 8> ZoomItems{};
+  QActionGroup* ZoomGroup = nullptr;  // makes the eight one radio choice
   QAction* Fullimage1 = nullptr;
   QAction* Arbitrary1 = nullptr;
   // View

@@ -1,9 +1,35 @@
 #include "gui/mainwindow/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+
+#include "gui/mainwindow/picture_preview.h"
 
 namespace plumvex::gui {
 namespace {
+
+// Sizes the user gave the open and the save dialogs, kept for the next use.
+QSize lastOpenSize = kFileDialogSize;
+QSize lastSaveSize = kFileDialogSize;
+
+// Settings every file dialog of the program shares: Qt's own dialog (the
+// preview pane needs its layout), filters shown by their descriptions only
+// (the "All graphics" pattern list alone is wider than a screen), and a size
+// of its own instead of one derived from the small main window.
+void Prepare(QFileDialog& dialog, const QSize& size) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.resize(size);
+}
+
+// Shows `dialog` modally and keeps the size it had when it was closed.
+QString Run(QFileDialog& dialog, QSize& keptSize) {
+  const int answer = dialog.exec();
+  keptSize = dialog.size();
+  if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
 
 struct TFilterEntry {
   const char* Caption;
@@ -39,26 +65,43 @@ QStringList OpenDialogFilters() {
   return filters;
 }
 
-QString ExecOpenDialog(QWidget* parent) {
-  QFileDialog dialog(parent, "Open");
-  dialog.setObjectName("OpenImageEnDialog1");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilters(OpenDialogFilters());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& startFolder) {
+  auto dialog = std::make_unique<QFileDialog>(parent, "Open");
+  dialog->setObjectName("OpenImageEnDialog1");
+  Prepare(*dialog, lastOpenSize);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setNameFilters(OpenDialogFilters());
+  if (!startFolder.isEmpty() && QDir(startFolder).exists()) dialog->setDirectory(startFolder);
+  // The preview pane takes a column of its own right of the file list.
+  auto* preview = new TPicturePreview(dialog.get());
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  }
+  QObject::connect(dialog.get(), &QFileDialog::currentChanged, preview, &TPicturePreview::ShowFileSoon);
+  return dialog;
+}
+
+QString ExecOpenDialog(QWidget* parent, const QString& startFolder) {
+  const std::unique_ptr<QFileDialog> dialog = MakeOpenDialog(parent, startFolder);
+  return Run(*dialog, lastOpenSize);
+}
+
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TSaveDialogSpec& spec) {
+  auto dialog = std::make_unique<QFileDialog>(parent, spec.Title);
+  Prepare(*dialog, lastSaveSize);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setNameFilter(spec.Filter);
+  dialog->setDefaultSuffix(spec.DefaultSuffix);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+  dialog->setOption(QFileDialog::ReadOnly, false);
+  return dialog;
 }
 
 QString ExecSaveDialog(QWidget* parent, const TSaveDialogSpec& spec) {
-  QFileDialog dialog(parent, spec.Title);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(spec.Filter);
-  dialog.setDefaultSuffix(spec.DefaultSuffix);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  const std::unique_ptr<QFileDialog> dialog = MakeSaveDialog(parent, spec);
+  return Run(*dialog, lastSaveSize);
 }
 
 }  // namespace plumvex::gui

@@ -1,8 +1,11 @@
 #pragma once
 // The open dialog's filter list and the four save dialogs of the results.
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 
 namespace plumvex::gui {
@@ -11,8 +14,18 @@ namespace plumvex::gui {
 // ("All graphics (*.tif *.tiff ...)", "TIFF Bitmap (TIF;TIFF) (*.tif *.tiff)", ...).
 QStringList OpenDialogFilters();
 
+// The open dialog, ready to show: starting in `startFolder` (the folder a
+// picture was last opened from) when it exists, with the filters above showing
+// only their descriptions, a preview pane (TPicturePreview) beside the file
+// list, and the size the user last gave an open dialog in this run.
+std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& startFolder);
+
 // Shows the open dialog; the chosen file or an empty string when cancelled.
-QString ExecOpenDialog(QWidget* parent);
+QString ExecOpenDialog(QWidget* parent, const QString& startFolder);
+
+// The size a file dialog opens with before the user resizes one: wide enough
+// for the name, size, type and date columns.
+inline constexpr QSize kFileDialogSize{760, 480};
 
 // One result's save dialog: title, filter entry, default extension.
 struct TSaveDialogSpec {
@@ -21,8 +34,13 @@ struct TSaveDialogSpec {
   QString DefaultSuffix;  // "jpg"
 };
 
-// Shows a save dialog that asks before replacing a file and hides the read-only
-// option; the chosen file (with the default extension added) or empty when cancelled.
+// A save dialog, ready to show, that asks before replacing a file, hides the
+// read-only option, shows only its filter's description and opens with the
+// size the user last gave a save dialog in this run.
+std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TSaveDialogSpec& spec);
+
+// Shows a save dialog; the chosen file (with the default extension added) or
+// empty when cancelled.
 QString ExecSaveDialog(QWidget* parent, const TSaveDialogSpec& spec);
 
 }  // namespace plumvex::gui

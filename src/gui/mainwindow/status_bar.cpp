@@ -1,6 +1,9 @@
 #include "gui/mainwindow/status_bar.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -89,21 +92,55 @@ void TStatusBar::ClearPanels() {
 
 void TStatusBar::Progress(int stage, int stages, int percent) {
   const TProgressSteps s = ProgressSteps(stage, stages, percent);
-  for (int i = 1; i <= s.Steps; ++i) {
-    lastWidth_ = s.Offset + i;
-    paintedWidth_ = std::max(paintedWidth_, lastWidth_);
-    update(BarLeft(), kBarTop, paintedWidth_ + 1, kHeight - 3 - kBarTop);
-    QCoreApplication::processEvents();
+  if (s.Steps <= 0) return;  // nothing to draw, and no event pass either
+  lastWidth_ = s.Offset + s.Steps;
+  if (lastWidth_ > paintedWidth_) {
+    // Only the newly covered strip needs painting; Qt merges the requests of
+    // every call until the next event pass.
+    update(BarLeft() + paintedWidth_, kBarTop, lastWidth_ - paintedWidth_, kHeight - 3 - kBarTop);
+    paintedWidth_ = lastWidth_;
   }
+  const auto now = clock_();
+  if (eventPasses_ > 0 && now - lastPass_ < kYieldInterval) return;
+  lastPass_ = now;
+  ++eventPasses_;
+  QCoreApplication::processEvents();
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+int TStatusBar::PanelAt(int x) {
+  int left = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (x >= left && x < left + kPanelWidths[i]) return i;
+    left += kPanelWidths[i];
+  }
+  return -1;
+}
+
+bool TStatusBar::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int panel = PanelAt(help->pos().x());
+    if (panel >= 0 && fontMetrics().horizontalAdvance(texts_[panel]) > TextWidth(panel)) {
+      QToolTip::showText(help->globalPos(), texts_[panel], this);
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TStatusBar::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   const QColor shadow = palette().color(QPalette::Mid);
   const QColor light = palette().color(QPalette::Light);
   int x = 0;
   for (int i = 0; i < 6; ++i) {
     const QRect cell(x, 2, kPanelWidths[i] - 2, kHeight - 2);
+    if (!event->rect().intersects(cell.adjusted(0, -2, 2, 0))) {
+      x += kPanelWidths[i];
+      continue;  // a progress repaint touches the bar's panel only
+    }
     // A sunken frame per panel, as the platform's status bars draw them.
     p.setPen(shadow);
     p.drawLine(cell.topLeft(), cell.topRight());
@@ -113,7 +150,10 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     p.drawLine(cell.topRight(), cell.bottomRight());
     p.setPen(palette().color(QPalette::WindowText));
     const int align = (i <= 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    p.drawText(cell.adjusted(kTextInset, 0, -kTextInset, 0), align, texts_[i]);
+    // A text longer than its panel (a failed open's reason) ends in an
+    // ellipsis; the panel's tooltip shows it whole.
+    const QRect textRect = cell.adjusted(kTextInset, 0, -kTextInset, 0);
+    p.drawText(textRect, align, p.fontMetrics().elidedText(texts_[i], Qt::ElideRight, textRect.width()));
     x += kPanelWidths[i];
   }
   if (paintedWidth_ > 0) {

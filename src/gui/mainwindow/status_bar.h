@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,9 @@ TProgressSteps ProgressSteps(int stage, int stages, int percent);
 // "Create ...:" caption. The status bar font is chosen so that all of them fit.
 const std::vector<std::pair<int, QString>>& WidestPanelTexts();
 
+// The time source of the progress bar's event passes (tests give a fake one).
+using TMonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+
 // The status bar: six fixed-width panels and the progress bar drawn over panel 4.
 class TStatusBar : public QWidget {
   Q_OBJECT
@@ -39,9 +44,22 @@ class TStatusBar : public QWidget {
   // Clears the simple text and all six panels; this repaint also wipes the bar.
   void ClearPanels();
 
-  // Draws the bar for `percent` of stage `stage` of `stages`: N rectangles of
-  // growing width from X0, processing pending events after each one.
+  // Draws the bar for `percent` of stage `stage` of `stages`: a rectangle of
+  // D + N pixels from X0, the width the bar ends every call at. The window
+  // stays responsive through the event passes made here, but a progress source
+  // may call this once per picture row: the repaint is only requested (Qt
+  // paints it at the next pass, once however many calls came before), and
+  // pending events are processed only when kYieldInterval has passed since the
+  // last pass. Drawing the bar one pixel at a time with a pass after each,
+  // synchronously flushed to the window system, cost more than the
+  // compression itself.
   void Progress(int stage, int stages, int percent);
+  // Least time between two event passes made by Progress.
+  static constexpr std::chrono::milliseconds kYieldInterval{10};
+  // Replaces the steady clock that times the event passes.
+  void SetClock(TMonotonicClock clock) { clock_ = std::move(clock); }
+  // Event passes Progress has made so far.
+  int EventPasses() const { return eventPasses_; }
 
   // Left edge of the bar: panels 0 to 3 plus 5 pixels (415).
   static int BarLeft();
@@ -50,18 +68,24 @@ class TStatusBar : public QWidget {
   // The largest legible size of `base` (condensed when the system has such a
   // face) at which every text of WidestPanelTexts() fits its panel.
   static QFont FittingFont(const QFont& base);
+  // The panel under x (-1 right of the last one).
+  static int PanelAt(int x);
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).
   int PaintedWidth() const { return paintedWidth_; }
 
  protected:
+  bool event(QEvent* event) override;  // the tooltip of a text too long for its panel
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::array<QString, 6> texts_;
   int lastWidth_ = 0;
   int paintedWidth_ = 0;
+  TMonotonicClock clock_ = [] { return std::chrono::steady_clock::now(); };
+  std::chrono::steady_clock::time_point lastPass_{};
+  int eventPasses_ = 0;
 };
 
 }  // namespace plumvex::gui

@@ -46,11 +46,15 @@ void DrawArrow(QPainter& p, bool left, qreal y) {
   p.drawPath(path);
 }
 
-void DrawTurn(QPainter& p, bool left) {
+// A three-quarter circle open at the top with an arrow head at one end of the
+// gap. Clockwise: the arc comes round from the lower right through the bottom,
+// the left and the top, and the head sits at the upper right; counter-
+// clockwise mirrors it, the head at the upper left.
+void DrawTurn(QPainter& p, bool clockwise) {
   p.setBrush(Qt::NoBrush);
-  p.drawArc(QRectF(5, 5, 14, 14), left ? 30 * 16 : 150 * 16, left ? 270 * 16 : -270 * 16);
+  p.drawArc(QRectF(5, 5, 14, 14), clockwise ? 30 * 16 : 150 * 16, clockwise ? 270 * 16 : -270 * 16);
   QPainterPath head;
-  if (left) {
+  if (clockwise) {
     head.moveTo(17, 2); head.lineTo(20, 9); head.lineTo(13, 8);
   } else {
     head.moveTo(7, 2); head.lineTo(4, 9); head.lineTo(11, 8);
@@ -101,8 +105,8 @@ QPixmap Draw(TToolGlyph glyph, bool hot) {
       p.drawLine(QPointF(6, 12), QPointF(18, 12));
       p.restore();
       break;
-    case TToolGlyph::RotateLeft: DrawTurn(p, true); break;
-    case TToolGlyph::RotateRight: DrawTurn(p, false); break;
+    case TToolGlyph::RotateLeft: DrawTurn(p, /*clockwise=*/false); break;
+    case TToolGlyph::RotateRight: DrawTurn(p, /*clockwise=*/true); break;
     case TToolGlyph::ChangeSize:
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRectF(3, 9, 12, 12));

@@ -6,31 +6,33 @@
 #include <QSlider>
 #include <cmath>
 
-#include "gui/mainwindow/command_table.h"
-#include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
-#include "gui/workspace/form1.h"
+#include "gui/workspace/form1.h"  // ProcessPendingEvents
 
 namespace plumvex::gui {
 namespace {
 constexpr int kPresets[] = {25, 50, 75, 100, 200, 300};
-constexpr int kFullImageItem = 6;
 constexpr int kUserDefinedItem = 7;
 
 QString PercentText(int zoom) { return QString::number(zoom) + "%"; }
 }  // namespace
 
-TViewSynchroniser::TViewSynchroniser(TForm1& form) : form_(form) {}
+TViewSynchroniser::TViewSynchroniser(TViewSet views, TViewSyncContext context)
+    : views_(views), context_(std::move(context)) {}
 
-void TViewSynchroniser::Attach() {
-  connect(form_.ImageEnView1, &TImageEnView::ViewChange, this, [this] { ImageEnView1ViewChange(); });
-  for (TResultSlot slot : kResultSlots) {
-    connect(form_.ResultView(slot), &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(slot); });
+std::array<TImageEnView*, 5> TViewSynchroniser::AllViews() const {
+  return {views_.Original, views_.Results[0], views_.Results[1], views_.Results[2], views_.Results[3]};
+}
+
+void TViewSynchroniser::Attach(TZoomControls controls) {
+  controls_ = controls;
+  connect(views_.Original, &TImageEnView::ViewChange, this, [this] { ImageEnView1ViewChange(); });
+  for (int slot = 0; slot < 4; ++slot) {
+    connect(views_.Results[slot], &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(slot); });
   }
-  for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
-                             form_.ImageEnView4, form_.ImageEnView5}) {
+  for (TImageEnView* view : AllViews()) {
     connect(view, &TImageEnView::MouseMoved, this,
             [this, view](Qt::MouseButtons b) { MouseMoved(view, b); });
     connect(view, &TImageEnView::MouseReleased, this, [] {
@@ -38,38 +40,37 @@ void TViewSynchroniser::Attach() {
       ProcessPendingEvents();
     });
   }
-  connect(form_.TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+  connect(controls_.TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
 }
 
 void TViewSynchroniser::CheckOnly(int item) {
-  auto& items = form_.Commands->ZoomItems;
-  for (int i = 0; i < int(items.size()); ++i) items[i]->setChecked(i == item);
+  zoomMark_ = item;
+  ShowZoomMark();
+}
+
+void TViewSynchroniser::ShowZoomMark() {
+  // The items form an exclusive group: marking one unmarks the others.
+  controls_.ZoomItems[zoomMark_]->setChecked(true);
 }
 
 void TViewSynchroniser::Preset(int zoom) {
-  if (form_.FBusy) return;
-  for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
-                             form_.ImageEnView4, form_.ImageEnView5}) {
-    view->SetZoom(zoom);
-  }
+  if (context_.Busy()) return;
+  for (TImageEnView* view : AllViews()) view->SetZoom(zoom);
   for (int i = 0; i < 6; ++i) {
     if (kPresets[i] == zoom) CheckOnly(i);
   }
 }
 
 void TViewSynchroniser::Fullimage1Click() {
-  if (form_.FBusy) return;
+  if (context_.Busy()) return;
   // The whole view, scroll bars included: the viewport shrinks while bars are
   // shown, and the fit must not depend on whether they happen to be.
-  const TImageEnView* original = form_.ImageEnView1;
+  const TImageEnView* original = views_.Original;
   const double zoom = FullImageZoom(original->width(), original->height(),
                                     original->Picture().width(), original->Picture().height());
   // The check goes on first so that the views' change handlers leave it there.
   CheckOnly(kFullImageItem);
-  for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
-                             form_.ImageEnView4, form_.ImageEnView5}) {
-    view->SetZoom(zoom);
-  }
+  for (TImageEnView* view : AllViews()) view->SetZoom(zoom);
   CheckOnly(kFullImageItem);
 }
 
@@ -84,77 +85,84 @@ void TViewSynchroniser::SetZoom(int z) {
 }
 
 void TViewSynchroniser::MoveSliderQuietly(int position) {
-  const QSignalBlocker blocker(form_.TrackBar1);
-  form_.TrackBar1->setValue(position);
+  const QSignalBlocker blocker(controls_.TrackBar1);
+  controls_.TrackBar1->setValue(position);
 }
 
 void TViewSynchroniser::TrackBar1Change() {
-  if (!form_.FLoaded) return;
-  const int p = SnapSliderPosition(form_.TrackBar1->value());
-  if (p != form_.TrackBar1->value()) MoveSliderQuietly(p);
-  form_.ImageEnView1->SetZoom(ZoomOfPosition(p));
-  form_.Label15->setText(PercentText(RoundHalfEven(form_.ImageEnView1->Zoom())));
+  if (!context_.Loaded()) return;
+  const int p = SnapSliderPosition(controls_.TrackBar1->value());
+  if (p != controls_.TrackBar1->value()) MoveSliderQuietly(p);
+  views_.Original->SetZoom(ZoomOfPosition(p));
+  controls_.Label15->setText(PercentText(RoundHalfEven(views_.Original->Zoom())));
 }
 
 TImageEnView* TViewSynchroniser::ActiveResultViewIfCreated() const {
-  const TResultSlot slot = form_.ActiveSlot();
-  return form_.Created(slot) ? form_.ResultView(slot) : nullptr;
+  const int slot = context_.ActiveSlot();
+  return context_.Created(slot) ? views_.Results[slot] : nullptr;
 }
 
 void TViewSynchroniser::AlignView(TImageEnView* view) {
-  form_.FSyncViews = false;
-  view->SetZoom(form_.FZoom);
-  view->SetViewXY(form_.FViewX, form_.FViewY);
-  form_.FSyncViews = true;
+  FSyncViews = false;
+  view->SetZoom(FZoom);
+  view->SetViewXY(FViewX, FViewY);
+  FSyncViews = true;
+}
+
+void TViewSynchroniser::TakeOriginalPosition() {
+  FSyncViews = false;
+  FViewX = views_.Original->ViewX();
+  FViewY = views_.Original->ViewY();
+  FSyncViews = true;
 }
 
 void TViewSynchroniser::ImageEnView1ViewChange() {
-  TImageEnView* view = form_.ImageEnView1;
+  TImageEnView* view = views_.Original;
   if (view->Zoom() > kMaxZoom) view->SetZoom(kMaxZoom);  // re-enters with the capped zoom
-  if (!form_.FLoaded) return;
+  if (!context_.Loaded()) return;
   const int zoom = RoundHalfEven(view->Zoom());
-  form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
-  form_.Label15->setText(PercentText(zoom));
-  if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);
-  if (form_.FSyncViews) {
-    form_.FSyncViews = false;
-    form_.FViewX = view->ViewX();
-    form_.FViewY = view->ViewY();
-    form_.FZoom = zoom;
-    MoveSliderQuietly(PositionOfZoom(form_.FZoom));
+  context_.ShowZoomText("Zoom: " + PercentText(zoom));
+  controls_.Label15->setText(PercentText(zoom));
+  if (!FullImageChecked()) SetZoom(zoom);
+  if (FSyncViews) {
+    FSyncViews = false;
+    FViewX = view->ViewX();
+    FViewY = view->ViewY();
+    FZoom = zoom;
+    MoveSliderQuietly(PositionOfZoom(FZoom));
     if (TImageEnView* result = ActiveResultViewIfCreated()) {
-      result->SetZoom(form_.FZoom);
-      result->SetViewXY(form_.FViewX, form_.FViewY);
+      result->SetZoom(FZoom);
+      result->SetViewXY(FViewX, FViewY);
     }
-    form_.FSyncViews = true;
+    FSyncViews = true;
   }
 }
 
 void TViewSynchroniser::ResultViewChange(int slot) {
-  TImageEnView* view = form_.ResultView(TResultSlot(slot));
+  TImageEnView* view = views_.Results[slot];
   if (view->Zoom() > kMaxZoom) view->SetZoom(kMaxZoom);
-  if (form_.ActiveSlot() != slot || !form_.FLoaded) return;
+  if (context_.ActiveSlot() != slot || !context_.Loaded()) return;
   const int zoom = RoundHalfEven(view->Zoom());
-  form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
-  if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);
+  context_.ShowZoomText("Zoom: " + PercentText(zoom));
+  if (!FullImageChecked()) SetZoom(zoom);
   // A blank result view (slot not created) has no position worth copying: it
   // must not drag the "Original" view to its rounded zoom.
-  if (form_.FSyncViews && form_.Created(TResultSlot(slot))) {
-    form_.FSyncViews = false;
-    form_.FViewX = view->ViewX();
-    form_.FViewY = view->ViewY();
-    form_.FZoom = zoom;
-    MoveSliderQuietly(PositionOfZoom(form_.FZoom));
-    form_.ImageEnView1->SetZoom(form_.FZoom);
-    form_.ImageEnView1->SetViewXY(form_.FViewX, form_.FViewY);
-    form_.FSyncViews = true;
+  if (FSyncViews && context_.Created(slot)) {
+    FSyncViews = false;
+    FViewX = view->ViewX();
+    FViewY = view->ViewY();
+    FZoom = zoom;
+    MoveSliderQuietly(PositionOfZoom(FZoom));
+    views_.Original->SetZoom(FZoom);
+    views_.Original->SetViewXY(FViewX, FViewY);
+    FSyncViews = true;
   }
 }
 
 bool TViewSynchroniser::ViewHasPicture(TImageEnView* view) const {
-  if (view == form_.ImageEnView1) return form_.FLoaded;
-  for (TResultSlot slot : kResultSlots) {
-    if (form_.ResultView(slot) == view) return form_.Created(slot);
+  if (view == views_.Original) return context_.Loaded();
+  for (int slot = 0; slot < 4; ++slot) {
+    if (views_.Results[slot] == view) return context_.Created(slot);
   }
   return false;
 }

@@ -1,22 +1,54 @@
 #pragma once
 // TViewSynchroniser: keeps the "Original" view and the active result view at
 // one zoom and scroll position, and runs the zoom commands, the zoom slider,
-// the zoom menu's check marks and the drag cursor.
+// the zoom menu's check mark and the drag cursor. It owns the shared zoom and
+// scroll position (FZoom, FViewX, FViewY) and the gate FSyncViews; it is
+// handed the five views and the zoom controls, and asks the workspace the
+// few things it needs through TViewSyncContext.
 #include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QSlider;
 
 namespace plumvex::gui {
 
-class TForm1;
 class TImageEnView;
+
+// The five views: ImageEnView1 ("Original") and ImageEnView2..5 (JPG..TIF).
+struct TViewSet {
+  TImageEnView* Original = nullptr;
+  std::array<TImageEnView*, 4> Results{};
+};
+
+// The zoom controls of the main window: the slider, its zoom text and the
+// eight items of the Zoom menu ("25%" .. "300%", "&Full image", "User defined...").
+struct TZoomControls {
+  QSlider* TrackBar1 = nullptr;
+  QLabel* Label15 = nullptr;
+  std::array<QAction*, 8> ZoomItems{};
+};
+
+// What the synchroniser reads from and tells the workspace.
+struct TViewSyncContext {
+  std::function<bool()> Busy;                           // FBusy
+  std::function<bool()> Loaded;                         // FLoaded
+  std::function<int()> ActiveSlot;                      // the active result tab 0..3
+  std::function<bool(int)> Created;                     // the slot holds a result
+  std::function<void(const QString&)> ShowZoomText;     // status panel 3
+};
 
 // The zoom and scroll coupling of the main window's five views.
 class TViewSynchroniser : public QObject {
   Q_OBJECT
  public:
-  explicit TViewSynchroniser(TForm1& form);  // owned by the form, not parented
+  TViewSynchroniser(TViewSet views, TViewSyncContext context);
 
-  // Connects the views' signals and the slider.
-  void Attach();
+  // Takes the zoom controls and connects the views' signals and the slider.
+  void Attach(TZoomControls controls);
 
   // Zoom menu presets: all five views get the zoom; that item alone is checked.
   void N251Click() { Preset(25); }
@@ -35,17 +67,41 @@ class TViewSynchroniser : public QObject {
   void ResultViewChange(int slot);
   // Gives `view` zoom FZoom and the shared scroll position without copying back.
   void AlignView(TImageEnView* view);
+  // Takes the "Original" view's scroll position as the shared one (a new
+  // picture), without copying it to any other view.
+  void TakeOriginalPosition();
 
   // Moves the slider to `position` without running TrackBar1Change.
   void MoveSliderQuietly(int position);
 
+  // Whether "&Full image" holds the zoom menu's mark.
+  bool FullImageChecked() const { return zoomMark_ == kFullImageItem; }
+  // Puts the zoom menu's one mark back on the item the zoom commands chose.
+  void ShowZoomMark();
+
+  // The shared zoom in whole percent and scroll position of the views.
+  int Zoom() const { return FZoom; }
+  int ViewX() const { return FViewX; }
+  int ViewY() const { return FViewY; }
+
  private:
+  static constexpr int kFullImageItem = 6;
+
   void CheckOnly(int zoomItem);  // index into the eight zoom items
   void MouseMoved(TImageEnView* view, Qt::MouseButtons buttons);
   bool ViewHasPicture(TImageEnView* view) const;
   TImageEnView* ActiveResultViewIfCreated() const;
+  std::array<TImageEnView*, 5> AllViews() const;
 
-  TForm1& form_;
+  TViewSet views_;
+  TViewSyncContext context_;
+  TZoomControls controls_;
+  int FZoom = 0;
+  int FViewX = 0, FViewY = 0;
+  // True when a change of one view may be copied to the others; cleared while
+  // the synchroniser itself moves a view.
+  bool FSyncViews = true;
+  int zoomMark_ = 3;  // "100%"
 };
 
 }  // namespace plumvex::gui

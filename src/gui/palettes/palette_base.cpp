@@ -16,8 +16,12 @@ constexpr int kPlacementInset = 20;  // palette right edge inside the result vie
 
 TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
                                    TPalettePlacement placement, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      placement_(placement) {
+    // A tool window of its parent is transient for it: the window manager keeps
+    // it above the main window only, so the program's dialogs and other
+    // programs' windows come above it. Staying on top of every window hid the
+    // save dialog, the help window and the replace question behind a palette
+    // that could not be moved while they were modal.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), placement_(placement) {
   setWindowTitle(title.trimmed());
   // Showing the palette of a newly chosen tab leaves the main window active.
   setAttribute(Qt::WA_ShowWithoutActivating);

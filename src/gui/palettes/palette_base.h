@@ -1,6 +1,7 @@
 #pragma once
 // TSettingsPalette: the common frame of the four format settings palettes: a
-// borderless stay-on-top tool window filled by a raised panel with a 17-pixel
+// borderless tool window owned by the main window (kept above it, never above
+// other windows) filled by a raised panel with a 17-pixel
 // title strip, dragged by its own surfaces, that schedules its format's
 // re-creation on the main window's timer while it is visible.
 #include <QWidget>

@@ -97,7 +97,14 @@ void TForm1::BuildWindow() {
     *results[slot] = addSheet(PageControl1, slot + 2, kSlotTexts[slot].TabCaption);
   }
 
-  Views = std::make_unique<TViewSynchroniser>(*this);
+  TViewSyncContext context;
+  context.Busy = [this] { return FBusy; };
+  context.Loaded = [this] { return FLoaded; };
+  context.ActiveSlot = [this] { return int(ActiveSlot()); };
+  context.Created = [this](int slot) { return Created(TResultSlot(slot)); };
+  context.ShowZoomText = [this](const QString& text) { SetStatusText(3, text); };
+  Views = std::make_unique<TViewSynchroniser>(
+      TViewSet{ImageEnView1, {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5}}, std::move(context));
   Saves = std::make_unique<TSaveCommands>(*this);
   Edits = std::make_unique<TEditCommands>(*this);
   Clipboard = std::make_unique<TClipboardCommands>(*this);
@@ -110,7 +117,7 @@ void TForm1::BuildWindow() {
   Label15 = Commands->Label15;
   ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
   for (TResultSlot slot : kResultSlots) ResultView(slot)->SetPopupMenu(Commands->PopupMenus[slot + 1]);
-  Views->Attach();
+  Views->Attach({TrackBar1, Label15, Commands->ZoomItems});
   connect(ImageEnView1, &TImageEnView::DoubleClicked, this, [this] { Open1Click(); });
 
   PageControl1->Changing = [this] { return PageControl1Changing(); };
@@ -119,7 +126,7 @@ void TForm1::BuildWindow() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, [this] {
-    if (Commands->Fullimage1->isChecked()) Views->Fullimage1Click();
+    if (Views->FullImageChecked()) Views->Fullimage1Click();
     Timer1->stop();
   });
   for (TResultSlot slot : kResultSlots) {
@@ -144,7 +151,6 @@ void TForm1::FormCreate() {
   // A temporary folder that cannot be made is no reason to stop: the pipelines
   // then fail to write and leave their results not created.
   EnsureFolder(FTempDir);
-  FSyncViews = true;
   FBusy = FLoaded = false;
   FCreatedJpg = FCreatedGif = FCreatedPng = FCreatedTif = false;
   PageControl1->setCurrentIndex(rsJpg);

@@ -1,7 +1,8 @@
 #pragma once
 // TForm1: the main window and the workspace it keeps for the whole run: the
 // loaded picture, the four result slots, the busy gate, the shared zoom and
-// scroll position, the remembered folders and the compression settings.
+// scroll position (kept by TViewSynchroniser), the remembered folders and the
+// compression settings.
 //
 // The window delegates: TPanelLayout arranges the panes, TViewSynchroniser keeps
 // the views' zoom and scrolling in step, TStatusBar draws the panels and the
@@ -71,9 +72,6 @@ class TForm1 : public QMainWindow {
   bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
   int FIOStage = 0, FIOStages = 0;
   int FReduceStage = 0;
-  int FViewX = 0, FViewY = 0;
-  int FZoom = 0;
-  bool FSyncViews = true;
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
@@ -208,7 +206,9 @@ class TForm1 : public QMainWindow {
   void ReportResult(TResultSlot slot);
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
   QString OriginalSizeText() const;
-  bool LoadPicture(const std::string& fileName);
+  // Reads `fileName` into the workspace; false with the reader's message in
+  // `whyNot` when it cannot be read (the workspace is then left as it was).
+  bool LoadPicture(const std::string& fileName, std::string& whyNot);
   void ReportOpenedPicture();
   // The settings file (settings glue).
   void ReadSettings();
@@ -224,6 +224,10 @@ class TForm1 : public QMainWindow {
   THelpViewer* helpViewer_ = nullptr;
   std::unique_ptr<TWorkspaceEngines> engines_;
 };
+
+// The status text of a failed open: "Cannot read NAME: REASON", the reason
+// being the reader's message without the path it starts with.
+std::string OpenFailureText(const std::string& fileName, const std::string& readerMessage);
 
 // Process pending window events, as long work does at many points.
 void ProcessPendingEvents();

@@ -29,7 +29,7 @@ namespace plumvex::gui {
 
 void TForm1::Open1Click() {
   if (FBusy) return;
-  const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this);
+  const QString chosen = ChooseOpenFile ? ChooseOpenFile() : ExecOpenDialog(this, QString::fromStdString(FOpenPath));
   if (chosen.isEmpty()) return;
   OpenFile(chosen);
 }
@@ -40,9 +40,11 @@ void TForm1::OpenFile(const QString& chosen) {
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
   ProcessPendingEvents();
 
-  if (!LoadPicture(fileName)) {
-    // A file that cannot be read ends the command quietly; the previous
-    // picture and its results stay as they were.
+  std::string whyNot;
+  if (!LoadPicture(fileName, whyNot)) {
+    // A file that cannot be read leaves the previous picture and its results
+    // as they were, but says so: a silent failure looks like a hang.
+    SBar1->SetPanelText(0, QString::fromStdString(OpenFailureText(fileName, whyNot)));
     SetScreenCursor(TScreenCursor::crDefault);
     ProcessPendingEvents();
     return;
@@ -50,10 +52,7 @@ void TForm1::OpenFile(const QString& chosen) {
   Recent->Add(chosen);
   ReportOpenedPicture();
 
-  FSyncViews = false;
-  ImageEnView1->SetZoom(FZoom);
-  ImageEnView1->SetViewXY(FViewX, FViewY);
-  FSyncViews = true;
+  Views->AlignView(ImageEnView1);
   ImageEnView1->setFocus();
 
   DiscardResults();
@@ -68,7 +67,17 @@ void TForm1::OpenFile(const QString& chosen) {
   ProcessPendingEvents();
 }
 
-bool TForm1::LoadPicture(const std::string& fileName) {
+std::string OpenFailureText(const std::string& fileName, const std::string& readerMessage) {
+  // The reader names the file with its whole path; the panel names it by its
+  // own name, so the reason stays in sight.
+  std::string reason = readerMessage;
+  const std::string prefix = fileName + ": ";
+  if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
+  if (reason.empty()) reason = "unknown error";
+  return "Cannot read " + std::filesystem::path(fileName).filename().string() + ": " + reason;
+}
+
+bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
   try {
     SetScreenCursor(TScreenCursor::crHourGlass);
     ProcessPendingEvents();
@@ -92,12 +101,10 @@ bool TForm1::LoadPicture(const std::string& fileName) {
     ImageEnView1->SetPicture(shown);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
     FLoaded = true;
-    FSyncViews = false;
-    FViewX = ImageEnView1->ViewX();
-    FViewY = ImageEnView1->ViewY();
-    FSyncViews = true;
+    Views->TakeOriginalPosition();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    whyNot = e.what();
     return false;
   }
 }
@@ -124,10 +131,7 @@ void TForm1::PastePicture(TBitmap picture) {
   ImageEnView1->SetPicture(shown);
   ImageEnView1->SetBackground(palette().color(QPalette::Button));
   FLoaded = true;
-  FSyncViews = false;
-  FViewX = ImageEnView1->ViewX();
-  FViewY = ImageEnView1->ViewY();
-  FSyncViews = true;
+  Views->TakeOriginalPosition();
   setWindowTitle(kClipboardCaption);
   ProcessPendingEvents();
   FFileName = "***";  // from now on the size is reported as 3 bytes per pixel

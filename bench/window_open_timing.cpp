@@ -1,0 +1,187 @@
+// How long a user waits for the four results after opening a photo in the real
+// window, against plumvex-cli making the same four files with one job.
+//
+// The window runs on whatever display Qt is given (an X server, or
+// QT_QPA_PLATFORM=offscreen), with all four "Automatically create" boxes
+// checked and the default settings, as a fresh install has them; plumvex-cli
+// runs with the same default settings. Each photo is opened RUNS times, each
+// time alternating with one command-line run, and the best time of each side
+// is reported, so a busy machine hurts both alike.
+//
+// Reported per photo: wall seconds from the open command to "temp.tif" being
+// written (the last result), the command line's wall seconds, their ratio, and
+// the longest stretch the window's event loop went without a turn meanwhile
+// (what a user feels as the window not answering).
+//
+// Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/platform/temp_files.h"
+#include "gui/workspace/form1.h"
+
+namespace {
+
+using plumvex::gui::TForm1;
+
+// CPU seconds (user and system) used so far by this process or by its ended children.
+double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Lets the event loop run for `ms` milliseconds (window mapping, first paints).
+void Settle(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+struct TWindowRun {
+  double Seconds = 0;      // open command to the TIF result
+  double CpuSeconds = 0;   // CPU time of the window process meanwhile
+  double LongestGap = 0;   // longest time between two turns of the event loop
+  bool AllCreated = false;
+};
+
+// One open of `photo` through the window's open command.
+TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
+  TWindowRun run;
+  for (const auto& f : {form.FTempJpg, form.FTempGif, form.FTempPng, form.FTempTif}) {
+    std::error_code ignored;
+    std::filesystem::remove(f, ignored);
+  }
+  // A 1 ms timer fires at every turn of the event loop that finds it due; the
+  // longest interval between two firings is the longest the window was deaf.
+  QElapsedTimer clock;
+  qint64 lastTurn = 0;
+  qint64 longest = 0;
+  QTimer heartbeat;
+  heartbeat.setInterval(1);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - lastTurn);
+    lastTurn = now;
+  });
+  qint64 tifDone = -1;
+  const auto connection = QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) {
+    if (slot == plumvex::gui::rsTif) tifDone = clock.nsecsElapsed();
+  });
+  form.ChooseOpenFile = [photo] { return photo; };
+  const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+  clock.start();
+  heartbeat.start();
+  form.Open1Click();
+  heartbeat.stop();
+  run.CpuSeconds = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+  QObject::disconnect(connection);
+  // The stretch from the last turn to the end counts as well.
+  longest = std::max(longest, clock.nsecsElapsed() - lastTurn);
+  run.Seconds = (tifDone >= 0 ? tifDone : clock.nsecsElapsed()) / 1e9;
+  run.LongestGap = longest / 1e9;
+  run.AllCreated = form.FCreatedJpg && form.FCreatedGif && form.FCreatedPng && form.FCreatedTif;
+  return run;
+}
+
+struct TCliRun {
+  double Seconds = -1;
+  double CpuSeconds = 0;
+};
+
+// One run of plumvex-cli -j 1 over `photo`, writing into `outDir`.
+TCliRun RunCli(const QString& cli, const QString& photo, const QString& outDir) {
+  TCliRun run;
+  const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer clock;
+  clock.start();
+  process.start(cli, {"-j", "1", "-o", outDir, photo});
+  if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+    std::fprintf(stderr, "window_open_timing: %s failed on %s\n", qPrintable(cli), qPrintable(photo));
+    return run;
+  }
+  run.Seconds = clock.nsecsElapsed() / 1e9;
+  run.CpuSeconds = CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
+  return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList args = QApplication::arguments().mid(1);
+  int runs = 3;
+  const int runsAt = args.indexOf("--runs");
+  if (runsAt >= 0 && runsAt + 1 < args.size()) {
+    runs = std::max(1, args[runsAt + 1].toInt());
+    args.remove(runsAt, 2);
+  }
+  if (args.size() < 2) {
+    std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]\n");
+    return 2;
+  }
+  const QString cli = args.takeFirst();
+
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) return 1;
+  const std::filesystem::path folder = scratch.path().toStdString();
+  plumvex::TProgramFiles files;
+  files.FIniName = folder / "plumvex.ini";
+  files.FHelpName = folder / "plumvex.hlp";
+  files.Temp = plumvex::TempFilesIn(folder / "Temp");
+  const QString cliOut = QString::fromStdString((folder / "cli").string());
+  std::filesystem::create_directories(folder / "cli");
+
+  TForm1 form(files);
+  form.show();
+  Settle(500);
+  // A fresh settings file checks all four boxes; say so explicitly all the same.
+  form.FSettings.Create_JPG = form.FSettings.Create_GIF = true;
+  form.FSettings.Create_PNG = form.FSettings.Create_TIF = true;
+  form.PushSettingsToPalettes();
+
+  std::printf("%-20s %9s %9s %6s | %9s %9s %6s | %11s\n", "photo", "window s", "cli -j1 s", "ratio",
+              "window cpu", "cli cpu", "ratio", "longest gap");
+  int status = 0;
+  for (const QString& photo : args) {
+    double bestWindow = 1e9, bestCli = 1e9, worstGap = 0;
+    double leastWindowCpu = 1e9, leastCliCpu = 1e9;
+    bool created = true;
+    for (int i = 0; i < runs; ++i) {
+      const TWindowRun w = OpenInWindow(form, photo);
+      created = created && w.AllCreated;
+      bestWindow = std::min(bestWindow, w.Seconds);
+      leastWindowCpu = std::min(leastWindowCpu, w.CpuSeconds);
+      worstGap = std::max(worstGap, w.LongestGap);
+      Settle(200);
+      const TCliRun c = RunCli(cli, photo, cliOut);
+      if (c.Seconds < 0) return 1;
+      bestCli = std::min(bestCli, c.Seconds);
+      leastCliCpu = std::min(leastCliCpu, c.CpuSeconds);
+    }
+    if (!created) {
+      std::fprintf(stderr, "window_open_timing: not every result was created for %s\n", qPrintable(photo));
+      status = 1;
+    }
+    std::printf("%-20s %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %8.0f ms\n",
+                qPrintable(QFileInfo(photo).fileName()), bestWindow, bestCli, bestWindow / bestCli,
+                leastWindowCpu, leastCliCpu, leastWindowCpu / leastCliCpu, worstGap * 1000);
+    std::fflush(stdout);
+  }
+  return status;
+}

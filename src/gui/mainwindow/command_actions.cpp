@@ -1,0 +1,134 @@
+// The main window's actions: captions, object names, shortcuts and check
+// marks, and the connection of each to its handler.
+#include <QActionGroup>
+
+#include "gui/batch/batch_command.h"
+#include "gui/mainwindow/clipboard_commands.h"
+#include "gui/mainwindow/command_parts.h"
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/edit_commands.h"
+#include "gui/mainwindow/save_commands.h"
+#include "gui/mainwindow/view_sync.h"
+#include "gui/workspace/form1.h"
+
+namespace plumvex::gui {
+namespace {
+
+void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
+  t.Open1 = MakeAction(&form, "Open1", "&Open...", QKeySequence("Ctrl+O"));
+  t.SaveasJPG1 = MakeAction(&form, "SaveasJPG1", "Save &JPG image as...");
+  t.SaveasGIF1 = MakeAction(&form, "SaveasGIF1", "Save &GIF image as...");
+  t.SaveasPNG1 = MakeAction(&form, "SaveasPNG1", "Save &PNG image as...");
+  t.SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", "Save &TIF image as...");
+  t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
+  t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
+  t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
+  t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", "Copy &to clipboard", QKeySequence("Ctrl+C"));
+  t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", "Past &from clipboard", QKeySequence("Ctrl+V"));
+}
+
+void CreateEditingActions(TForm1& form, TCommandTable& t) {
+  t.Mirrorhorizontally1 = MakeAction(&form, "Mirrorhorizontally1", "Mirror &horizontally");
+  t.Mirrorvertically1 = MakeAction(&form, "Mirrorvertically1", "Mirror &vertically");
+  const char* degrees[] = {"90 degrees", "180 degrees", "270 degrees"};
+  const char* rightNames[] = {"N90degrees2", "N180degrees2", "N270degrees2"};
+  const char* leftNames[] = {"N90degrees1", "N180degrees1", "N270degrees1"};
+  for (int i = 0; i < 3; ++i) {
+    t.RotateRight[i] = MakeAction(&form, rightNames[i], degrees[i]);
+    t.RotateLeft[i] = MakeAction(&form, leftNames[i], degrees[i]);
+  }
+  t.Changesize1 = MakeAction(&form, "Changesize1", "Change size...");
+}
+
+// "25%" .. "300%", "&Full image" and "User defined...": one exclusive choice,
+// shown as a radio group (one mark). "100%" is marked at start.
+void CreateZoomActions(TForm1& form, TCommandTable& t) {
+  const char* zoomNames[] = {"N251", "N501", "N751", "N1001", "N2001", "N3001", "Fullimage1", "Arbitrary1"};
+  const char* zoomCaptions[] = {"25%", "50%", "75%", "100%", "200%", "300%", "&Full image", "User defined..."};
+  t.ZoomGroup = new QActionGroup(&form);
+  t.ZoomGroup->setObjectName("ZoomGroup");
+  t.ZoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+  for (int i = 0; i < 8; ++i) {
+    t.ZoomItems[i] = MakeAction(&form, zoomNames[i], zoomCaptions[i]);
+    t.ZoomItems[i]->setCheckable(true);
+    t.ZoomGroup->addAction(t.ZoomItems[i]);
+  }
+  t.ZoomItems[3]->setChecked(true);  // "100%"
+  t.Fullimage1 = t.ZoomItems[6];
+  t.Arbitrary1 = t.ZoomItems[7];
+}
+
+void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
+  const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1"};
+  const char* tabCaptions[] = {"&JPG image", "&GIF image", "&PNG image", "&TIF image"};
+  for (int i = 0; i < 4; ++i) {
+    t.TabItems[i] = MakeAction(&form, tabNames[i], tabCaptions[i], QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+  }
+  t.Vertical1 = MakeAction(&form, "Vertical1", "Vertical panels");
+  t.Horizontal1 = MakeAction(&form, "Horizontal1", "Horizontal panels");
+  t.Vertical1->setCheckable(true);
+  t.Horizontal1->setCheckable(true);
+  t.Vertical1->setChecked(true);
+  t.About1 = MakeAction(&form, "About1", "&About...");
+  t.Helptopics1 = MakeAction(&form, "Helptopics1", "Help &topics", QKeySequence("F1"));
+  t.Webpage1 = MakeAction(&form, "Webpage1", "&Visit web page...");
+  const char* createCaptions[] = {"Create JPG image", "Create GIF image", "Create PNG image", "Create TIF image"};
+  for (int i = 0; i < 4; ++i) t.CreateItems[i] = MakeAction(&form, "", createCaptions[i]);
+}
+
+void ConnectHandlers(TForm1& form, TCommandTable& t) {
+  TViewSynchroniser* views = form.Views.get();
+  TSaveCommands* saves = form.Saves.get();
+  QObject::connect(t.Open1, &QAction::triggered, &form, [&form] { form.Open1Click(); });
+  QObject::connect(t.SaveasJPG1, &QAction::triggered, saves, [saves] { saves->SaveasJPG1Click(); });
+  QObject::connect(t.SaveasGIF1, &QAction::triggered, saves, [saves] { saves->SaveasGIF1Click(); });
+  QObject::connect(t.SaveasPNG1, &QAction::triggered, saves, [saves] { saves->SaveasPNG1Click(); });
+  QObject::connect(t.SaveasTIFF1, &QAction::triggered, saves, [saves] { saves->SaveasTIFF1Click(); });
+  QObject::connect(t.Exit1, &QAction::triggered, &form, [&form] { form.Exit1Click(); });
+  const int presets[] = {25, 50, 75, 100, 200, 300};
+  for (int i = 0; i < 6; ++i) {
+    QObject::connect(t.ZoomItems[i], &QAction::triggered, views, [views, z = presets[i]] { views->Preset(z); });
+  }
+  QObject::connect(t.Fullimage1, &QAction::triggered, views, [views] { views->Fullimage1Click(); });
+  // The group moves the mark to a clicked item before its command runs, but
+  // the mark belongs to the zoom commands: after each one the synchroniser
+  // shows its own, so a refused command (busy) leaves no mark behind.
+  for (QAction* a : t.ZoomItems) {
+    QObject::connect(a, &QAction::triggered, views, [views] { views->ShowZoomMark(); });
+  }
+  for (int i = 0; i < 4; ++i) {
+    QObject::connect(t.TabItems[i], &QAction::triggered, &form, [&form, i] { form.SelectResultTab(TResultSlot(i)); });
+    QObject::connect(t.CreateItems[i], &QAction::triggered, &form, [&form, i] { form.CreateCommand(TResultSlot(i)); });
+  }
+  QObject::connect(t.Vertical1, &QAction::triggered, &form, [&form] { form.Vertical1Click(); });
+  QObject::connect(t.Horizontal1, &QAction::triggered, &form, [&form] { form.Horizontal1Click(); });
+  QObject::connect(t.About1, &QAction::triggered, &form, [&form] { form.About1Click(); });
+  QObject::connect(t.Helptopics1, &QAction::triggered, &form, [&form] { form.Helptopics1Click(); });
+  QObject::connect(t.Webpage1, &QAction::triggered, &form, [&form] { form.Webpage1Click(); });
+  QObject::connect(t.Batchconversion1, &QAction::triggered, &form, [&form] { Batchconversion1Click(form); });
+  ConnectEditCommands(t, *form.Edits);
+  QObject::connect(t.Pastfromclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Pastfromclipboard1Click(); });
+  QObject::connect(t.Copytoclipboard1, &QAction::triggered, &form,
+                   [&form] { form.Clipboard->Copytoclipboard1Click(); });
+  QObject::connect(t.Arbitrary1, &QAction::triggered, &form, [&form] { form.Arbitrary1Click(); });
+}
+
+}  // namespace
+
+QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, owner);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+void CreateActions(TForm1& form, TCommandTable& t) {
+  CreateFileAndEditActions(form, t);
+  CreateEditingActions(form, t);
+  CreateZoomActions(form, t);
+  CreateViewAndHelpActions(form, t);
+  ConnectHandlers(form, t);
+}
+
+}  // namespace plumvex::gui

@@ -1,0 +1,56 @@
+// The popup menus of the five views: PopupMenu1 on the "Original" view,
+// PopupMenu2..5 on the JPG, GIF, PNG and TIF result views.
+#include <QMenu>
+
+#include "gui/mainwindow/command_parts.h"
+#include "gui/mainwindow/command_table.h"
+#include "gui/workspace/form1.h"
+
+namespace plumvex::gui {
+namespace {
+
+// A popup item with its own caption that runs `command` and follows its enabled state.
+QAction* PopupItem(QMenu* menu, const QString& caption, QAction* command) {
+  QAction* item = menu->addAction(caption);
+  item->setEnabled(command->isEnabled());
+  QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
+  QObject::connect(command, &QAction::changed, item, [item, command] { item->setEnabled(command->isEnabled()); });
+  return item;
+}
+
+void BuildOriginalPopup(QMenu* p1, const TCommandTable& t) {
+  PopupItem(p1, "Open an image...", t.Open1);
+  p1->addSeparator();
+  PopupItem(p1, "Copy to clipboard", t.Copytoclipboard1);
+  PopupItem(p1, "Past from clipboard", t.Pastfromclipboard1);
+  p1->addSeparator();
+  for (QAction* create : t.CreateItems) PopupItem(p1, create->text(), create);
+  p1->addSeparator();
+  PopupItem(p1, "Mirror vertically", t.Mirrorvertically1);
+  PopupItem(p1, "Mirror horizontally", t.Mirrorhorizontally1);
+  QMenu* popupRight = p1->addMenu("Rotate right");
+  for (QAction* a : t.RotateRight) PopupItem(popupRight, a->text(), a);
+  QMenu* popupLeft = p1->addMenu("Rotate left");
+  for (QAction* a : t.RotateLeft) PopupItem(popupLeft, a->text(), a);
+  PopupItem(p1, "Change size...", t.Changesize1);
+}
+
+}  // namespace
+
+void BuildPopupMenus(TForm1& form, TCommandTable& t) {
+  for (int i = 0; i < 5; ++i) {
+    t.PopupMenus[i] = new QMenu(&form);
+    t.PopupMenus[i]->setObjectName(QString("PopupMenu%1").arg(i + 1));
+  }
+  BuildOriginalPopup(t.PopupMenus[0], t);
+  const char* saveCaptions[] = {"Save JPG image...", "Save GIF image...", "Save PNG image...", "Save TIF image..."};
+  QAction* saveCommands[] = {t.SaveasJPG1, t.SaveasGIF1, t.SaveasPNG1, t.SaveasTIFF1};
+  for (int i = 0; i < 4; ++i) {
+    QMenu* menu = t.PopupMenus[i + 1];
+    PopupItem(menu, "Copy to clipboard", t.Copytoclipboard1);
+    PopupItem(menu, t.CreateItems[i]->text(), t.CreateItems[i]);
+    PopupItem(menu, saveCaptions[i], saveCommands[i]);
+  }
+}
+
+}  // namespace plumvex::gui
