@@ -183,31 +183,59 @@ class TConversionKernel {
   bool Claimed(int cell) const { return claimed_ && (claimed_[cell >> 3] & (1u << (cell & 7))); }
 
   // Builds the map on first use and fills unclaimed cells.
-  int LookupUnclaimed(TColor c) {
+  [[gnu::noinline]] int LookupUnclaimed(TColor c) {
     target_.memoValid_ = false;
     const int k = target_.NearestColorIndex(c);
     RefreshCache();
     return k;
   }
 
-  // The lookup of the optimised-palette loops. A claimed cell answers
-  // without the memo: the memo can only hold a colour whose answer the map
-  // gives too, since it is refreshed by every lookup and the map changes only
-  // by claiming cells. Only a colour of an unclaimed cell asks the memo.
-  int LookupMapped(TColor c, int cell) {
-    int k;
-    if (Claimed(cell)) {
-      k = map_[cell];
-    } else if (memoValid_ && memoColor_ == c) {
-      k = memoIndex_;
-    } else {
-      k = LookupUnclaimed(c);
+  // The lookup of the optimised-palette rows, with the map and the memo held
+  // in locals for the row: the rows write bytes, which the compiler must
+  // assume may alias any member, so members would be read again per pixel.
+  //
+  // A claimed cell answers without the memo: the memo can only hold a colour
+  // whose answer the map gives too, since every lookup refreshes it and the
+  // map changes only by claiming cells. Only a colour of an unclaimed cell
+  // asks the memo.
+  struct TRowLookup {
+    TConversionKernel& kernel;
+    const std::uint8_t* map;
+    const std::uint8_t* claimed;
+    TColor memoColor;
+    int memoIndex;
+    bool memoValid;
+
+    explicit TRowLookup(TConversionKernel& k)
+        : kernel(k),
+          map(k.map_),
+          claimed(k.claimed_),
+          memoColor(k.memoColor_),
+          memoIndex(k.memoIndex_),
+          memoValid(k.memoValid_) {}
+    ~TRowLookup() {
+      kernel.memoColor_ = memoColor;
+      kernel.memoIndex_ = memoIndex;
+      kernel.memoValid_ = memoValid;
     }
-    memoColor_ = c;
-    memoIndex_ = k;
-    memoValid_ = true;
-    return k;
-  }
+
+    int operator()(TColor c, int cell) {
+      int k;
+      if (claimed && (claimed[cell >> 3] & (1u << (cell & 7)))) {
+        k = map[cell];
+      } else if (memoValid && memoColor == c) {
+        k = memoIndex;
+      } else {
+        k = kernel.LookupUnclaimed(c);
+        map = kernel.map_;
+        claimed = kernel.claimed_;
+      }
+      memoColor = c;
+      memoIndex = k;
+      memoValid = true;
+      return k;
+    }
+  };
 
   void RefreshCache() {
     const bool ready = viaCache_ && !target_.cacheInvalid_ && target_.cacheMap_;
@@ -272,51 +300,61 @@ class TConversionKernel {
   // Direct mapping onto an optimised palette through the inverse map.
   template <TBitCount Format, class Pixels>
   void MapRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step) {
+    TRowLookup lookup(*this);
     for (int i = 0, x = start; i < w; ++i, x += step) {
       const int r = px.R(x), g = px.G(x), b = px.B(x);
-      StoreIndex<Format>(row, x, std::uint32_t(LookupMapped(px.Color(x), CellOfRGB(r, g, b))));
+      StoreIndex<Format>(row, x, std::uint32_t(lookup(px.Color(x), CellOfRGB(r, g, b))));
     }
   }
 
   // One row of error diffusion onto an optimised colour palette: the same
-  // arithmetic as DitherRow, arranged for speed. The error read by the next
-  // pixel (its stored error plus 7d) travels in registers, the limiter and
-  // the clamp are table reads, and every entry of the next row is written
-  // once, complete (d of the pixel ahead + 5d of its own + 3d of the pixel
-  // behind), so that row needs no clearing first.
-  template <TBitCount Format, class Pixels>
-  void DitherRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step, const int* cur,
-                       int* nxt, const TDitherTables& tables) {
+  // arithmetic as DitherRow, arranged for speed. `Step` is the direction.
+  // The error read by the next pixel (its stored error plus 7d) travels in
+  // registers, and the limiter and the clamp are table reads. The next row
+  // is not cleared first: each entry there is first stored (d of the pixel
+  // before it in scan order) and then added to (5d, 3d); only the two entries
+  // at the row's start, which no pixel stores first, are cleared here.
+  template <TBitCount Format, int Step, class Pixels>
+  void DitherRowMapped(std::uint8_t* row, Pixels px, int w, int start, const int* cur, int* nxt,
+                       const TDitherTables& tables) {
+    TRowLookup lookup(*this);
+    const std::uint8_t* paletteR = paletteR_.data();
+    const std::uint8_t* paletteG = paletteG_.data();
+    const std::uint8_t* paletteB = paletteB_.data();
     const std::int16_t* limited = tables.limited.data() + kMaxStoredError;
     const std::uint8_t* clamp = tables.clamp.data() + 255;
-    const int entryStep = 3 * step;
+    constexpr int kAhead = 3 * Step;
     const int* e = cur + 3 * (start + 1);
     int* below = nxt + 3 * (start + 1);
+    below[-kAhead] = below[-kAhead + 1] = below[-kAhead + 2] = 0;
+    below[0] = below[1] = below[2] = 0;
     int er = e[0], eg = e[1], eb = e[2];
-    int behindR = 0, behindG = 0, behindB = 0;  // next-row entry of the pixel behind
-    int hereR = 0, hereG = 0, hereB = 0;        // next-row entry of this pixel
-    for (int i = 0, x = start; i < w; ++i, x += step) {
+    for (int x = start, n = w; n > 0; --n, x += Step) {
       const int r = clamp[px.R(x) + limited[er]];
       const int g = clamp[px.G(x) + limited[eg]];
       const int b = clamp[px.B(x) + limited[eb]];
-      const int k = LookupMapped(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)),
-                                 CellOfRGB(r, g, b));
+      const int k = lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)),
+                           CellOfRGB(r, g, b));
       StoreIndex<Format>(row, x, std::uint32_t(k));
-      const int dr = r - paletteR_[std::size_t(k)];
-      const int dg = g - paletteG_[std::size_t(k)];
-      const int db = b - paletteB_[std::size_t(k)];
-      below[-entryStep] = behindR + 3 * dr;
-      below[-entryStep + 1] = behindG + 3 * dg;
-      below[-entryStep + 2] = behindB + 3 * db;
-      behindR = hereR + 5 * dr, behindG = hereG + 5 * dg, behindB = hereB + 5 * db;
-      hereR = dr, hereG = dg, hereB = db;
-      below += entryStep;
-      e += entryStep;
+      const int dr = r - paletteR[k];
+      const int dg = g - paletteG[k];
+      const int db = b - paletteB[k];
+      e += kAhead;
       er = e[0] + 7 * dr, eg = e[1] + 7 * dg, eb = e[2] + 7 * db;
+      below[kAhead] = dr, below[kAhead + 1] = dg, below[kAhead + 2] = db;
+      below[0] += 5 * dr, below[1] += 5 * dg, below[2] += 5 * db;
+      below[-kAhead] += 3 * dr, below[-kAhead + 1] += 3 * dg, below[-kAhead + 2] += 3 * db;
+      below += kAhead;
     }
-    // The last pixel's own entry, and the edge entry past it (never read).
-    below[-entryStep] = behindR, below[-entryStep + 1] = behindG, below[-entryStep + 2] = behindB;
-    below[0] = hereR, below[1] = hereG, below[2] = hereB;
+  }
+
+  template <TBitCount Format, class Pixels>
+  void DitherRowMappedIn(std::uint8_t* row, Pixels px, int w, int start, int step,
+                         const int* cur, int* nxt, const TDitherTables& tables) {
+    if (step > 0)
+      DitherRowMapped<Format, 1>(row, px, w, start, cur, nxt, tables);
+    else
+      DitherRowMapped<Format, -1>(row, px, w, start, cur, nxt, tables);
   }
 
   template <TBitCount Format>
@@ -437,14 +475,14 @@ void TConversionKernel::ConvertRowMapped(std::uint8_t* row, Pixels px, int w, in
     }
     return;
   }
-  // Every entry of the next row is written whole: no clearing.
+  // The rows clear what they need of the next error row themselves.
   std::swap(buffers.current, buffers.next);
   const int* cur = buffers.current.data();
   int* nxt = buffers.next.data();
   switch (format) {
-    case bc8Bit: DitherRowMapped<bc8Bit>(row, px, w, start, step, cur, nxt, *tables); break;
-    case bc4Bit: DitherRowMapped<bc4Bit>(row, px, w, start, step, cur, nxt, *tables); break;
-    default: DitherRowMapped<bc1Bit>(row, px, w, start, step, cur, nxt, *tables); break;
+    case bc8Bit: DitherRowMappedIn<bc8Bit>(row, px, w, start, step, cur, nxt, *tables); break;
+    case bc4Bit: DitherRowMappedIn<bc4Bit>(row, px, w, start, step, cur, nxt, *tables); break;
+    default: DitherRowMappedIn<bc1Bit>(row, px, w, start, step, cur, nxt, *tables); break;
   }
 }
 
