@@ -49,10 +49,11 @@ class TLzwCoder {
       : stream_(stream),
         initBits_(minCodeSize + 1),
         clearCode_(1 << minCodeSize),
-        endCode_(clearCode_ + 1),
-        freeCode_(clearCode_ + 2),
-        codeBits_(initBits_),
-        maxCode_((1 << initBits_) - 1) {
+        endCode_(clearCode_ + 1) {
+    state_.FreeCode = clearCode_ + 2;
+    state_.CodeBits = initBits_;
+    state_.MaxCode = (1 << initBits_) - 1;
+    state_.Out = raw_.data();
     slots_.fill(0);
   }
 
@@ -62,7 +63,7 @@ class TLzwCoder {
     progress_ = &progress;
     reporting_ = progress && pixels > kProgressMinPixels;
     mask_ = width > kWidePicture ? 255 : 127;
-    OutputCode(clearCode_);
+    OutputCode(state_, clearCode_);
   }
 
   // The next indexes of the buffer, in order.
@@ -94,20 +95,46 @@ class TLzwCoder {
   }
 
   void Finish() {
-    OutputCode(prefix_);
-    OutputCode(endCode_);
-    packetCount_ = 0;
-    FlushPacket();  // the empty sub-block: block terminator
+    OutputCode(state_, prefix_);
+    OutputCode(state_, endCode_);
+    // The end code's last bits, completed with zero bits to a byte.
+    while (state_.BitCount > 0) {
+      *state_.Out++ = std::uint8_t(state_.BitBuffer);
+      state_.BitBuffer >>= 8;
+      state_.BitCount -= 8;
+    }
+    PacketRaw();
+    FlushPacket();   // the last sub-block
+    FlushPacket();   // the empty sub-block: block terminator
   }
 
  private:
   static constexpr std::uint32_t kKeyMask = (std::uint32_t(1) << 20) - 1;
   static constexpr int kCodeShift = 20;
+  // Packed bytes wait here before they go into sub-blocks.
+  static constexpr std::size_t kRawBytes = 4096;
+
+  // What changes with every code. The main loop holds it in a local copy:
+  // the coder writes bytes, and a byte store may alias any member, so
+  // members would be read again after each one.
+  struct TState {
+    int FreeCode = 0;
+    int CodeBits = 0;
+    int MaxCode = 0;
+    bool ClearFlag = false;
+    // Pending bits, least significant first: only the low BitCount bits are
+    // set, since every code fits the width it is packed in.
+    std::uint64_t BitBuffer = 0;
+    int BitCount = 0;
+    std::uint8_t* Out = nullptr;  // next free byte of raw_
+  };
 
   // Consumes the indexes [from, to) after the string `prefix`; returns the
   // string still open at the end.
   int EncodeRun(const std::uint8_t* from, const std::uint8_t* to, int prefix) {
     std::uint32_t* const slots = slots_.data();
+    const std::uint8_t* const rawFull = raw_.data() + kRawBytes;
+    TState st = state_;
     for (; from != to; ++from) {
       const int c = *from;
       const std::uint32_t key = (std::uint32_t(c) << kMaxCodeBits) + std::uint32_t(prefix);
@@ -135,62 +162,68 @@ class TLzwCoder {
         }
       }
       // A new string: send its known part and remember it.
-      OutputCode(prefix);
+      OutputCode(st, prefix);
       prefix = c;
-      if (freeCode_ < kCodeLimit) {
-        slots[slot] = key | (std::uint32_t(freeCode_++) << kCodeShift);
+      if (st.FreeCode < kCodeLimit) {
+        slots[slot] = key | (std::uint32_t(st.FreeCode++) << kCodeShift);
       } else {
+        // Table full: start again from single indices. The clear code goes
+        // out in the width in force (12 bits).
         slots_.fill(0);
-        ClearTable();
+        st.FreeCode = clearCode_ + 2;
+        st.ClearFlag = true;
+        OutputCode(st, clearCode_);
+      }
+      if (st.Out >= rawFull) {
+        state_ = st;
+        PacketRaw();
+        st.Out = state_.Out;
       }
     }
+    state_ = st;
     return prefix;
   }
 
-  // Packs one code least significant bit first in the width in force, then
-  // adjusts the width.
-  void OutputCode(int code) {
-    bitBuffer_ |= std::uint64_t(code) << bitCount_;
-    bitCount_ += codeBits_;
-    while (bitCount_ >= 8) {
-      PacketByte(std::uint8_t(bitBuffer_));
-      bitBuffer_ >>= 8;
-      bitCount_ -= 8;
+  // Packs one code least significant bit first in the width in force, whole
+  // 32-bit words at a time, then adjusts the width.
+  void OutputCode(TState& st, int code) const {
+    st.BitBuffer |= std::uint64_t(code) << st.BitCount;
+    st.BitCount += st.CodeBits;
+    if (st.BitCount >= 32) {
+      const std::uint64_t b = st.BitBuffer;
+      st.Out[0] = std::uint8_t(b), st.Out[1] = std::uint8_t(b >> 8);
+      st.Out[2] = std::uint8_t(b >> 16), st.Out[3] = std::uint8_t(b >> 24);
+      st.Out += 4;
+      st.BitBuffer >>= 32;
+      st.BitCount -= 32;
     }
     // The width changes only after the code has been packed, so the decoder
     // (which widens when its next code reaches 2^width) stays in step.
-    if (clearFlag_) {
-      clearFlag_ = false;
-      codeBits_ = initBits_;
-      maxCode_ = (1 << codeBits_) - 1;
-    } else if (freeCode_ > maxCode_) {
-      ++codeBits_;
+    if (st.ClearFlag) {
+      st.ClearFlag = false;
+      st.CodeBits = initBits_;
+      st.MaxCode = (1 << st.CodeBits) - 1;
+    } else if (st.FreeCode > st.MaxCode) {
+      ++st.CodeBits;
       // At 12 bits the limit is 4096, which FreeCode never passes: no 13th bit.
-      maxCode_ = codeBits_ == kMaxCodeBits ? kCodeLimit : (1 << codeBits_) - 1;
-    }
-    if (code == endCode_) {
-      while (bitCount_ > 0) {
-        PacketByte(std::uint8_t(bitBuffer_));
-        bitBuffer_ >>= 8;
-        bitCount_ -= 8;
-      }
-      FlushPacket();
+      st.MaxCode = st.CodeBits == kMaxCodeBits ? kCodeLimit : (1 << st.CodeBits) - 1;
     }
   }
 
-  // Table full: start again from single indices. The clear code goes out in
-  // the width in force (12 bits).
-  void ClearTable() {
-    freeCode_ = clearCode_ + 2;
-    clearFlag_ = true;
-    OutputCode(clearCode_);
-  }
-
-  // A full sub-block is written only when the next byte arrives, so the last
-  // one is never empty.
-  void PacketByte(std::uint8_t b) {
-    if (packetCount_ == kPacketLimit) FlushPacket();
-    packet_[++packetCount_] = b;
+  // Moves the packed bytes into sub-blocks. A full sub-block is written only
+  // when the next byte arrives, so the last one is never empty.
+  void PacketRaw() {
+    const std::uint8_t* p = raw_.data();
+    std::size_t n = std::size_t(state_.Out - raw_.data());
+    while (n > 0) {
+      if (packetCount_ == kPacketLimit) FlushPacket();
+      const std::size_t take = std::min(kPacketLimit - packetCount_, n);
+      std::copy_n(p, take, packet_.begin() + 1 + packetCount_);
+      packetCount_ += take;
+      p += take;
+      n -= take;
+    }
+    state_.Out = raw_.data();
   }
 
   void FlushPacket() {
@@ -209,14 +242,8 @@ class TLzwCoder {
   const int initBits_;
   const int clearCode_;
   const int endCode_;
-  int freeCode_;
-  int codeBits_;
-  int maxCode_;
-  bool clearFlag_ = false;
-  // Pending bits, least significant first; only the low bitCount_ bits are
-  // set, since every code fits the width it is packed in.
-  std::uint64_t bitBuffer_ = 0;
-  int bitCount_ = 0;
+  TState state_;
+  std::array<std::uint8_t, kRawBytes + 8> raw_{};
   std::array<std::uint8_t, kPacketLimit + 1> packet_{};
   std::size_t packetCount_ = 0;
   std::array<std::uint32_t, kHashSlots> slots_{};

@@ -261,6 +261,11 @@ void EncodePaletteBitmap(std::vector<std::uint8_t>& stream, const TBitmap& bitma
   else translation.Build<1>(bitmap, rows, palette, lookup);
   const int transparentIndex = transparent ? lookup.Find(transparentColor & 0xFFFFFF) : -1;
 
+  // Room for the image data at its worst (a 12-bit code per index, a length
+  // byte per 255 bytes), so the stream never grows by copying itself.
+  // Untouched room costs no memory.
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  stream.reserve(stream.size() + 1024 + pixels / 2 * 3 + pixels / 128);
   WriteImageHeaders(stream, width, height, palette, transparentIndex, interlaced);
   TLzwEncoder encoder(std::size_t(width) * std::size_t(height), int(palette.size()), width,
                       stream, progress);
