@@ -253,6 +253,50 @@ TEST(GifWriter, PaletteBitmapIsWrittenByColourAndBecomesTrueColour) {
 
 // 256 colours are written; a 257th makes the writer return false and leave
 // an existing file of that name exactly as it was.
+// Palette bitmaps are translated per palette index rather than per pixel;
+// the file must be the one the same picture in 24 bits gives, down to the
+// palette order, the transparent index and every progress report. The
+// colour tables hold a repeated colour and leave indexes without an entry
+// (those show black).
+struct TPaletteCase {
+  const char* Name;
+  int Bits, Width, Height;
+  bool Interlaced;
+};
+void PrintTo(const TPaletteCase& c, std::ostream* os) { *os << c.Name; }
+class GifPaletteBitmap : public ::testing::TestWithParam<TPaletteCase> {};
+
+TEST_P(GifPaletteBitmap, WritesTheBytesOfItsTrueColourForm) {
+  const TPaletteCase c = GetParam();
+  TBitmap pic(c.Width, c.Height, c.Bits);
+  const int indexes = 1 << c.Bits;
+  for (int i = 0; i < indexes - 1 && i < 200; ++i)
+    pic.Palette().push_back(i == 3 ? RGB(0, 0, 0) : RGB(std::uint8_t(i * 7), std::uint8_t(255 - i), 90));
+  std::mt19937 random(11);
+  for (int y = 0; y < c.Height; ++y)
+    for (int x = 0; x < c.Width; ++x)
+      pic.SetPixelIndex(x, y, (x / 5 + y / 3 + int(random() % 3)) % indexes);
+  const TBitmap trueColour = ToTrueColor(pic);
+  const TColor transparent = trueColour.PixelColor(0, c.Height - 1);
+
+  std::vector<int> reportsOfPalette, reportsOfTrueColour;
+  const Bytes fromPalette = Encoded(pic, c.Interlaced, true, transparent,
+                                    [&](int p) { reportsOfPalette.push_back(p); });
+  const Bytes fromTrueColour = Encoded(trueColour, c.Interlaced, true, transparent,
+                                       [&](int p) { reportsOfTrueColour.push_back(p); });
+  EXPECT_EQ(fromPalette, fromTrueColour);
+  EXPECT_EQ(reportsOfPalette, reportsOfTrueColour);
+  EXPECT_GT(reportsOfPalette.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, GifPaletteBitmap,
+    ::testing::Values(TPaletteCase{"bits8", 8, 517, 203, false},
+                      TPaletteCase{"bits8_interlaced", 8, 321, 333, true},
+                      TPaletteCase{"bits4", 4, 401, 301, false},
+                      TPaletteCase{"bits1_interlaced", 1, 333, 331, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(GifWriterFile, MoreThan256ColoursLeavesExistingFileUntouched) {
   test::TScratchDir dir;
   const auto path = dir / "out.gif";

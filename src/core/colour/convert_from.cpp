@@ -16,6 +16,8 @@
 // flat areas of a coarse palette do not turn into noise.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -78,6 +80,40 @@ struct TDitherBuffers {
   std::array<int, 511> limit{};    // t(-255..255) at limit[j + 255]
 };
 
+// The largest stored error in sixteenths: an entry collects the weights
+// 1 + 3 + 5 + 7 = 16 of errors that never exceed 255 in size.
+constexpr int kMaxStoredError = 16 * 255;
+
+// Stored error to added error, t(e(a)), and the clamp, as tables: the
+// dithering row of colour palettes then needs no branch per channel.
+struct TDitherTables {
+  std::array<std::int16_t, 2 * kMaxStoredError + 1> limited{};  // a = -4080..4080
+  std::array<std::uint8_t, 255 + 256 + 255> clamp{};              // v = -255..510
+
+  explicit TDitherTables(const int* t) {
+    for (int a = -kMaxStoredError; a <= kMaxStoredError; ++a)
+      limited[std::size_t(a + kMaxStoredError)] = std::int16_t(t[ReadError(a)]);
+    for (int v = -255; v <= 510; ++v) clamp[std::size_t(v + 255)] = std::uint8_t(Clamp(v));
+  }
+};
+
+// Source pixels of one row, read either straight from a 24-bit store (blue,
+// green, red) or from a row of colours.
+struct TBgrPixels {
+  const std::uint8_t* p;
+  int R(int x) const { return p[3 * x + 2]; }
+  int G(int x) const { return p[3 * x + 1]; }
+  int B(int x) const { return p[3 * x]; }
+  TColor Color(int x) const { return RGB(p[3 * x + 2], p[3 * x + 1], p[3 * x]); }
+};
+struct TColorPixels {
+  const TColor* p;
+  int R(int x) const { return GetRValue(p[x]); }
+  int G(int x) const { return GetGValue(p[x]); }
+  int B(int x) const { return GetBValue(p[x]); }
+  TColor Color(int x) const { return p[x]; }
+};
+
 }  // namespace
 
 void TPixelGraphic::ConvertFrom(const TPixelGraphic& source) {
@@ -107,6 +143,11 @@ class TConversionKernel {
         memoIndex_(target.memoIndex_),
         memoValid_(target.memoValid_) {
     std::copy(target.palette_.begin(), target.palette_.end(), palette_.begin());
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+      paletteR_[i] = GetRValue(palette_[i]);
+      paletteG_[i] = GetGValue(palette_[i]);
+      paletteB_[i] = GetBValue(palette_[i]);
+    }
     RefreshCache();
   }
   // The memo outlives the conversion.
@@ -119,23 +160,82 @@ class TConversionKernel {
   void Convert(const TPixelGraphic& source, bool dithering);
 
  private:
+  // One row onto an optimised palette, mapped directly or dithered.
+  template <class Pixels>
+  void ConvertRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step, bool dithering,
+                        TDitherBuffers& buffers, const TDitherTables* tables);
+
   int Lookup(TColor c) {
     if (memoValid_ && memoColor_ == c) return memoIndex_;
     int k;
     const int cell = CellOfColor(c);
-    if (claimed_ && (claimed_[cell >> 3] & (1u << (cell & 7)))) {
+    if (Claimed(cell)) {
       k = map_[cell];
     } else {
-      // Builds the map on first use and fills unclaimed cells.
-      target_.memoValid_ = false;
-      k = target_.NearestColorIndex(c);
-      RefreshCache();
+      k = LookupUnclaimed(c);
     }
     memoColor_ = c;
     memoIndex_ = k;
     memoValid_ = true;
     return k;
   }
+
+  bool Claimed(int cell) const { return claimed_ && (claimed_[cell >> 3] & (1u << (cell & 7))); }
+
+  // Builds the map on first use and fills unclaimed cells.
+  [[gnu::noinline]] int LookupUnclaimed(TColor c) {
+    target_.memoValid_ = false;
+    const int k = target_.NearestColorIndex(c);
+    RefreshCache();
+    return k;
+  }
+
+  // The lookup of the optimised-palette rows, with the map and the memo held
+  // in locals for the row: the rows write bytes, which the compiler must
+  // assume may alias any member, so members would be read again per pixel.
+  //
+  // A claimed cell answers without the memo: the memo can only hold a colour
+  // whose answer the map gives too, since every lookup refreshes it and the
+  // map changes only by claiming cells. Only a colour of an unclaimed cell
+  // asks the memo.
+  struct TRowLookup {
+    TConversionKernel& kernel;
+    const std::uint8_t* map;
+    const std::uint8_t* claimed;
+    TColor memoColor;
+    int memoIndex;
+    bool memoValid;
+
+    explicit TRowLookup(TConversionKernel& k)
+        : kernel(k),
+          map(k.map_),
+          claimed(k.claimed_),
+          memoColor(k.memoColor_),
+          memoIndex(k.memoIndex_),
+          memoValid(k.memoValid_) {}
+    ~TRowLookup() {
+      kernel.memoColor_ = memoColor;
+      kernel.memoIndex_ = memoIndex;
+      kernel.memoValid_ = memoValid;
+    }
+
+    int operator()(TColor c, int cell) {
+      int k;
+      if (claimed && (claimed[cell >> 3] & (1u << (cell & 7)))) {
+        k = map[cell];
+      } else if (memoValid && memoColor == c) {
+        k = memoIndex;
+      } else {
+        k = kernel.LookupUnclaimed(c);
+        map = kernel.map_;
+        claimed = kernel.claimed_;
+      }
+      memoColor = c;
+      memoIndex = k;
+      memoValid = true;
+      return k;
+    }
+  };
 
   void RefreshCache() {
     const bool ready = viaCache_ && !target_.cacheInvalid_ && target_.cacheMap_;
@@ -197,6 +297,66 @@ class TConversionKernel {
     }
   }
 
+  // Direct mapping onto an optimised palette through the inverse map.
+  template <TBitCount Format, class Pixels>
+  void MapRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step) {
+    TRowLookup lookup(*this);
+    for (int i = 0, x = start; i < w; ++i, x += step) {
+      const int r = px.R(x), g = px.G(x), b = px.B(x);
+      StoreIndex<Format>(row, x, std::uint32_t(lookup(px.Color(x), CellOfRGB(r, g, b))));
+    }
+  }
+
+  // One row of error diffusion onto an optimised colour palette: the same
+  // arithmetic as DitherRow, arranged for speed. `Step` is the direction.
+  // The error read by the next pixel (its stored error plus 7d) travels in
+  // registers, and the limiter and the clamp are table reads. The next row
+  // is not cleared first: each entry there is first stored (d of the pixel
+  // before it in scan order) and then added to (5d, 3d); only the two entries
+  // at the row's start, which no pixel stores first, are cleared here.
+  template <TBitCount Format, int Step, class Pixels>
+  void DitherRowMapped(std::uint8_t* row, Pixels px, int w, int start, const int* cur, int* nxt,
+                       const TDitherTables& tables) {
+    TRowLookup lookup(*this);
+    const std::uint8_t* paletteR = paletteR_.data();
+    const std::uint8_t* paletteG = paletteG_.data();
+    const std::uint8_t* paletteB = paletteB_.data();
+    const std::int16_t* limited = tables.limited.data() + kMaxStoredError;
+    const std::uint8_t* clamp = tables.clamp.data() + 255;
+    constexpr int kAhead = 3 * Step;
+    const int* e = cur + 3 * (start + 1);
+    int* below = nxt + 3 * (start + 1);
+    below[-kAhead] = below[-kAhead + 1] = below[-kAhead + 2] = 0;
+    below[0] = below[1] = below[2] = 0;
+    int er = e[0], eg = e[1], eb = e[2];
+    for (int x = start, n = w; n > 0; --n, x += Step) {
+      const int r = clamp[px.R(x) + limited[er]];
+      const int g = clamp[px.G(x) + limited[eg]];
+      const int b = clamp[px.B(x) + limited[eb]];
+      const int k = lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)),
+                           CellOfRGB(r, g, b));
+      StoreIndex<Format>(row, x, std::uint32_t(k));
+      const int dr = r - paletteR[k];
+      const int dg = g - paletteG[k];
+      const int db = b - paletteB[k];
+      e += kAhead;
+      er = e[0] + 7 * dr, eg = e[1] + 7 * dg, eb = e[2] + 7 * db;
+      below[kAhead] = dr, below[kAhead + 1] = dg, below[kAhead + 2] = db;
+      below[0] += 5 * dr, below[1] += 5 * dg, below[2] += 5 * db;
+      below[-kAhead] += 3 * dr, below[-kAhead + 1] += 3 * dg, below[-kAhead + 2] += 3 * db;
+      below += kAhead;
+    }
+  }
+
+  template <TBitCount Format, class Pixels>
+  void DitherRowMappedIn(std::uint8_t* row, Pixels px, int w, int start, int step,
+                         const int* cur, int* nxt, const TDitherTables& tables) {
+    if (step > 0)
+      DitherRowMapped<Format, 1>(row, px, w, start, cur, nxt, tables);
+    else
+      DitherRowMapped<Format, -1>(row, px, w, start, cur, nxt, tables);
+  }
+
   template <TBitCount Format>
   void DitherRowFor(bool grey, std::uint8_t* row, const TColor* colours, int w, int start,
                     int step, int* cur, int* nxt, const int* t) {
@@ -212,6 +372,7 @@ class TConversionKernel {
   const bool rgbWeighting_;
   const int paletteSize_;
   std::array<TColor, 256> palette_{};
+  std::array<std::uint8_t, 256> paletteR_{}, paletteG_{}, paletteB_{};
   const std::uint8_t* map_ = nullptr;
   const std::uint8_t* claimed_ = nullptr;
   TColor memoColor_;
@@ -246,16 +407,34 @@ void TConversionKernel::Convert(const TPixelGraphic& source, bool dithering) {
     FillDitherLimitTable(limit.C, limit.Soft, buffers.limit.data());
   }
   const int* t = buffers.limit.data() + 255;
+  // Optimised colour palettes (the GIF and PNG reductions) take the fast
+  // rows; every other kind keeps the general ones.
+  const bool mapped = viaCache_ && (!dithering || (!grey && paletteSize_ > 0));
+  std::unique_ptr<TDitherTables> tables;
+  if (mapped && dithering) tables = std::make_unique<TDitherTables>(t);
+  const bool bgrSource = source.BitCount() == bc24Bit;
 
   for (int y = 0; y < h; ++y) {
-    if (format == bc24Bit && source.BitCount() == bc24Bit) {
+    if (format == bc24Bit && bgrSource) {
       std::copy_n(source.ScanLine(y), std::size_t(w) * 3, target.ScanLine(y));
       continue;
     }
-    ReadSourceRow(source, y, colours);
     std::uint8_t* row = target.ScanLine(y);
     const int step = (y & 1) ? -1 : 1;
     const int start = (y & 1) ? w - 1 : 0;
+    if (mapped) {
+      if (bgrSource)
+        ConvertRowMapped(row, TBgrPixels{source.ScanLine(y)}, w, start, step, dithering, buffers,
+                         tables.get());
+      else {
+        ReadSourceRow(source, y, colours);
+        ConvertRowMapped(row, TColorPixels{colours.data()}, w, start, step, dithering, buffers,
+                         tables.get());
+      }
+      if (target.ReportRow(y, lastRow)) break;
+      continue;
+    }
+    ReadSourceRow(source, y, colours);
     const TColor* c = colours.data();
     if (format == bc24Bit) {
       for (int x = 0; x < w; ++x) {
@@ -280,6 +459,30 @@ void TConversionKernel::Convert(const TPixelGraphic& source, bool dithering) {
       }
     }
     if (target.ReportRow(y, lastRow)) break;
+  }
+}
+
+template <class Pixels>
+void TConversionKernel::ConvertRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step,
+                                         bool dithering, TDitherBuffers& buffers,
+                                         const TDitherTables* tables) {
+  const TBitCount format = target_.BitCount();
+  if (!dithering) {
+    switch (format) {
+      case bc8Bit: MapRowMapped<bc8Bit>(row, px, w, start, step); break;
+      case bc4Bit: MapRowMapped<bc4Bit>(row, px, w, start, step); break;
+      default: MapRowMapped<bc1Bit>(row, px, w, start, step); break;
+    }
+    return;
+  }
+  // The rows clear what they need of the next error row themselves.
+  std::swap(buffers.current, buffers.next);
+  const int* cur = buffers.current.data();
+  int* nxt = buffers.next.data();
+  switch (format) {
+    case bc8Bit: DitherRowMappedIn<bc8Bit>(row, px, w, start, step, cur, nxt, *tables); break;
+    case bc4Bit: DitherRowMappedIn<bc4Bit>(row, px, w, start, step, cur, nxt, *tables); break;
+    default: DitherRowMappedIn<bc1Bit>(row, px, w, start, step, cur, nxt, *tables); break;
   }
 }
 

@@ -87,6 +87,25 @@ void TBitmap::SetPixelColor(int x, int y, TColor c) {
   p[2] = GetRValue(c);
 }
 
+namespace {
+
+// One row of palette indexes to blue-green-red through a table of all 256.
+template <int Bits>
+void ExpandRow(const std::uint8_t* src, std::uint8_t* dst, int width,
+               const std::uint8_t (&bgr)[256][3]) {
+  for (int x = 0; x < width; ++x, dst += 3) {
+    int index;
+    if constexpr (Bits == 1) index = (src[x >> 3] >> (7 - (x & 7))) & 1;
+    else if constexpr (Bits == 4) index = (x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4);
+    else index = src[x];
+    dst[0] = bgr[index][0];
+    dst[1] = bgr[index][1];
+    dst[2] = bgr[index][2];
+  }
+}
+
+}  // namespace
+
 TBitmap ToTrueColor(const TBitmap& source) {
   if (source.BitsPerPixel() == 24) return source;
   // Blue-green-red of every possible index, looked up once: an index outside
@@ -104,16 +123,10 @@ TBitmap ToTrueColor(const TBitmap& source) {
   for (int y = 0; y < source.Height(); ++y) {
     const std::uint8_t* src = source.Row(y);
     std::uint8_t* dst = out.Row(y);
-    for (int x = 0; x < source.Width(); ++x, dst += 3) {
-      int index;
-      switch (bits) {
-        case 1: index = (src[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case 4: index = (x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4); break;
-        default: index = src[x]; break;
-      }
-      dst[0] = bgr[index][0];
-      dst[1] = bgr[index][1];
-      dst[2] = bgr[index][2];
+    switch (bits) {
+      case 1: ExpandRow<1>(src, dst, source.Width(), bgr); break;
+      case 4: ExpandRow<4>(src, dst, source.Width(), bgr); break;
+      default: ExpandRow<8>(src, dst, source.Width(), bgr); break;
     }
   }
   return out;

@@ -6,7 +6,10 @@
 // With ordinary 4 KB pages that first touch costs one page fault per 4 KB,
 // about as much CPU time as decoding the picture; large blocks are therefore
 // aligned to 2 MB and offered to the kernel for huge pages where it supports
-// them. Bytes are not cleared: callers that need zeros clear them.
+// them, and the last two large blocks freed are kept and handed out again for
+// a request they fit (a picture's stages free one block and ask for one of
+// the same size moments later), so those come back without any page fault.
+// Bytes are not cleared: callers that need zeros clear them.
 #include <cstddef>
 #include <memory>
 #include <new>

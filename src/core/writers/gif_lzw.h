@@ -6,7 +6,9 @@
 // probe modulus 5119), its hash and probe rule decide which strings the coder
 // finds again, and code widths grow right after the code that fills the
 // current width has been packed. Every GIF this program writes depends on it.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,5 +32,34 @@ int ColorTableBits(int count);
 //    an empty function reports nothing. It cannot stop the coder.
 void LzwEncode(std::span<const std::uint8_t> indexes, int colorCount, int width,
                std::vector<std::uint8_t>& stream, const TPercentProgress& progress = {});
+
+// The LZW minimum code size for a palette of `colorCount` entries: its
+// ColorTableBits, but at least 2.
+int LzwMinCodeSize(int colorCount);
+
+class TLzwCoder;
+
+// LzwEncode for an index buffer that arrives in pieces (say one row at a
+// time), so that no whole-picture buffer is needed. The bytes are those of
+// LzwEncode over the pieces joined. The minimum code size byte is appended on
+// construction; Finish appends the rest of the image data.
+class TLzwEncoder {
+ public:
+  // `pixels` (at least 1) is the number of indexes Add will be given in all.
+  TLzwEncoder(std::size_t pixels, int colorCount, int width, std::vector<std::uint8_t>& stream,
+              const TPercentProgress& progress = {});
+  ~TLzwEncoder();
+  TLzwEncoder(const TLzwEncoder&) = delete;
+  TLzwEncoder& operator=(const TLzwEncoder&) = delete;
+
+  // The next indexes, in file order.
+  void Add(std::span<const std::uint8_t> indexes);
+  // Ends the image data after exactly `pixels` indexes.
+  void Finish();
+
+ private:
+  TPercentProgress progress_;  // the coder reports through this copy
+  std::unique_ptr<TLzwCoder> coder_;
+};
 
 }  // namespace plumvex

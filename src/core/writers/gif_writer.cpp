@@ -163,19 +163,139 @@ void WriteGifComment(std::vector<std::uint8_t>& stream, std::string_view text) {
   PutByte(stream, 0x00);
 }
 
+namespace {
+
+// Index of pixel x of a 1-, 4- or 8-bit row.
+template <int Bits>
+int PaletteIndexAt(const std::uint8_t* row, int x) {
+  if constexpr (Bits == 8) return row[x];
+  else if constexpr (Bits == 4) return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+  else return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+// The GIF index of every bitmap index of a palette bitmap, or -1 for an index
+// no pixel uses. The GIF palette follows the colours in first-seen order, so
+// two bitmap indexes of the same colour share an entry, and an index beyond
+// the colour table shows black (as ToTrueColor makes it).
+class TPaletteTranslation {
+ public:
+  TPaletteTranslation() { gifIndex_.fill(-1); }
+
+  // Scans the rows in file order until every index the depth allows is met.
+  template <int Bits>
+  void Build(const TBitmap& bitmap, const std::vector<int>& rows, std::vector<TColor>& palette,
+             TColorIndexTable& lookup) {
+    const int width = bitmap.Width();
+    int unmet = 1 << Bits;
+    for (int y : rows) {
+      const std::uint8_t* row = bitmap.Row(y);
+      for (int x = 0; x < width; ++x) {
+        const int i = PaletteIndexAt<Bits>(row, x);
+        if (gifIndex_[std::size_t(i)] >= 0) continue;
+        gifIndex_[std::size_t(i)] = std::int16_t(EntryFor(bitmap, i, palette, lookup));
+        if (--unmet == 0) return;
+      }
+    }
+  }
+
+  // One row in GIF indexes.
+  template <int Bits>
+  void Translate(const std::uint8_t* row, int width, std::uint8_t* out) const {
+    for (int x = 0; x < width; ++x)
+      out[x] = std::uint8_t(gifIndex_[std::size_t(PaletteIndexAt<Bits>(row, x))]);
+  }
+
+ private:
+  // At most 256 bitmap indexes: the palette cannot overflow.
+  static int EntryFor(const TBitmap& bitmap, int i, std::vector<TColor>& palette,
+                      TColorIndexTable& lookup) {
+    const std::vector<TColor>& table = bitmap.Palette();
+    const TColor c = std::size_t(i) < table.size() ? table[std::size_t(i)] & 0xFFFFFF : kBlack;
+    int index = lookup.Find(c);
+    if (index < 0) {
+      index = int(palette.size());
+      palette.push_back(c);
+      lookup.Add(c, index);
+    }
+    return index;
+  }
+
+  std::array<std::int16_t, 256> gifIndex_;
+};
+
+// The image data of a palette bitmap, translated row by row into the coder:
+// no index buffer of the whole picture.
+template <int Bits>
+void EncodePaletteRows(const TBitmap& bitmap, const std::vector<int>& rows,
+                       const TPaletteTranslation& translation, TLzwEncoder& encoder) {
+  std::vector<std::uint8_t> line(std::size_t(bitmap.Width()));
+  for (int y : rows) {
+    translation.Translate<Bits>(bitmap.Row(y), bitmap.Width(), line.data());
+    encoder.Add(line);
+  }
+}
+
+void WriteImageHeaders(std::vector<std::uint8_t>& stream, int width, int height,
+                       const std::vector<TColor>& palette, int transparentIndex,
+                       bool interlaced) {
+  WriteScreenAndColorTable(stream, width, height, palette);
+  WriteGraphicControl(stream, transparentIndex);
+  WriteImageDescriptor(stream, width, height, interlaced);
+}
+
+// EncodeGif for 1-, 4- and 8-bit bitmaps (the colour reduction's results):
+// the same palette and indexes as BuildFrameIndexes gives for the 24-bit form,
+// worked out per palette index instead of per pixel.
+void EncodePaletteBitmap(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
+                         bool interlaced, bool transparent, TColor transparentColor,
+                         const TPercentProgress& progress) {
+  const int width = bitmap.Width();
+  const int height = bitmap.Height();
+  const std::vector<int> rows = GifRowOrder(height, interlaced);
+  std::vector<TColor> palette;
+  TColorIndexTable lookup;
+  TPaletteTranslation translation;
+  const int bits = bitmap.BitsPerPixel();
+  if (bits == 8) translation.Build<8>(bitmap, rows, palette, lookup);
+  else if (bits == 4) translation.Build<4>(bitmap, rows, palette, lookup);
+  else translation.Build<1>(bitmap, rows, palette, lookup);
+  const int transparentIndex = transparent ? lookup.Find(transparentColor & 0xFFFFFF) : -1;
+
+  // Room for the image data at its worst (a 12-bit code per index, a length
+  // byte per 255 bytes), so the stream never grows by copying itself.
+  // Untouched room costs no memory.
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  stream.reserve(stream.size() + 1024 + pixels / 2 * 3 + pixels / 128);
+  WriteImageHeaders(stream, width, height, palette, transparentIndex, interlaced);
+  TLzwEncoder encoder(std::size_t(width) * std::size_t(height), int(palette.size()), width,
+                      stream, progress);
+  if (bits == 8) EncodePaletteRows<8>(bitmap, rows, translation, encoder);
+  else if (bits == 4) EncodePaletteRows<4>(bitmap, rows, translation, encoder);
+  else EncodePaletteRows<1>(bitmap, rows, translation, encoder);
+  encoder.Finish();
+}
+
+}  // namespace
+
 bool EncodeGif(std::vector<std::uint8_t>& stream, TBitmap& bitmap, bool interlaced,
                bool transparent, TColor transparentColor,
                const TPercentProgress& gifProgressHandler) {
   CheckGifSize(bitmap);
-  TGifFrame frame;
-  if (!BuildFrameIndexes(bitmap, interlaced, transparent, transparentColor, frame)) return false;
-
   const int width = bitmap.Width();
   const int height = bitmap.Height();
-  WriteScreenAndColorTable(stream, width, height, frame.Palette);
-  WriteGraphicControl(stream, frame.TransparentIndex);
-  WriteImageDescriptor(stream, width, height, interlaced);
-  LzwEncode(frame.Indexes, int(frame.Palette.size()), width, stream, gifProgressHandler);
+  const int bits = bitmap.BitsPerPixel();
+  if (bits == 1 || bits == 4 || bits == 8) {
+    EncodePaletteBitmap(stream, bitmap, interlaced, transparent, transparentColor,
+                        gifProgressHandler);
+    // The caller gets the picture back in 24 bits, as from the general path;
+    // converted last, once the image data no longer needs memory.
+    bitmap = ToTrueColor(bitmap);
+  } else {
+    TGifFrame frame;
+    if (!BuildFrameIndexes(bitmap, interlaced, transparent, transparentColor, frame)) return false;
+    WriteImageHeaders(stream, width, height, frame.Palette, frame.TransparentIndex, interlaced);
+    LzwEncode(frame.Indexes, int(frame.Palette.size()), width, stream, gifProgressHandler);
+  }
   if (gifProgressHandler) gifProgressHandler(100);
   WriteGifComment(stream, kGifCreditText);
   PutByte(stream, 0x3B);

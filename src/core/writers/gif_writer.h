@@ -25,6 +25,7 @@
 
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
+#include "core/platform/pixel_memory.h"
 #include "core/platform/progress.h"
 
 namespace plumvex {
@@ -42,7 +43,9 @@ static_assert(kGifCreditText.size() == 126);
 // The palette, index buffer and transparent index of the one image of a file.
 struct TGifFrame {
   std::vector<TColor> Palette;        // distinct colours in first-seen order, at most 256
-  std::vector<std::uint8_t> Indexes;  // width * height palette indices, rows in file order
+  // width * height palette indices, rows in file order (pixel memory: the
+  // buffer is written whole, never cleared first)
+  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> Indexes;
   int TransparentIndex = -1;          // palette index of the transparent colour; -1: none
 };
 

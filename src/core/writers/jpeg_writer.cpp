@@ -93,7 +93,15 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                      const TIOParamsVals& params, TIOProgressContext& context) {
   const int width = bitmap.Width();
   const int height = bitmap.Height();
+#if defined(JCS_EXTENSIONS)
+  // libjpeg-turbo takes blue-green-red rows as they are and swaps inside its
+  // colour conversion, with the same arithmetic: no copy per row here.
+  constexpr bool kTakesBgr = true;
+  std::vector<JSAMPLE> rowBuffer;
+#else
+  constexpr bool kTakesBgr = false;
   std::vector<JSAMPLE> rowBuffer(std::size_t(width) * 3 + 3);
+#endif
   const std::size_t streamStart = stream.size();
 
   jpeg_compress_struct cinfo{};
@@ -122,7 +130,11 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   cinfo.image_width = JDIMENSION(width);
   cinfo.image_height = JDIMENSION(height);
   cinfo.input_components = 3;
+#if defined(JCS_EXTENSIONS)
+  cinfo.in_color_space = JCS_EXT_BGR;
+#else
   cinfo.in_color_space = JCS_RGB;
+#endif
   jpeg_set_defaults(&cinfo);
 
   bool knownSpace = false;
@@ -158,13 +170,19 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   JDIMENSION rowsDone = 0;
   while (cinfo.next_scanline < cinfo.image_height) {
     const std::uint8_t* bgr = bitmap.Row(int(cinfo.next_scanline));
-    JSAMPLE* rgb = rowBuffer.data();
-    for (int x = 0; x < width; ++x, bgr += 3, rgb += 3) {
-      rgb[0] = bgr[2];
-      rgb[1] = bgr[1];
-      rgb[2] = bgr[0];
+    JSAMPROW row;
+    if constexpr (kTakesBgr) {
+      // The library only reads input rows.
+      row = const_cast<JSAMPLE*>(bgr);
+    } else {
+      JSAMPLE* rgb = rowBuffer.data();
+      for (int x = 0; x < width; ++x, bgr += 3, rgb += 3) {
+        rgb[0] = bgr[2];
+        rgb[1] = bgr[1];
+        rgb[2] = bgr[0];
+      }
+      row = rowBuffer.data();
     }
-    JSAMPROW row = rowBuffer.data();
     rowsDone += jpeg_write_scanlines(&cinfo, &row, 1);
     if (context.OnProgress) {
       try {

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# One table: plumvex-cli against a peer tool for each result type, with the
+# same settings on the same picture, and the peak memory of all four results.
+#
+#   GIF 256 dithered    convert IN -dither FloydSteinberg -colors 256 OUT.gif
+#   GIF 256 plain       convert IN +dither -colors 256 OUT.gif
+#   JPG                 cjpeg -quality 75 -smooth 10 -dct float -optimize -progressive
+#   PNG lossless        convert IN -quality 74 PNG24:OUT.png (zlib 7, Paeth, 8-bit RGB)
+#   TIF Group 4         convert IN -colorspace gray -threshold 50% -type bilevel -compress Group4
+#   batch JPG -j 2      one vips jpegsave process per photo (its command-line form)
+#
+# Times are CPU seconds (user + system) of whole processes, ours and the
+# peer's run alternately, best of RUNS (default 3): CPU time holds still on a
+# machine that others share, wall time does not. ImageMagick and libvips run
+# on one thread; plumvex with -j 1 except the batch row. A ratio is ours
+# divided by the peer's, so below 1 means plumvex is faster.
+#
+# The picture is the largest photo file under /usr/share/backgrounds resized to
+# 5120 x 2880 (14.7 megapixels), as a PPM so that no decoder speed counts;
+# the batch uses PHOTOS (default 60) photos of 2 to 12 megapixels. Peak
+# memory is the largest resident set of `plumvex-cli -j 1` making all four
+# results of one picture, per pixel, for that photo and for a generated
+# 100-megapixel picture (BIG=0 leaves the latter out).
+# Usage: bench/peer_table.sh BENCH_BUILD_FOLDER
+set -uo pipefail
+build=${1:-build-bench}
+runs=${RUNS:-3}
+photos=${PHOTOS:-60}
+big=${BIG:-1}
+cli="$build/src/cli/plumvex-cli"
+[[ -x "$cli" ]] || { echo "peer_table: $cli not built" >&2; exit 1; }
+export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1 SOURCE_DATE_EPOCH=0
+
+# ImageMagick's own binary, not a wrapper script that some systems put first
+# in PATH (its start-up would count as ImageMagick's time).
+magick=""
+for candidate in convert-im6.q16 magick convert; do
+  if command -v "$candidate" >/dev/null; then magick=$(command -v "$candidate"); break; fi
+done
+have() { command -v "$1" >/dev/null; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# CPU seconds and peak resident kilobytes of one run: "seconds kilobytes".
+measure() {
+  /usr/bin/time -o "$work/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || echo "peer_table: failed: $*" >&2
+  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
+}
+# Best CPU seconds of ours and the peer's, run alternately: "ours peer".
+alternate() {  # alternate "ours command" "peer command"
+  local ours="" peer="" t
+  for ((r = 0; r < runs; r++)); do
+    t=$(measure bash -c "$1" | cut -d' ' -f1)
+    if [[ -z "$ours" ]] || awk -v t="$t" -v b="$ours" 'BEGIN { exit !(t < b) }'; then ours=$t; fi
+    t=$(measure bash -c "$2" | cut -d' ' -f1)
+    if [[ -z "$peer" ]] || awk -v t="$t" -v b="$peer" 'BEGIN { exit !(t < b) }'; then peer=$t; fi
+  done
+  echo "$ours $peer"
+}
+row() {  # row LABEL PEER_NAME "ours peer" GOAL
+  local label=$1 name=$2 goal=$4 ours peer
+  read -r ours peer <<<"$3"
+  printf '%-24s %8.3f   %-22s %8.3f   %6.2f   %s\n' "$label" "$ours" "$name" "$peer" \
+    "$(awk -v a="$ours" -v b="$peer" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$goal"
+}
+missing() { printf '%-24s %8s   %-22s %8s   %6s   %s\n' "$1" "-" "$2" "-" "n/a" "$3"; }
+
+# The photo.
+source=$(find /usr/share/backgrounds -iname '*.jpg' -printf '%s %p\n' 2>/dev/null | sort -n | tail -n 1 |
+  cut -d' ' -f2-)
+if [[ -n "$source" && -n "$magick" ]]; then
+  "$magick" "$source" -resize '5120x2880!' "$work/photo.ppm"
+else
+  echo "peer_table: no photo under /usr/share/backgrounds or no ImageMagick; using a generated picture" >&2
+  "$cli" --make-sample "$work/sample.jpg" --sample-size 5120x2880 >/dev/null
+  djpeg -pnm "$work/sample.jpg" >"$work/photo.ppm"
+fi
+photo="$work/photo.ppm"
+pixels=$((5120 * 2880))
+out="$work/out"
+mkdir -p "$out"
+
+echo "plumvex-cli against peers: CPU seconds (user + system), best of $runs, alternating runs;"
+echo "ratio = ours / peer (below 1: plumvex is faster). Shared machines make even CPU time vary by a few percent."
+printf '%-24s %8s   %-22s %8s   %6s   %s\n' "result" "ours" "peer" "peer" "ratio" "goal"
+
+if [[ -n "$magick" ]]; then
+  row "GIF 256 dithered" "ImageMagick convert" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --gif-dither" \
+                 "'$magick' '$photo' -dither FloydSteinberg -colors 256 '$work/im.gif'")" "<= 0.20"
+  row "GIF 256 plain" "ImageMagick convert" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --no-gif-dither" \
+                 "'$magick' '$photo' +dither -colors 256 '$work/im.gif'")" "faster"
+else
+  missing "GIF 256 dithered" "ImageMagick (missing)" "<= 0.20"
+  missing "GIF 256 plain" "ImageMagick (missing)" "faster"
+fi
+if have cjpeg; then
+  row "JPG q75 progressive" "cjpeg" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t jpg --jpg-quality 75 --jpg-smooth 10 --progressive" \
+                 "cjpeg -quality 75 -smooth 10 -dct float -optimize -progressive '$photo' > '$work/cjpeg.jpg'")" "<= 1.03"
+else
+  missing "JPG q75 progressive" "cjpeg (missing)" "<= 1.03"
+fi
+if [[ -n "$magick" ]]; then
+  row "PNG lossless" "ImageMagick convert" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t png --png-lossless" \
+                 "'$magick' '$photo' -quality 74 'PNG24:$work/im.png'")" "<= 0.76"
+  row "TIF Group 4" "ImageMagick convert" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t tif --tif-compression g4 --tif-bw" \
+                 "'$magick' '$photo' -colorspace gray -threshold 50% -type bilevel -compress Group4 '$work/im.tif'")" "<= 0.10"
+else
+  missing "PNG lossless" "ImageMagick (missing)" "<= 0.76"
+  missing "TIF Group 4" "ImageMagick (missing)" "<= 0.10"
+fi
+
+# The batch: photos of 2 to 12 megapixels as JPEG files.
+mapfile -t originals < <(find /usr/share/backgrounds -type f -iname '*.jpg' 2>/dev/null | sort)
+if have vips && [[ -n "$magick" && ${#originals[@]} -gt 0 ]]; then
+  mkdir -p "$work/photos"
+  for ((i = 0; i < photos; i++)); do
+    want=$((2000000 + (photos > 1 ? 10000000 * i / (photos - 1) : 0)))
+    "$magick" "${originals[i % ${#originals[@]}]}" -resize "${want}@" -quality 92 \
+      "$work/photos/p$(printf %03d "$i").jpg"
+  done
+  cat >"$work/vips_each.sh" <<'EOF'
+for f in "$1"/photos/*.jpg; do
+  vips jpegsave "$f" "$1/vp/$(basename "$f")" --Q 75 --optimize-coding --interlace
+done
+EOF
+  mkdir -p "$work/vp"
+  row "batch JPG $photos photos -j 2" "vips, a process a file" \
+    "$(alternate "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg" \
+                 "bash '$work/vips_each.sh' '$work'")" "<= 0.38"
+else
+  missing "batch JPG -j 2" "vips (missing)" "<= 0.38"
+fi
+
+# Peak memory of all four results of one picture, per pixel.
+peak() {  # peak PICTURE PIXELS -> bytes per pixel
+  local kb
+  kb=$(measure "$cli" -j 1 "$1" -o "$out/four" | cut -d' ' -f2)
+  awk -v k="$kb" -v p="$2" 'BEGIN { printf "%.1f", k * 1024 / p }'
+}
+printf '%-24s %8s   %-22s %8s   %6s   %s\n' "peak, four results" "$(peak "$photo" "$pixels")" \
+  "bytes per pixel, 14.7 MP" "" "" "<= 10"
+if [[ "$big" != 0 ]]; then
+  "$cli" --make-sample "$work/big.jpg" --sample-size 12000x8334 >/dev/null
+  printf '%-24s %8s   %-22s %8s   %6s   %s\n' "peak, four results" \
+    "$(peak "$work/big.jpg" $((12000 * 8334)))" "bytes per pixel, 100 MP" "" "" "<= 10"
+fi
+# The window's open-to-four-results time against the CLI's comes from the
+# window's own benchmark once there is one.
+printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window vs CLI, 4 results" "n/a" "plumvex-cli" "n/a" "n/a" ""
