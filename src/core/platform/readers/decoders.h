@@ -26,5 +26,11 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 
 }  // namespace plumvex::readers
