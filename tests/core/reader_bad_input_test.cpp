@@ -11,6 +11,7 @@
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_avi.h"
 #include "support/fixture_bmp.h"
 #include "support/fixture_gif.h"
 #include "support/fixture_hostile.h"
@@ -109,6 +110,21 @@ TBytes ValidIco() {
   return test::MakeIco({test::MakeIconDib(d)});
 }
 
+TBytes ValidAvi() {
+  test::TAviFixture f;
+  f.Width = kSide, f.Height = kSide, f.Frames = {Noise(kSide * kSide * 3)};
+  return test::MakeAvi(f);
+}
+
+// Sets the frame size in the video stream's BITMAPINFOHEADER ("strf").
+void AviClaimSize(TBytes& b, std::uint32_t width, std::uint32_t height) {
+  for (std::size_t i = 0; i + 24 < b.size(); ++i)
+    if (b[i] == 's' && b[i + 1] == 't' && b[i + 2] == 'r' && b[i + 3] == 'f') {
+      PutLe32(b, i + 12, width), PutLe32(b, i + 16, height);
+      return;
+    }
+}
+
 std::vector<TFormat> Formats() {
   return {
       {"bmp", "bad.bmp", ValidBmp, 54, [](TBytes& b) { PutLe32(b, 18, 100000), PutLe32(b, 22, 100000); }},
@@ -133,6 +149,7 @@ std::vector<TFormat> Formats() {
       {"tga", "bad.tga", ValidTga, 18, [](TBytes& b) { PutLe16(b, 12, 65535), PutLe16(b, 14, 65535); }},
       {"ico", "bad.ico", ValidIco, 6 + 16 + 40,
        [](TBytes& b) { PutLe32(b, 22 + 4, 100000), PutLe32(b, 22 + 8, 200000); }},
+      {"avi", "bad.avi", ValidAvi, 12, [](TBytes& b) { AviClaimSize(b, 100000, 100000); }},
   };
 }
 
@@ -198,6 +215,7 @@ std::vector<TBadCase> Cases() {
   cases.push_back({"jpeg_arithmetic_claiming_16384_square", "bad.jpg",
                    [] { return test::MakeArithmeticJpegClaiming(16384, 16384); }});
   cases.push_back({"tiff_blank_g4_16384_square", "bad.tif", [] { return test::MakeBlankG4Tiff(16384, 16384); }});
+  cases.push_back({"avi_without_video_stream", "bad.avi", [] { return test::MakeAvi({}); }});
   cases.push_back({"ico_entry_past_file_end", "bad.ico", [] {
                      TBytes b = ValidIco();
                      PutLe32(b, 6 + 8, std::uint32_t(b.size()));

@@ -30,6 +30,8 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeAvi(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 

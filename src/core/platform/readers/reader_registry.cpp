@@ -26,6 +26,7 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"pcx", DecodePcx},
     {"ico", DecodeIco},
     {"cur", DecodeIco},
+    {"avi", DecodeAvi},
     {"tga", DecodeTga},
     {"targa", DecodeTga},
     {"vda", DecodeTga},
