@@ -17,6 +17,7 @@
 #include "support/fixture_hostile.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_png.h"
+#include "support/fixture_metafile.h"
 #include "support/fixture_raster.h"
 
 namespace plumvex {
@@ -116,6 +117,13 @@ TBytes ValidAvi() {
   return test::MakeAvi(f);
 }
 
+TBytes ValidWmf() {
+  test::TWmfFixture f;
+  f.Width = 200, f.Height = 100;
+  for (int i = 0; i < 20; ++i) f.Rects.push_back({i * 5, i * 2, i * 5 + 30, i * 2 + 40, TColor(i * 0x0A0B0C)});
+  return test::MakeWmf(f);
+}
+
 // Sets the frame size in the video stream's BITMAPINFOHEADER ("strf").
 void AviClaimSize(TBytes& b, std::uint32_t width, std::uint32_t height) {
   for (std::size_t i = 0; i + 24 < b.size(); ++i)
@@ -150,6 +158,13 @@ std::vector<TFormat> Formats() {
       {"ico", "bad.ico", ValidIco, 6 + 16 + 40,
        [](TBytes& b) { PutLe32(b, 22 + 4, 100000), PutLe32(b, 22 + 8, 200000); }},
       {"avi", "bad.avi", ValidAvi, 12, [](TBytes& b) { AviClaimSize(b, 100000, 100000); }},
+      {"wmf", "bad.wmf", ValidWmf, 22 + 18,
+       [](TBytes& b) {  // a 10000-unit box at 9 units per inch: over 100000 pixels a side
+         PutLe16(b, 10, 10000), PutLe16(b, 12, 10000), PutLe16(b, 14, 9);
+         int checksum = 0;
+         for (std::size_t i = 0; i < 20; i += 2) checksum ^= b[i] | (b[i + 1] << 8);
+         PutLe16(b, 20, checksum);
+       }},
   };
 }
 

@@ -32,6 +32,8 @@ TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodeAvi(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 

@@ -27,6 +27,7 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"ico", DecodeIco},
     {"cur", DecodeIco},
     {"avi", DecodeAvi},
+    {"wmf", DecodeWmf},
     {"tga", DecodeTga},
     {"targa", DecodeTga},
     {"vda", DecodeTga},

@@ -1,0 +1,97 @@
+// Windows Metafile decoder over libwmf, drawn by libwmf's own raster device
+// (its bundled gd) onto a white picture.
+//
+// Size: the placeable header's bounding box in its units per inch, at 96 dpi;
+// a metafile without one is measured by libwmf's scan of its records. A
+// picture beyond kMaxMetafilePixels is refused before anything is drawn.
+//
+// Magic: the placeable header's key 0x9AC6CDD7, or a plain metafile header
+// (type 1 or 2, header size 9 words, version 0x0100 or 0x0300).
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/metafile_limits.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+constexpr std::uint8_t kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
+constexpr double kDotsPerInch = 96.0;
+
+bool IsPlainHeader(std::span<const std::uint8_t> d) {
+  if (d.size() < 18) return false;
+  const int type = d[0] | (d[1] << 8), headerWords = d[2] | (d[3] << 8), version = d[4] | (d[5] << 8);
+  return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300);
+}
+
+// Owns the libwmf API object.
+struct TWmfDeleter {
+  void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+};
+
+}  // namespace
+
+TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TReadOptions& options) {
+  if (!StartsWith(data, kPlaceableKey) && !IsPlainHeader(data)) Fail("not a WMF file");
+
+  wmfAPI_Options apiOptions{};
+  apiOptions.function = wmf_gd_function;
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  wmfAPI* raw = nullptr;
+  if (wmf_api_create(&raw, flags, &apiOptions) != wmf_E_None) {
+    if (raw) wmf_api_destroy(raw);
+    Fail("cannot start the metafile renderer");
+  }
+  std::unique_ptr<wmfAPI, TWmfDeleter> api(raw);
+
+  // libwmf reads through a non-const pointer but does not write.
+  std::vector<unsigned char> bytes(data.begin(), data.end());
+  if (wmf_mem_open(api.get(), bytes.data(), long(bytes.size())) != wmf_E_None)
+    Fail("corrupt WMF header");
+  wmfD_Rect bbox{};
+  if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
+  // The scan measures what the records draw; a placeable metafile's frame is
+  // its header's box, blank margins included. libwmf's device units are
+  // points (1/72 inch).
+  const int unitsPerInch = data.size() >= 16 ? data[14] | (data[15] << 8) : 0;
+  if (StartsWith(data, kPlaceableKey) && unitsPerInch > 0) {
+    const float scale = 72.0f / float(unitsPerInch);
+    auto s16 = [&](std::size_t at) { return float(std::int16_t(data[at] | (data[at + 1] << 8))) * scale; };
+    bbox.TL.x = s16(6), bbox.TL.y = s16(8), bbox.BR.x = s16(10), bbox.BR.y = s16(12);
+  }
+  unsigned int width = 0, height = 0;
+  if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
+    Fail("corrupt WMF header");
+  CheckMetafileSize("WMF", width, height);
+
+  wmf_gd_t* device = WMF_GD_GetData(api.get());
+  device->type = wmf_gd_image;
+  device->bbox = bbox;
+  device->width = width;
+  device->height = height;
+  if (wmf_play(api.get(), 0, &bbox) != wmf_E_None || !device->gd_image) Fail("corrupt WMF records");
+  const int* pixels = wmf_gd_image_pixels(device->gd_image);
+  if (!pixels) Fail("corrupt WMF records");
+
+  // gd's true-colour pixels, 0x00RRGGBB: libwmf fills the picture white
+  // before drawing, and no record can make it transparent.
+  TBitmap bmp = TBitmap::Uninitialized(int(width), int(height), 24);
+  for (unsigned y = 0; y < height; ++y) {
+    std::uint8_t* row = bmp.Row(int(y));
+    for (unsigned x = 0; x < width; ++x, row += 3) {
+      const std::uint32_t p = std::uint32_t(pixels[std::size_t(y) * width + x]);
+      row[0] = std::uint8_t(p), row[1] = std::uint8_t(p >> 8), row[2] = std::uint8_t(p >> 16);
+    }
+  }
+  if (options.OnProgress) options.OnProgress(100);
+  return bmp;
+}
+
+}  // namespace plumvex::readers
