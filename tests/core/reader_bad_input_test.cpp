@@ -124,6 +124,13 @@ TBytes ValidWmf() {
   return test::MakeWmf(f);
 }
 
+TBytes ValidEmf() {
+  test::TEmfBuilder b(0, 0, 99, 49);
+  b.NullPen();
+  for (int i = 0; i < 20; ++i) b.SolidBrush(1, TColor(i * 0x0A0B0C)).Rectangle(i * 4, i * 2, i * 4 + 20, i * 2 + 20);
+  return b.Finish();
+}
+
 // Sets the frame size in the video stream's BITMAPINFOHEADER ("strf").
 void AviClaimSize(TBytes& b, std::uint32_t width, std::uint32_t height) {
   for (std::size_t i = 0; i + 24 < b.size(); ++i)
@@ -158,6 +165,7 @@ std::vector<TFormat> Formats() {
       {"ico", "bad.ico", ValidIco, 6 + 16 + 40,
        [](TBytes& b) { PutLe32(b, 22 + 4, 100000), PutLe32(b, 22 + 8, 200000); }},
       {"avi", "bad.avi", ValidAvi, 12, [](TBytes& b) { AviClaimSize(b, 100000, 100000); }},
+      {"emf", "bad.emf", ValidEmf, 108, [](TBytes& b) { PutLe32(b, 16, 99999), PutLe32(b, 20, 99999); }},
       {"wmf", "bad.wmf", ValidWmf, 22 + 18,
        [](TBytes& b) {  // a 10000-unit box at 9 units per inch: over 100000 pixels a side
          PutLe16(b, 10, 10000), PutLe16(b, 12, 10000), PutLe16(b, 14, 9);

@@ -34,6 +34,8 @@ TBitmap DecodeAvi(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 

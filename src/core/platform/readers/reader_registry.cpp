@@ -28,6 +28,7 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"cur", DecodeIco},
     {"avi", DecodeAvi},
     {"wmf", DecodeWmf},
+    {"emf", DecodeEmf},
     {"tga", DecodeTga},
     {"targa", DecodeTga},
     {"vda", DecodeTga},
