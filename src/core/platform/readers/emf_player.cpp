@@ -33,6 +33,11 @@ constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 // Points of one poly record: more than any real drawing, few enough that a
 // crafted count cannot keep cairo busy for long.
 constexpr std::uint32_t kMaxPoints = 1u << 20;
+// Curves and glyphs are flattened into pieces in proportion to their size on
+// the picture: larger ones than these (in pixels) are skipped, since a
+// crafted transform could otherwise ask for billions of pieces.
+constexpr double kMaxCurvePixels = 1e7;
+constexpr double kMaxGlyphPixels = 2048;
 
 // Millimetres per logical unit of the fixed mapping modes 2 to 6.
 double MillimetresPerUnit(int mapMode) {
@@ -133,6 +138,14 @@ void TEmfPlayer::ApplyTransform() {
   cairo_matrix_t probe = full;
   if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // keep the last usable one
   cairo_set_matrix(cr_, &full);
+}
+
+// The larger side, in picture pixels, of a w x h box in the current user space.
+static double DeviceSize(cairo_t* cr, double w, double h) {
+  double x1 = w, y1 = 0, x2 = 0, y2 = h;
+  cairo_user_to_device_distance(cr, &x1, &y1);
+  cairo_user_to_device_distance(cr, &x2, &y2);
+  return std::max(std::hypot(x1, y1), std::hypot(x2, y2));
 }
 
 void TEmfPlayer::SetColour(TColor c) {
@@ -256,7 +269,7 @@ void TEmfPlayer::ArcShape(const TEmfRecord& r, int kind) {
   const double left = r.S32(8), top = r.S32(12), right = r.S32(16), bottom = r.S32(20);
   const double cx = (left + right) / 2, cy = (top + bottom) / 2;
   const double rx = std::abs(right - left) / 2, ry = std::abs(bottom - top) / 2;
-  if (rx <= 0 || ry <= 0) return;
+  if (rx <= 0 || ry <= 0 || DeviceSize(cr_, rx, ry) > kMaxCurvePixels) return;
   const double a1 = std::atan2((r.S32(28) - cy) / ry, (r.S32(24) - cx) / rx);
   const double a2 = std::atan2((r.S32(36) - cy) / ry, (r.S32(32) - cx) / rx);
   if (!inPath_) cairo_new_path(cr_);
@@ -296,7 +309,12 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   cairo_select_font_face(cr_, "sans-serif",
                          state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                          state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, state_.Font.Height > 0 ? state_.Font.Height : 12);
+  const double size = state_.Font.Height > 0 ? state_.Font.Height : 12;
+  if (DeviceSize(cr_, size, size) > kMaxGlyphPixels) {
+    cairo_restore(cr_);
+    return;
+  }
+  cairo_set_font_size(cr_, size);
   cairo_font_extents_t font;
   cairo_font_extents(cr_, &font);
   cairo_text_extents_t extents;
@@ -491,7 +509,7 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       const double rx = std::min(std::abs(r.S32(24) / 2.0), std::abs(rt - l) / 2);
       const double ry = std::min(std::abs(r.S32(28) / 2.0), std::abs(b - t) / 2);
       if (!inPath_) cairo_new_path(cr_);
-      if (rx <= 0 || ry <= 0) {
+      if (rx <= 0 || ry <= 0 || DeviceSize(cr_, rx, ry) > kMaxCurvePixels) {
         cairo_rectangle(cr_, l, t, rt - l, b - t);
       } else {
         const double x0 = std::min(l, rt), y0 = std::min(t, b), x1 = std::max(l, rt), y1 = std::max(t, b);
@@ -512,7 +530,7 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     }
     case kEllipse: {
       const double l = r.S32(8), t = r.S32(12), rt = r.S32(16), b = r.S32(20);
-      if (l == rt || t == b) break;
+      if (l == rt || t == b || DeviceSize(cr_, rt - l, b - t) > kMaxCurvePixels) break;
       if (!inPath_) cairo_new_path(cr_);
       cairo_new_sub_path(cr_);
       cairo_save(cr_);

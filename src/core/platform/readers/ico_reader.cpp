@@ -162,8 +162,8 @@ TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals&,
     std::optional<TIconImage> image = Inspect(data.subspan(std::size_t(offset), length));
     if (!image) continue;
     image->Truncated = length < size;
-    if (!best || image->Width * image->Height > best->Width * best->Height ||
-        (image->Width * image->Height == best->Width * best->Height && image->Depth > best->Depth))
+    const auto area = [](const TIconImage& i) { return std::uint64_t(i.Width) * std::uint64_t(i.Height); };
+    if (!best || area(*image) > area(*best) || (area(*image) == area(*best) && image->Depth > best->Depth))
       best = image;
   }
   if (!best) Fail("icon file without a readable image");
