@@ -1,5 +1,5 @@
 // Windows Metafile decoder over libwmf, drawn by libwmf's own raster device
-// (its bundled gd) onto a white picture.
+// (its bundled gd) onto a white picture, handed over as a PNG in memory.
 //
 // Size: the placeable header's bounding box in its units per inch, at 96 dpi;
 // a metafile without one is measured by libwmf's scan of its records. A
@@ -71,25 +71,28 @@ TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     Fail("corrupt WMF header");
   CheckMetafileSize("WMF", width, height);
 
+  // libwmf hands a picture drawn for the caller (wmf_gd_image) over without
+  // any way to free it, so it writes a PNG through a sink instead and frees
+  // its picture itself; the PNG decoder then reads that.
+  std::vector<std::uint8_t> png;
   wmf_gd_t* device = WMF_GD_GetData(api.get());
-  device->type = wmf_gd_image;
+  if (!(device->flags & WMF_GD_SUPPORTS_PNG)) Fail("the metafile renderer cannot write pictures");
+  device->type = wmf_gd_png;
+  device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;  // bytes go to the sink
+  device->sink.context = &png;
+  device->sink.function = [](void* context, char* buffer, int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    if (length > 0) out->insert(out->end(), buffer, buffer + length);
+    return length;
+  };
   device->bbox = bbox;
   device->width = width;
   device->height = height;
-  if (wmf_play(api.get(), 0, &bbox) != wmf_E_None || !device->gd_image) Fail("corrupt WMF records");
-  const int* pixels = wmf_gd_image_pixels(device->gd_image);
-  if (!pixels) Fail("corrupt WMF records");
-
-  // gd's true-colour pixels, 0x00RRGGBB: libwmf fills the picture white
-  // before drawing, and no record can make it transparent.
-  TBitmap bmp = TBitmap::Uninitialized(int(width), int(height), 24);
-  for (unsigned y = 0; y < height; ++y) {
-    std::uint8_t* row = bmp.Row(int(y));
-    for (unsigned x = 0; x < width; ++x, row += 3) {
-      const std::uint32_t p = std::uint32_t(pixels[std::size_t(y) * width + x]);
-      row[0] = std::uint8_t(p), row[1] = std::uint8_t(p >> 8), row[2] = std::uint8_t(p >> 16);
-    }
-  }
+  if (wmf_play(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
+  api.reset();
+  if (png.empty()) Fail("corrupt WMF records");
+  TIOParamsVals unused;
+  TBitmap bmp = DecodePng(png, unused, TReadOptions{});
   if (options.OnProgress) options.OnProgress(100);
   return bmp;
 }
