@@ -1,8 +1,8 @@
 // GIF decoder over giflib, reading the first image only.
 //
 // The picture has the size of the logical screen (grown to hold the frame if
-// the frame sticks out; a very large screen is cut to what the file's frames
-// cover, see kFreeScreenPixels). Pixels outside the frame and transparent pixels take
+// the frame sticks out; a very large screen is cut to the frame's edges, see
+// kFreeScreenPixels). Pixels outside the frame and transparent pixels take
 // the reader's background colour. The result is 8 bits with the frame's
 // colour table when the background colour is not needed, is already in the
 // table, or fits as one more entry; only a full 256-entry table that lacks
@@ -94,48 +94,12 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return order;
 }
 
-// Right and bottom edges of the area the file's frames cover together, found
-// by walking the block structure without decoding any pixel data. Parsing
-// stops quietly at the first block it cannot follow.
-struct TFramesExtent {
-  std::int64_t Right = 0;
-  std::int64_t Bottom = 0;
-};
-
-TFramesExtent FramesExtent(std::span<const std::uint8_t> data) {
-  TFramesExtent extent;
-  constexpr std::size_t kScreenDescriptorEnd = 13;
-  if (data.size() < kScreenDescriptorEnd) return extent;
-  std::size_t pos = kScreenDescriptorEnd;
-  if (data[10] & 0x80) pos += 3 * (std::size_t(2) << (data[10] & 0x07));
-  auto skipSubBlocks = [&] {
-    while (pos < data.size() && data[pos] != 0) pos += std::size_t(data[pos]) + 1;
-    ++pos;  // the zero-length terminator
-  };
-  auto u16 = [&](std::size_t at) { return std::int64_t(data[at] | (data[at + 1] << 8)); };
-  while (pos < data.size()) {
-    const std::uint8_t introducer = data[pos];
-    if (introducer == 0x21 && pos + 1 < data.size()) {  // extension: label, sub-blocks
-      pos += 2;
-      skipSubBlocks();
-    } else if (introducer == 0x2C && pos + 10 <= data.size()) {  // image descriptor
-      extent.Right = std::max(extent.Right, u16(pos + 1) + u16(pos + 5));
-      extent.Bottom = std::max(extent.Bottom, u16(pos + 3) + u16(pos + 7));
-      const std::uint8_t flags = data[pos + 9];
-      pos += 10;
-      if (flags & 0x80) pos += 3 * (std::size_t(2) << (flags & 0x07));
-      ++pos;  // LZW minimum code size
-      skipSubBlocks();
-    } else {
-      break;  // trailer, or data this walk cannot follow
-    }
-  }
-  return extent;
-}
-
-// The logical screen may be larger than every frame, leaving background
-// around them; a 35-byte file could so ask for the largest picture. A screen
-// beyond kFreeScreenPixels is cut to the area the frames can cover.
+// The logical screen may be larger than the frame, leaving background around
+// it; a 35-byte file could so ask for the largest picture. A screen beyond
+// kFreeScreenPixels is cut to the first frame's right and bottom edges: that
+// frame is all this reader shows, and its size is bounded by its data.
+// (Later frames are no bound: their headers cost a few bytes each and need
+// not be followed by any pixel data.)
 constexpr std::uint64_t kFreeScreenPixels = std::uint64_t(1) << 20;
 
 // Chooses the output form once the frame's indices are known.
@@ -198,9 +162,8 @@ TBitmap DecodeGif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   std::int64_t screenWidth = gif->SWidth, screenHeight = gif->SHeight;
   if (std::uint64_t(std::max(screenWidth, std::int64_t(0))) * std::uint64_t(std::max(screenHeight, std::int64_t(0))) >
       kFreeScreenPixels) {
-    const TFramesExtent extent = FramesExtent(data);
-    screenWidth = std::min(screenWidth, extent.Right);
-    screenHeight = std::min(screenHeight, extent.Bottom);
+    screenWidth = std::min<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
+    screenHeight = std::min<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
   }
   const std::int64_t width = std::max<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
   const std::int64_t height = std::max<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
