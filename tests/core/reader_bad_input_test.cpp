@@ -238,6 +238,11 @@ std::vector<TBadCase> Cases() {
   cases.push_back({"jpeg_arithmetic_claiming_16384_square", "bad.jpg",
                    [] { return test::MakeArithmeticJpegClaiming(16384, 16384); }});
   cases.push_back({"tiff_blank_g4_16384_square", "bad.tif", [] { return test::MakeBlankG4Tiff(16384, 16384); }});
+  cases.push_back({"avi_claiming_16384_square", "bad.avi", [] {
+                     TBytes b = ValidAvi();
+                     AviClaimSize(b, 16384, 16384);
+                     return b;
+                   }});
   cases.push_back({"avi_without_video_stream", "bad.avi", [] { return test::MakeAvi({}); }});
   cases.push_back({"ico_entry_past_file_end", "bad.ico", [] {
                      TBytes b = ValidIco();

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -46,6 +47,7 @@ AVFrame* MakeFrame(const TAviFixture& f, const std::vector<std::uint8_t>& bgr, A
 }  // namespace
 
 std::vector<std::uint8_t> MakeAvi(const TAviFixture& f) {
+  av_log_set_level(AV_LOG_QUIET);  // the muxer's notes are not test output
   TScratchDir dir;
   const std::string path = (dir / "fixture.avi").string();
   AVFormatContext* format = nullptr;

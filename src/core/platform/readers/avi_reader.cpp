@@ -31,6 +31,12 @@ constexpr int kIoBufferSize = 32768;
 // Packets read while looking for the first decodable frame: far more than any
 // codec's delay, few enough that a file of empty packets ends quickly.
 constexpr int kMaxPackets = 4096;
+// Video codecs can code a flat frame of any size in a few bytes, so no sound
+// bound follows from the data. Past kFreeAviPixels a frame needs at least a
+// byte of file per kMaxAviPixelsPerByte pixels: a real film is far larger,
+// and a 16384 x 16384 claim then needs 64 KB.
+constexpr std::uint64_t kFreeAviPixels = std::uint64_t(1) << 22;
+constexpr std::uint64_t kMaxAviPixelsPerByte = 4096;
 
 // The memory file libavformat reads.
 struct TAviSource {
@@ -174,6 +180,9 @@ TBitmap DecodeAvi(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   if (stream < 0 || !decoder) Fail("unsupported AVI video codec");
   const AVCodecParameters* par = format->streams[stream]->codecpar;
   CheckPictureSize(par->width, par->height);
+  const std::uint64_t pixels = std::uint64_t(par->width) * std::uint64_t(par->height);
+  if (pixels > kFreeAviPixels && pixels / kMaxAviPixelsPerByte > data.size())
+    Fail("AVI header claims more pixel data than the file holds");
 
   std::unique_ptr<AVCodecContext, TCodecDeleter> codec(avcodec_alloc_context3(decoder));
   if (!codec) throw std::bad_alloc();
