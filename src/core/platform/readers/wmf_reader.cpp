@@ -24,6 +24,8 @@ namespace {
 
 constexpr std::uint8_t kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
 constexpr double kDotsPerInch = 96.0;
+constexpr std::size_t kPlaceableSize = 22;
+constexpr std::size_t kHeaderSize = 18;
 
 bool IsPlainHeader(std::span<const std::uint8_t> d) {
   if (d.size() < 18) return false;
@@ -36,10 +38,21 @@ struct TWmfDeleter {
   void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
 
+// libwmf allocates its record buffer from the header's largest-record field
+// before reading any record; a field larger than the file is a lie.
+void CheckHeader(std::span<const std::uint8_t> data) {
+  const std::size_t at = StartsWith(data, kPlaceableKey) ? kPlaceableSize : 0;
+  if (data.size() < at + kHeaderSize) Fail("truncated WMF header");
+  const std::uint64_t maxRecordWords = std::uint64_t(data[at + 12]) | (std::uint64_t(data[at + 13]) << 8) |
+                                       (std::uint64_t(data[at + 14]) << 16) | (std::uint64_t(data[at + 15]) << 24);
+  if (maxRecordWords * 2 > data.size()) Fail("corrupt WMF header: records larger than the file");
+}
+
 }  // namespace
 
 TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TReadOptions& options) {
   if (!StartsWith(data, kPlaceableKey) && !IsPlainHeader(data)) Fail("not a WMF file");
+  CheckHeader(data);
 
   wmfAPI_Options apiOptions{};
   apiOptions.function = wmf_gd_function;
