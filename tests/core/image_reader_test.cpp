@@ -38,9 +38,11 @@ std::string ErrorOf(const std::function<void()>& read) {
 TEST(ImageReader, KnowsRegisteredExtensionsCaseInsensitively) {
   for (const char* name : {"a.jpg", "b.JPEG", "c.Jpe", "d.png", "e.TIF", "f.tiff", "g.gif",
                            "h.bmp", "i.DIB", "j.rle", "k.pbm", "l.pgm", "m.ppm", "n.pxm",
-                           "dir.with.dots/o.PNG"})
+                           "dir.with.dots/o.PNG", "p.pcx", "q.ICO", "r.cur", "s.tga",
+                           "t.targa", "u.vda", "v.icb", "w.vst", "x.pix", "y.avi",
+                           "z.WMF", "aa.emf"})
     EXPECT_TRUE(HasImageReader(name)) << name;
-  for (const char* name : {"a.pcx", "b", "c.", "png", "dir.png/file", "d.jpgx"})
+  for (const char* name : {"a.xyz", "b", "c.", "png", "dir.png/file", "d.jpgx"})
     EXPECT_FALSE(HasImageReader(name)) << name;
 }
 
@@ -71,7 +73,8 @@ TEST_P(WrongContent, PngBytesUnderOtherExtensionAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WrongContent,
-                         ::testing::Values("p.jpg", "p.tif", "p.gif", "p.bmp", "p.ppm"));
+                         ::testing::Values("p.jpg", "p.tif", "p.gif", "p.bmp", "p.ppm", "p.pcx",
+                                           "p.tga", "p.ico", "p.cur", "p.avi", "p.wmf", "p.emf"));
 
 TEST(ImageReader, FileIsReadFromDisk) {
   test::TScratchDir dir;

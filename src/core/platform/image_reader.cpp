@@ -1,7 +1,10 @@
 #include "core/platform/image_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,8 +21,20 @@ std::string Named(std::string_view fileName, const std::string& reason) {
   return std::string(fileName) + ": " + reason;
 }
 
-struct TFileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+// Owns an open file descriptor.
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  explicit operator bool() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
 };
 
 using TFileBuffer = std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter>;
@@ -50,6 +65,9 @@ TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
     throw EInvalidGraphic(Named(fileName, "not enough memory to decode the picture"));
   } catch (const std::length_error&) {
     throw EInvalidGraphic(Named(fileName, "not enough memory to decode the picture"));
+  } catch (const std::exception& e) {
+    // Library failures of any other kind still name the file.
+    throw EInvalidGraphic(Named(fileName, e.what()));
   }
 }
 
@@ -57,25 +75,31 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
                       const TReadOptions& options) {
   const std::string name = path.string();
   if (!readers::FindDecoder(name)) throw EInvalidGraphic(Named(name, "Unsupported file type"));
-  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(name.c_str(), "rb"));
+  // Non-blocking, so that a named pipe cannot hold the open; the descriptor
+  // is then checked to be a regular file before a byte is read. Devices such
+  // as /dev/zero never end, and a pipe or socket has no size to bound by.
+  TFileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file) throw EInvalidGraphic(Named(name, std::strerror(errno)));
-  // One read into a buffer of the file's size (plus a byte to notice a file
-  // that grew meanwhile), not chunks appended to a growing vector: a 36 MB
-  // picture is then neither cleared first nor copied on every growth.
-  std::error_code sizeError;
-  const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
-  std::size_t capacity = sizeError ? std::size_t(65536) : std::size_t(fileSize) + 1;
-  TFileBuffer buffer = AllocateFileBuffer(capacity);
-  std::size_t size = 0;
-  for (;;) {
-    size += std::fread(buffer.get() + size, 1, capacity - size, file.get());
-    if (size < capacity || std::ferror(file.get())) break;
-    TFileBuffer bigger = AllocateFileBuffer(capacity * 2);
-    std::memcpy(bigger.get(), buffer.get(), size);
-    buffer = std::move(bigger);
-    capacity *= 2;
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
+  if (!S_ISREG(info.st_mode)) throw EInvalidGraphic(Named(name, "not a regular file"));
+  // One read into a buffer of the file's size, never more: a file that grows
+  // meanwhile is read as it was when opened.
+  const std::size_t fileSize = std::size_t(info.st_size);
+  TFileBuffer buffer;
+  try {
+    buffer = AllocateFileBuffer(fileSize);
+  } catch (const std::bad_alloc&) {
+    throw EInvalidGraphic(Named(name, "not enough memory to read the file"));
   }
-  if (std::ferror(file.get())) throw EInvalidGraphic(Named(name, std::strerror(errno)));
+  std::size_t size = 0;
+  while (size < fileSize) {
+    const ssize_t n = ::read(file.Get(), buffer.get() + size, fileSize - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
+    if (n == 0) break;  // the file shrank since fstat
+    size += std::size_t(n);
+  }
   const std::span<const std::uint8_t> bytes(buffer.get(), size);
   return ReadImage(bytes, name, params, options);
 }

@@ -17,10 +17,11 @@ namespace {
 
 constexpr std::uint8_t kBmpMagic[] = {'B', 'M'};
 
-// Extracts one channel through its mask and scales it to 8 bits.
+// Extracts one channel through its mask and scales it to 8 bits. The masks
+// of 16- and 32-bit pictures are never empty (bmp_format.cpp checks them).
 struct TChannel {
   explicit TChannel(std::uint32_t mask)
-      : Mask(mask), Shift(std::countr_zero(mask)), Max((mask >> Shift)) {}
+      : Mask(mask), Shift(std::countr_zero(mask)), Max(mask >> Shift) {}
   std::uint8_t operator()(std::uint32_t pixel) const {
     return std::uint8_t((std::uint64_t((pixel & Mask) >> Shift) * 255 + Max / 2) / Max);
   }
@@ -68,26 +69,31 @@ TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
                         std::size_t stride, TRowProgress& progress) {
   // Every pixel of every row is written below.
   TBitmap bmp = TBitmap::Uninitialized(h.Width, h.Height, 24);
+  if (h.BitCount == 24) {
+    // Stored exactly as the bitmap keeps it; 24-bit files have no masks.
+    for (int y = 0; y < h.Height; ++y) {
+      const std::uint8_t* src = data.data() + h.PixelOffset + stride * SourceRow(h, y);
+      std::copy(src, src + std::size_t(h.Width) * 3, bmp.Row(y));
+      progress.Update(y + 1);
+    }
+    return bmp;
+  }
   const TChannel red(h.RedMask), green(h.GreenMask), blue(h.BlueMask);
   for (int y = 0; y < h.Height; ++y) {
     const std::uint8_t* src = data.data() + h.PixelOffset + stride * SourceRow(h, y);
     std::uint8_t* dst = bmp.Row(y);
-    if (h.BitCount == 24) {
-      std::copy(src, src + std::size_t(h.Width) * 3, dst);
-    } else {
-      for (int x = 0; x < h.Width; ++x, dst += 3) {
-        std::uint32_t pixel;
-        if (h.BitCount == 16) {
-          pixel = std::uint32_t(src[2 * x] | (src[2 * x + 1] << 8));
-        } else {
-          const std::uint8_t* p = src + 4 * std::size_t(x);
-          pixel = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                  (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-        }
-        dst[0] = blue(pixel);
-        dst[1] = green(pixel);
-        dst[2] = red(pixel);
+    for (int x = 0; x < h.Width; ++x, dst += 3) {
+      std::uint32_t pixel;
+      if (h.BitCount == 16) {
+        pixel = std::uint32_t(src[2 * x] | (src[2 * x + 1] << 8));
+      } else {
+        const std::uint8_t* p = src + 4 * std::size_t(x);
+        pixel = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
       }
+      dst[0] = blue(pixel);
+      dst[1] = green(pixel);
+      dst[2] = red(pixel);
     }
     progress.Update(y + 1);
   }

@@ -8,7 +8,8 @@
 // Pixels of a run that crosses the row end are dropped (encoders use such runs
 // to cover the row padding). A run below the last row, a move outside the
 // picture, an index outside the colour table, or data that ends without "end
-// of bitmap" is refused.
+// of bitmap" is refused, and so is a large picture the stream leaves almost
+// entirely uncovered (CheckCoverage).
 #include <algorithm>
 #include <vector>
 
@@ -59,13 +60,30 @@ class TRleCanvas {
   std::vector<std::uint8_t> covered_;
 };
 
-}  // namespace
+// Counts the pixels the stream reaches, for the size bound below.
+class TRleCoverage {
+ public:
+  explicit TRleCoverage(const TBmpHeader& h) : h_(h) {}
 
-TBitmap DecodeBmpRle(std::span<const std::uint8_t> data, const TBmpHeader& h,
-                     TColor background, const TPercentProgress& onProgress) {
+  int X = 0;
+  int Y = 0;
+  std::uint64_t Covered = 0;
+
+  void Put(int) {
+    if (Y >= h_.Height) Fail("BMP RLE run leaves the picture");
+    if (X < h_.Width) ++Covered;
+    ++X;
+  }
+
+ private:
+  const TBmpHeader& h_;
+};
+
+// Follows the RLE stream, handing every pixel index to `sink` (which tracks
+// the position) and `onRow` the number of rows finished.
+template <typename TSink, typename TOnRow>
+void WalkRle(std::span<const std::uint8_t> data, const TBmpHeader& h, TSink& sink, TOnRow onRow) {
   const bool rle4 = h.Compression == kBiRle4;
-  TRleCanvas canvas(h);
-  TRowProgress progress(onProgress, h.Height);
   std::size_t pos = h.PixelOffset;
   auto next = [&]() -> int {
     if (pos >= data.size()) Fail("truncated BMP RLE data");
@@ -76,34 +94,56 @@ TBitmap DecodeBmpRle(std::span<const std::uint8_t> data, const TBmpHeader& h,
     const int value = next();
     if (count > 0) {
       for (int i = 0; i < count; ++i)
-        canvas.Put(rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+        sink.Put(rle4 ? ((i & 1) ? value & 0x0F : value >> 4) : value);
       continue;
     }
     if (value == 0) {  // end of line
-      canvas.X = 0;
-      ++canvas.Y;
-      progress.Update(canvas.Y);
+      sink.X = 0;
+      ++sink.Y;
+      onRow(sink.Y);
     } else if (value == 1) {  // end of bitmap
-      break;
+      return;
     } else if (value == 2) {  // delta
-      canvas.X += next();
-      canvas.Y += next();
-      if (canvas.X > h.Width || canvas.Y > h.Height ||
-          (canvas.Y == h.Height && canvas.X > 0))
+      sink.X += next();
+      sink.Y += next();
+      if (sink.X > h.Width || sink.Y > h.Height || (sink.Y == h.Height && sink.X > 0))
         Fail("BMP RLE move leaves the picture");
-      progress.Update(canvas.Y);
+      onRow(sink.Y);
     } else {  // literal pixels
       const int bytes = rle4 ? (value + 1) / 2 : value;
+      if (pos + std::size_t(bytes) > data.size()) Fail("truncated BMP RLE data");
       for (int i = 0; i < value; ++i) {
-        const int b = (pos + std::size_t(i / (rle4 ? 2 : 1)) < data.size())
-                          ? data[pos + std::size_t(i / (rle4 ? 2 : 1))]
-                          : -1;
-        if (b < 0) Fail("truncated BMP RLE data");
-        canvas.Put(rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
+        const int b = data[pos + std::size_t(rle4 ? i / 2 : i)];
+        sink.Put(rle4 ? ((i & 1) ? b & 0x0F : b >> 4) : b);
       }
       pos += std::size_t(bytes + (bytes & 1));
     }
   }
+}
+
+// Pixels the runs never reach show the background, so a tiny stream could
+// claim the largest picture (a file that ends at once covers nothing). Past
+// kFreeRlePixels the stream must reach at least one pixel in kMaxUncoveredShare.
+constexpr std::uint64_t kFreeRlePixels = std::uint64_t(1) << 20;
+constexpr std::uint64_t kMaxUncoveredShare = 64;
+
+void CheckCoverage(std::span<const std::uint8_t> data, const TBmpHeader& h) {
+  const std::uint64_t area = std::uint64_t(h.Width) * std::uint64_t(h.Height);
+  if (area <= kFreeRlePixels) return;
+  TRleCoverage coverage(h);
+  WalkRle(data, h, coverage, [](int) {});
+  if (coverage.Covered * kMaxUncoveredShare < area)
+    Fail("BMP RLE data covers too little of the picture its header claims");
+}
+
+}  // namespace
+
+TBitmap DecodeBmpRle(std::span<const std::uint8_t> data, const TBmpHeader& h,
+                     TColor background, const TPercentProgress& onProgress) {
+  CheckCoverage(data, h);
+  TRleCanvas canvas(h);
+  TRowProgress progress(onProgress, h.Height);
+  WalkRle(data, h, canvas, [&](int rows) { progress.Update(rows); });
   progress.Update(h.Height);
   return canvas.Finish(background);
 }

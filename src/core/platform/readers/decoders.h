@@ -26,5 +26,17 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodeAvi(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
+TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 
 }  // namespace plumvex::readers

@@ -1,7 +1,8 @@
 // GIF decoder over giflib, reading the first image only.
 //
 // The picture has the size of the logical screen (grown to hold the frame if
-// the frame sticks out). Pixels outside the frame and transparent pixels take
+// the frame sticks out; a very large screen is cut to the frame's edges, see
+// kFreeScreenPixels). Pixels outside the frame and transparent pixels take
 // the reader's background colour. The result is 8 bits with the frame's
 // colour table when the background colour is not needed, is already in the
 // table, or fits as one more entry; only a full 256-entry table that lacks
@@ -93,6 +94,14 @@ std::vector<int> RowOrder(int height, bool interlaced) {
   return order;
 }
 
+// The logical screen may be larger than the frame, leaving background around
+// it; a 35-byte file could so ask for the largest picture. A screen beyond
+// kFreeScreenPixels is cut to the first frame's right and bottom edges: that
+// frame is all this reader shows, and its size is bounded by its data.
+// (Later frames are no bound: their headers cost a few bytes each and need
+// not be followed by any pixel data.)
+constexpr std::uint64_t kFreeScreenPixels = std::uint64_t(1) << 20;
+
 // Chooses the output form once the frame's indices are known.
 TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
                 std::vector<TColor> palette, TColor background) {
@@ -150,8 +159,14 @@ TBitmap DecodeGif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   const GifImageDesc& frame = gif->Image;
   CheckPictureSize(frame.Width, frame.Height);
   if (frame.Left < 0 || frame.Top < 0) Fail("corrupt GIF frame position");
-  const std::int64_t width = std::max<std::int64_t>(gif->SWidth, std::int64_t(frame.Left) + frame.Width);
-  const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t(frame.Top) + frame.Height);
+  std::int64_t screenWidth = gif->SWidth, screenHeight = gif->SHeight;
+  if (std::uint64_t(std::max(screenWidth, std::int64_t(0))) * std::uint64_t(std::max(screenHeight, std::int64_t(0))) >
+      kFreeScreenPixels) {
+    screenWidth = std::min<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
+    screenHeight = std::min<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
+  }
+  const std::int64_t width = std::max<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
+  const std::int64_t height = std::max<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
   CheckPictureSize(width, height);
   if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) >
       (data.size() - src.Position + 1) * kMaxLzwPixelsPerByte)

@@ -81,13 +81,26 @@ void CollectMarkers(TJpegDecodeState& s, bool skipFirstApp0) {
 
 // With Huffman coding every MCU costs at least one bit (the DC code of its
 // first block), so a header that needs more than the file holds is refused
-// before the picture buffer exists. Arithmetic coding has no such floor.
+// before the picture buffer exists.
+//
+// Arithmetic coding has no such floor: a flat picture costs almost nothing,
+// and the decoder feeds itself zeros once the data ends, so 127 bytes can
+// claim the largest picture. Such files get a policy bound instead: past
+// kFreeArithmeticPixels, at least one byte per kMaxArithmeticMcusPerByte MCUs.
+constexpr std::uint64_t kFreeArithmeticPixels = std::uint64_t(1) << 20;
+constexpr std::uint64_t kMaxArithmeticMcusPerByte = 64;
+
 void CheckDataSize(const jpeg_decompress_struct& info, std::size_t fileSize) {
-  if (info.arith_code) return;
   const std::uint64_t mcuWidth = 8 * std::uint64_t(std::max(info.max_h_samp_factor, 1));
   const std::uint64_t mcuHeight = 8 * std::uint64_t(std::max(info.max_v_samp_factor, 1));
   const std::uint64_t mcus = ((info.image_width + mcuWidth - 1) / mcuWidth) *
                              ((info.image_height + mcuHeight - 1) / mcuHeight);
+  if (info.arith_code) {
+    const std::uint64_t pixels = std::uint64_t(info.image_width) * info.image_height;
+    if (pixels > kFreeArithmeticPixels && mcus / kMaxArithmeticMcusPerByte > fileSize)
+      Fail("JPEG header claims more pixel data than the file holds");
+    return;
+  }
   if (mcus / 8 > fileSize) Fail("JPEG header claims more pixel data than the file holds");
 }
 

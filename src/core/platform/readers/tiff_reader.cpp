@@ -185,7 +185,7 @@ TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColo
 // The most one byte of strip data can expand to under each codec (LZW: a
 // code of at least 9 bits emits at most 4096 bytes). A header that needs more
 // than the file can hold is refused before the picture buffers exist. Codecs
-// not listed (CCITT, JPEG, ...) have no simple bound and are not checked.
+// not listed (JPEG, ...) have no simple bound and get a policy one below.
 std::uint64_t MaxExpansion(std::uint16_t compression) {
   switch (compression) {
     case COMPRESSION_NONE: return 1;
@@ -197,19 +197,56 @@ std::uint64_t MaxExpansion(std::uint16_t compression) {
   }
 }
 
+// CCITT codes a row that repeats the one above in a single bit, whatever its
+// width: every row costs at least one bit, but a blank page of the largest
+// size fits in 2 KB. Beyond kFreeCcittPixels (twice a blank A3 page at 600 dpi) a
+// picture must bring at least one byte per kMaxCcittPixelsPerByte pixels.
+constexpr std::uint64_t kFreeCcittPixels = std::uint64_t(1) << 27;
+constexpr std::uint64_t kMaxCcittPixelsPerByte = 8192;
+
+// Codecs without a known expansion bound: past 4 megapixels, at least one
+// byte per 4096 pixels.
+constexpr std::uint64_t kFreeUnboundedPixels = std::uint64_t(1) << 22;
+constexpr std::uint64_t kMaxUnboundedPixelsPerByte = 4096;
+
+bool IsCcitt(std::uint16_t compression) {
+  return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+         compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
+
 void CheckDataSize(TIFF* tif, int height) {
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  const std::uint64_t fileSize = TIFFGetSizeProc(tif)(TIFFClientdata(tif));
+  if (IsCcitt(compression)) {
+    std::uint32_t width = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (std::uint64_t(height) > fileSize * 8 ||
+        (pixels > kFreeCcittPixels && pixels / kMaxCcittPixelsPerByte > fileSize))
+      Fail("TIFF header claims more pixel data than the file holds");
+    return;
+  }
+  if (!TIFFIsCODECConfigured(compression)) Fail("unsupported TIFF compression " + std::to_string(compression));
   const std::uint64_t ratio = MaxExpansion(compression);
-  if (ratio == 0 || TIFFIsTiled(tif)) return;
+  if (ratio == 0) {
+    // JPEG, ZSTD, LZMA and the rest have no simple bound either: the policy
+    // of the other unbounded coders applies.
+    std::uint32_t width = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (pixels > kFreeUnboundedPixels && pixels / kMaxUnboundedPixelsPerByte > fileSize)
+      Fail("TIFF header claims more pixel data than the file holds");
+    return;
+  }
+  if (TIFFIsTiled(tif)) return;
   const tmsize_t scanline = TIFFScanlineSize(tif);
   std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
   const std::uint64_t needed = std::uint64_t(std::max<tmsize_t>(scanline, 0)) * height *
                                (planar == PLANARCONFIG_SEPARATE ? samples : 1);
-  if (needed > TIFFGetSizeProc(tif)(TIFFClientdata(tif)) * ratio)
-    Fail("TIFF header claims more pixel data than the file holds");
+  if (needed > fileSize * ratio) Fail("TIFF header claims more pixel data than the file holds");
 }
 
 }  // namespace
