@@ -26,5 +26,9 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeWebp(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options);
+TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options);
 
 }  // namespace plumvex::readers

@@ -8,7 +8,7 @@
 namespace plumvex::readers {
 namespace {
 
-constexpr std::array<TReaderEntry, 14> kReaders{{
+constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"jpg", DecodeJpeg},
     {"jpeg", DecodeJpeg},
     {"jpe", DecodeJpeg},
@@ -23,7 +23,9 @@ constexpr std::array<TReaderEntry, 14> kReaders{{
     {"pgm", DecodePnm},
     {"ppm", DecodePnm},
     {"pxm", DecodePnm},
-}};
+    {"webp", DecodeWebp},
+    {"avif", DecodeAvif},
+});
 
 // The extension after the last dot of the last path component, lower-cased.
 std::string LowerExtension(std::string_view fileName) {
