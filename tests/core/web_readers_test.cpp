@@ -4,6 +4,7 @@
 
 #include <avif/avif.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <string>
 #include <vector>
@@ -93,6 +94,46 @@ INSTANTIATE_TEST_SUITE_P(Formats, TransparentPicture,
                          ::testing::Values(TAlphaCase{"Webp", LosslessWebpWithAlpha, "a.webp"},
                                            TAlphaCase{"Avif", AvifWithAlpha, "a.avif"}),
                          [](const auto& info) { return info.param.Name; });
+
+// Two 6x4 frames, red then blue: an animated file reads as its first frame.
+Bytes AnimatedWebp() {
+  WebPAnimEncoderOptions options;
+  EXPECT_TRUE(WebPAnimEncoderOptionsInit(&options));
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(6, 4, &options);
+  WebPConfig config;
+  WebPConfigInit(&config);
+  config.lossless = 1;
+  int timestamp = 0;
+  for (const std::uint32_t argb : {0xFFFF0000u, 0xFF0000FFu}) {
+    WebPPicture frame;
+    WebPPictureInit(&frame);
+    frame.use_argb = 1;
+    frame.width = 6;
+    frame.height = 4;
+    WebPPictureAlloc(&frame);
+    for (int i = 0; i < 6 * 4; ++i) frame.argb[i] = argb;
+    EXPECT_TRUE(WebPAnimEncoderAdd(encoder, &frame, timestamp, &config));
+    WebPPictureFree(&frame);
+    timestamp += 100;
+  }
+  WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr);
+  WebPData data;
+  WebPDataInit(&data);
+  EXPECT_TRUE(WebPAnimEncoderAssemble(encoder, &data));
+  Bytes file(data.bytes, data.bytes + data.size);
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
+  return file;
+}
+
+TEST(WebpReader, AnimationReadsAsFirstFrame) {
+  TIOParamsVals params;
+  const TBitmap b = ReadImage(AnimatedWebp(), "anim.webp", params);
+  ASSERT_EQ(b.Width(), 6);
+  ASSERT_EQ(b.Height(), 4);
+  EXPECT_EQ(b.PixelColor(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(b.PixelColor(5, 3), RGB(255, 0, 0));
+}
 
 // A VP8X header announcing an animation on a 20000x20000 canvas: more than
 // the 2^28 pixels any reader accepts, refused before a canvas is allocated.
