@@ -7,7 +7,8 @@
 #   AVIF: quality 60 = quantizer 25 for min and max, speed 8, 4:2:0, 8 bits,
 #         full range, all cores for both.
 # Runs alternate between the two tools; the best of $runs is kept, in CPU
-# seconds (user + system) and in wall seconds. Prints ratios and file sizes.
+# seconds (user + system) and in wall seconds. Prints ratios, file sizes and
+# whether the two files are byte for byte the same.
 # Usage: bench/web_formats_vs_peers.sh BUILD_FOLDER
 set -euo pipefail
 build=${1:-build-bench}
@@ -32,7 +33,7 @@ runs=${RUNS:-3}
 
 # One run: prints "cpu wall" seconds.
 timed() {
-  { TIMEFORMAT='%3U %3S %3R'; time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ printf "%.3f %.3f", $1 + $2, $3 }'
+  { TIMEFORMAT='%3U %3S %3R'; time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ printf "%.3f %.3f\n", $1 + $2, $3 }'
 }
 
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
@@ -51,9 +52,11 @@ compare() {
     read -r c w < <(timed "${ours[@]}");   oc=$(min "$oc" "$c"); ow=$(min "$ow" "$w")
     read -r c w < <(timed "${theirs[@]}"); tc=$(min "$tc" "$c"); tw=$(min "$tw" "$w")
   done
-  printf '%-16s ours %6.3f s CPU %6.3f s wall %9d bytes | peer %6.3f s CPU %6.3f s wall %9d bytes | ratio CPU %.2f wall %.2f\n' \
+  local same=differ
+  cmp -s "$ours_file" "$theirs_file" && same=identical
+  printf '%-16s ours %6.3f s CPU %6.3f s wall %9d bytes | peer %6.3f s CPU %6.3f s wall %9d bytes | ratio CPU %.2f wall %.2f | files %s\n' \
     "$label" "$oc" "$ow" "$(stat -c %s "$ours_file")" "$tc" "$tw" "$(stat -c %s "$theirs_file")" \
-    "$(awk -v a="$oc" -v b="$tc" 'BEGIN { print a / b }')" "$(awk -v a="$ow" -v b="$tw" 'BEGIN { print a / b }')"
+    "$(awk -v a="$oc" -v b="$tc" 'BEGIN { print a / b }')" "$(awk -v a="$ow" -v b="$tw" 'BEGIN { print a / b }')" "$same"
 }
 
 in="$work/photo.png"
