@@ -121,6 +121,25 @@ TEST(WebFormats, AbortFromProgressWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "stopped.webp"));
 }
 
+// WebP holds at most 16383 pixels a side: a wider picture is refused with a
+// reason, and the file already at that name is left as it was.
+TEST(WebFormats, TooWideForWebpKeepsTheExistingFile) {
+  test::TScratchDir dir;
+  const Bytes earlier = {'o', 'l', 'd'};
+  test::WriteAll(dir / "wide.webp", earlier);
+  TBitmap wide(16384, 1, 24);
+  TImageEnIO io;
+  io.AttachBitmap(&wide);
+  try {
+    io.SaveToFile(dir / "wide.webp");
+    FAIL() << "no error";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(std::string(e.what()).find("16383"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(io.Aborting);
+  EXPECT_EQ(test::ReadAll(dir / "wide.webp"), earlier);
+}
+
 // --- Metadata -------------------------------------------------------------
 
 // A small EXIF block (little-endian TIFF header, one empty IFD) and a profile
