@@ -11,6 +11,7 @@
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
+#include "core/writers/avif_writer.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
 #include "support/test_files.h"
@@ -88,6 +89,17 @@ TEST_P(WebFormatRoundTrip, SameSettingsWriteTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebFormatRoundTrip, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.Name; });
+
+// Quality maps onto the AV1 quantizer as later libavif releases map their own
+// quality setting, so the same number means the same file with either; the
+// benchmark's avifenc settings rely on 60 giving 25.
+TEST(AvifWriter, QualityMapsOntoTheQuantizer) {
+  EXPECT_EQ(AvifQuantizerForQuality(100), 0);
+  EXPECT_EQ(AvifQuantizerForQuality(60), 25);
+  EXPECT_EQ(AvifQuantizerForQuality(0), 63);
+  EXPECT_EQ(AvifQuantizerForQuality(-5), 63);
+  EXPECT_EQ(AvifQuantizerForQuality(250), 0);
+}
 
 // A 1-bit picture is written through a 24-bit copy and comes back black and
 // white, whatever the format.
