@@ -1,7 +1,8 @@
 #pragma once
 // TIOParamsVals: the parameter record that readers fill and writers read.
 // Readers set the resolution (and, for JPEG, the marker list) of the file they
-// read; the JPEG and PNG writers take their settings from here.
+// read; the writers take their settings from here. The marker list is also how
+// EXIF and ICC metadata of a WebP or AVIF source travel (picture_metadata.h).
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,20 @@ struct TIOParamsVals {
   // PNG writer fields.
   int PngFilter = 2;       // row filter code the pipelines set (Paeth is always used)
   int PngCompression = 7;  // zlib level
+
+  // WebP writer fields.
+  int WebpQuality = 75;       // 0..100, lossy quality (in lossless mode: effort spent)
+  bool WebpLossless = false;
+  int WebpMethod = 4;         // 0..6, effort: slower gives smaller files
+
+  // AVIF writer fields.
+  int AvifQuality = 60;       // 0..100
+  int AvifSpeed = 8;          // 0 slowest .. 10 fastest
+  bool AvifChroma444 = false; // 4:4:4 instead of 4:2:0 chroma
+
+  // When false, writers leave the source's EXIF, ICC profile and (JPEG)
+  // COM/APPn segments out of the file.
+  bool KeepMetadata = true;
 
   // Resolution in dots per inch, written as 16-bit values by the JPEG writer.
   int DpiX = 0;

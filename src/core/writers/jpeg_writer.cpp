@@ -159,9 +159,10 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   if (params.JpegProgressive) jpeg_simple_progression(&cinfo);
 
   jpeg_start_compress(&cinfo, TRUE);
-  for (const TJpegMarker& marker : params.JpegMarkers)
-    jpeg_write_marker(&cinfo, marker.Code, marker.Data.data(),
-                      static_cast<unsigned int>(marker.Data.size()));
+  if (params.KeepMetadata)
+    for (const TJpegMarker& marker : params.JpegMarkers)
+      jpeg_write_marker(&cinfo, marker.Code, marker.Data.data(),
+                        static_cast<unsigned int>(marker.Data.size()));
 
   // The per-row share is worked out in extended precision and kept as a double,
   // and the product is formed in extended precision again: that is what makes

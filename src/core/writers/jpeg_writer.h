@@ -5,9 +5,10 @@
 // density_unit = 1 with X/Y_density = DpiX/DpiY (16 bits); dct_method;
 // optimize_coding; smoothing_factor; jpeg_set_quality(JpegQuality,
 // force_baseline TRUE); jpeg_simple_progression when JpegProgressive;
-// jpeg_start_compress(TRUE); every JpegMarkers entry in list order; then one row
-// per jpeg_write_scanlines call, top row first, as R,G,B samples (libjpeg-turbo
-// takes the bitmap's own B,G,R rows through JCS_EXT_BGR, with the same result).
+// jpeg_start_compress(TRUE); every JpegMarkers entry in list order (none when
+// KeepMetadata is false); then one row per jpeg_write_scanlines call, top row
+// first, as R,G,B samples (libjpeg-turbo takes the bitmap's own B,G,R rows
+// through JCS_EXT_BGR, with the same result).
 //
 // Progress: after each row, OnProgress(trunc(RowsDone * D)) with D = 100 / height
 // held as a double (the products in extended precision), so a 3-row picture

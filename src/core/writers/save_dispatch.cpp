@@ -3,8 +3,10 @@
 #include <array>
 #include <cctype>
 
+#include "core/writers/avif_writer.h"
 #include "core/writers/jpeg_writer.h"
 #include "core/writers/png_writer.h"
+#include "core/writers/webp_writer.h"
 
 namespace plumvex {
 namespace {
@@ -16,6 +18,8 @@ constexpr std::array kWriters{
     TWriterEntry{".jpg", &WriteJpegStream},
     TWriterEntry{".jpeg", &WriteJpegStream},
     TWriterEntry{".png", &WritePngStream},
+    TWriterEntry{".webp", &WriteWebpStream},
+    TWriterEntry{".avif", &WriteAvifStream},
 };
 
 }  // namespace

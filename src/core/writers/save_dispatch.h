@@ -2,7 +2,8 @@
 // Save by extension: which stream writer a file name selects. The extension is
 // compared in lower case, so "PHOTO.JPG" selects the same writer as "photo.jpg".
 //
-// Built-in rows: ".jpg" and ".jpeg" -> WriteJpegStream; ".png" -> WritePngStream.
+// Built-in rows: ".jpg" and ".jpeg" -> WriteJpegStream; ".png" -> WritePngStream;
+// ".webp" -> WriteWebpStream; ".avif" -> WriteAvifStream.
 // Any other extension has no built-in writer; the I/O component then looks in its
 // own registrations (TImageEnIO::RegisterWriter) and otherwise writes nothing.
 #include <filesystem>

@@ -39,7 +39,7 @@ struct TFilterEntry {
 constexpr TFilterEntry kOpenFilters[] = {
     {"All graphics",
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.dib;*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;"
-     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi"},
+     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif"},
     {"TIFF Bitmap (TIF;TIFF)", "*.tif;*.tiff"},
     {"CompuServe Bitmap (GIF)", "*.gif"},
     {"JPEG Bitmap (JPG;JPEG;JPE)", "*.jpg;*.jpeg;*.jpe"},
@@ -52,6 +52,8 @@ constexpr TFilterEntry kOpenFilters[] = {
     {"Enhanced Windows Metafile (EMF)", "*.emf"},
     {"Targa Bitmap (TGA;TARGA;VDA;ICB;VST;PIX)", "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix"},
     {"Portable Pixmap, GreyMap, BitMap (PXM;PPM;PGM;PBM)", "*.pxm;*.ppm;*.pgm;*.pbm"},
+    {"WebP image (WEBP)", "*.webp"},
+    {"AVIF image (AVIF)", "*.avif"},
 };
 
 }  // namespace

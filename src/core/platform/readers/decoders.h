@@ -38,5 +38,9 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
 TBitmap DecodePcx(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options);
+TBitmap DecodeWebp(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options);
+TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options);
 
 }  // namespace plumvex::readers

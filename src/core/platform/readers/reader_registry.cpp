@@ -35,6 +35,8 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"icb", DecodeTga},
     {"vst", DecodeTga},
     {"pix", DecodeTga},
+    {"webp", DecodeWebp},
+    {"avif", DecodeAvif},
 });
 
 // The extension after the last dot of the last path component, lower-cased.

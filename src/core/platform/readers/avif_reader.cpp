@@ -1,0 +1,101 @@
+// AVIF decoder over libavif (with the AV1 decoder it picks). Any bit depth and
+// chroma layout decodes to 8-bit blue, green, red; alpha is composited over
+// the reader's background. An image sequence gives its first frame.
+//
+// Metadata: the EXIF and ICC items become JPEG segments in JpegMarkers
+// (picture_metadata.h), so that a result written from an AVIF source carries
+// them as it would from a JPEG; a file without them empties the list. The
+// resolution is not read, so DpiX/DpiY are set to 0.
+#include <avif/avif.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/platform/picture_metadata.h"
+#include "core/platform/readers/alpha_composite.h"
+#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/reader_support.h"
+
+namespace plumvex::readers {
+namespace {
+
+struct TDecoderDestroy {
+  void operator()(avifDecoder* d) const { avifDecoderDestroy(d); }
+};
+
+[[noreturn]] void FailWith(const char* what, avifResult result, const avifDecoder& decoder) {
+  if (result == AVIF_RESULT_OUT_OF_MEMORY) Fail("not enough memory to decode the picture");
+  if (result == AVIF_RESULT_TRUNCATED_DATA) Fail("truncated AVIF data");
+  std::string reason = std::string(what) + ": " + avifResultToString(result);
+  if (decoder.diag.error[0] != '\0') reason += std::string(" (") + decoder.diag.error + ")";
+  Fail(reason);
+}
+
+TPictureMetadata ReadMetadata(const avifImage& image) {
+  TPictureMetadata metadata;
+  metadata.Icc.assign(image.icc.data, image.icc.data + image.icc.size);
+  metadata.Exif.assign(image.exif.data, image.exif.data + image.exif.size);
+  static constexpr std::uint8_t kExifPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
+  if (StartsWith(metadata.Exif, kExifPrefix))
+    metadata.Exif.erase(metadata.Exif.begin(), metadata.Exif.begin() + 6);
+  return metadata;
+}
+
+}  // namespace
+
+TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options) {
+  const avifROData input{data.data(), data.size()};
+  if (!avifPeekCompatibleFileType(&input)) Fail("not an AVIF file");
+
+  std::unique_ptr<avifDecoder, TDecoderDestroy> decoder(avifDecoderCreate());
+  if (!decoder) Fail("cannot start the AVIF decoder");
+  decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+  // The decoder refuses larger pictures itself before allocating their planes.
+  decoder->imageSizeLimit = std::uint32_t(kMaxPixels);
+  avifResult result = avifDecoderSetIOMemory(decoder.get(), data.data(), data.size());
+  if (result != AVIF_RESULT_OK) FailWith("cannot read AVIF data", result, *decoder);
+  result = avifDecoderParse(decoder.get());
+  if (result != AVIF_RESULT_OK) FailWith("corrupt AVIF data", result, *decoder);
+  CheckPictureSize(decoder->image->width, decoder->image->height);
+  result = avifDecoderNextImage(decoder.get());
+  if (result != AVIF_RESULT_OK) FailWith("corrupt AVIF data", result, *decoder);
+
+  const avifImage& image = *decoder->image;
+  CheckPictureSize(image.width, image.height);
+  const int width = int(image.width);
+  const int height = int(image.height);
+  const bool alpha = image.alphaPlane != nullptr;
+  const std::size_t rowBytes = std::size_t(width) * (alpha ? 4 : 3);
+  std::vector<std::uint8_t> pixels(rowBytes * std::size_t(height));
+  avifRGBImage rgb;
+  avifRGBImageSetDefaults(&rgb, &image);
+  rgb.format = alpha ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
+  rgb.depth = 8;
+  rgb.pixels = pixels.data();
+  rgb.rowBytes = std::uint32_t(rowBytes);
+  result = avifImageYUVToRGB(&image, &rgb);
+  if (result != AVIF_RESULT_OK) FailWith("cannot convert AVIF colours", result, *decoder);
+
+  TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  TRowProgress progress(options.OnProgress, height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = pixels.data() + rowBytes * std::size_t(y);
+    if (alpha)
+      CompositeBgraRow(row, bitmap.Row(y), width, options.Background);
+    else
+      std::memcpy(bitmap.Row(y), row, rowBytes);
+    progress.Update(y + 1);
+  }
+
+  params.JpegMarkers = MarkersFromMetadata(ReadMetadata(image));
+  params.DpiX = 0;
+  params.DpiY = 0;
+  return bitmap;
+}
+
+}  // namespace plumvex::readers
