@@ -79,20 +79,14 @@ int TifCompression(const std::string& option, const std::string& text) {
 }
 
 std::vector<TBatchFileType> Types(const std::string& option, const std::string& text) {
-  static constexpr std::array<std::pair<std::string_view, TBatchFileType>, 4> kNames{
-      {{"jpg", TBatchFileType::JPG},
-       {"gif", TBatchFileType::GIF},
-       {"png", TBatchFileType::PNG},
-       {"tif", TBatchFileType::TIF}}};
   std::vector<TBatchFileType> types;
   for (const std::string& part : SplitCommas(text)) {
-    const auto it = std::find_if(kNames.begin(), kNames.end(),
-                                 [&](const auto& n) { return n.first == Lower(part); });
-    if (it == kNames.end())
+    const TFormatDescriptor* format = FindFormat(Lower(part));
+    if (!format)
       throw EUsageError(option + " must be a comma-separated list of jpg, gif, png, tif (got \"" +
                         text + "\")");
-    if (std::find(types.begin(), types.end(), it->second) == types.end())
-      types.push_back(it->second);
+    if (std::find(types.begin(), types.end(), format->Format) == types.end())
+      types.push_back(format->Format);
   }
   return types;
 }
@@ -278,8 +272,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       throw EUsageError("unknown option " + name + " (see --help)");
     }
   }
-  if (o.Types.empty())
-    o.Types = {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG, TBatchFileType::TIF};
+  if (o.Types.empty()) o.Types.assign(kOutputFormats.begin(), kOutputFormats.end());
   if (o.Help || o.Version) return o;
   if (!o.Files.empty() && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
   if (o.Files.empty() && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");

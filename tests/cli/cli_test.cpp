@@ -342,7 +342,7 @@ TEST(CliBatch, SettingsFileWithOverride) {
   for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::TIF}) {
     TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected};
     ASSERT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 1);
-    const std::string name = "p" + std::string(BatchExtension(type));
+    const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;
   }
 }

@@ -6,17 +6,12 @@
 
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/batch/batch_worker.h"
 #include "core/platform/image_reader.h"
-#include "core/batch/batch_paths.h"
-#include "core/pipelines/gif_pipeline.h"
-#include "core/pipelines/jpeg_pipeline.h"
-#include "core/pipelines/png_pipeline.h"
-#include "core/pipelines/tif_pipeline.h"
+#include "core/pipelines/workspace_engines.h"
 #include "support/fixture_bmp.h"
 #include "support/test_files.h"
 
@@ -107,7 +102,7 @@ std::vector<TSource> Sources() {
 // One output type with one set of settings.
 struct TSameBytesCase {
   std::string Name;
-  TBatchFileType Format;
+  TOutputFormat Format;
   std::function<void(TCompressionSettings&)> Set;
 };
 
@@ -120,15 +115,10 @@ Bytes WindowBytes(const std::filesystem::path& source, const TSameBytesCase& c,
   TIOParamsVals params;
   TBitmap picture = ReadImageFile(source, params);
   if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
-  TPGImage work;
-  work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
-  TPipelineResult result;
-  switch (c.Format) {
-    case TBatchFileType::JPG: result = RunJpegPipeline(picture, settings, temp); break;
-    case TBatchFileType::GIF: result = RunGifPipeline(picture, settings, *work.PixelGraphic(), temp); break;
-    case TBatchFileType::PNG: result = ApplyPng(picture, settings, work, temp); break;
-    case TBatchFileType::TIF: result = ApplyTif(picture, settings, work, temp, {}, FixedClock); break;
-  }
+  TWorkspaceEngines engines;
+  TPipelineTarget target(temp);
+  target.Clock = FixedClock;
+  const TPipelineResult result = engines.Run(c.Format, picture, settings, target);
   EXPECT_TRUE(result.Created) << result.Error;
   return test::ReadAll(temp);
 }
@@ -155,7 +145,7 @@ TEST_P(SameBytes, WindowAndBatchWriteIdenticalFiles) {
     SCOPED_TRACE(source.Name);
     const auto path = dir / source.Name;
     test::WriteAll(path, source.File);
-    const std::string ext(BatchExtension(c.Format));
+    const std::string ext(FormatOf(c.Format).Extension);
     const Bytes window = WindowBytes(path, c, settings, dir / ("temp" + ext));
     const Bytes batch = BatchBytes(path, c, settings, dir / ("batch" + ext));
     ASSERT_FALSE(window.empty());
@@ -163,7 +153,7 @@ TEST_P(SameBytes, WindowAndBatchWriteIdenticalFiles) {
   }
 }
 
-TSameBytesCase Case(std::string name, TBatchFileType format,
+TSameBytesCase Case(std::string name, TOutputFormat format,
                     std::function<void(TCompressionSettings&)> set) {
   return {std::move(name), format, std::move(set)};
 }
@@ -171,55 +161,55 @@ TSameBytesCase Case(std::string name, TBatchFileType format,
 INSTANTIATE_TEST_SUITE_P(
     Formats, SameBytes,
     ::testing::Values(
-        Case("JpgDefault", TBatchFileType::JPG, [](TCompressionSettings&) {}),
-        Case("JpgBaselineLowQualityNoSmoothing", TBatchFileType::JPG,
+        Case("JpgDefault", TOutputFormat::JPG, [](TCompressionSettings&) {}),
+        Case("JpgBaselineLowQualityNoSmoothing", TOutputFormat::JPG,
              [](TCompressionSettings& s) {
                s.JPG_quality = 20;
                s.JPG_smooth = 0;
                s.Progressive_JPG = false;
              }),
-        Case("Gif256", TBatchFileType::GIF, [](TCompressionSettings&) {}),
-        Case("Gif16Dithered", TBatchFileType::GIF,
+        Case("Gif256", TOutputFormat::GIF, [](TCompressionSettings&) {}),
+        Case("Gif16Dithered", TOutputFormat::GIF,
              [](TCompressionSettings& s) {
                s.GIF_colors = 3;
                s.GIF_differing = true;
              }),
-        Case("Gif2Dithered", TBatchFileType::GIF,
+        Case("Gif2Dithered", TOutputFormat::GIF,
              [](TCompressionSettings& s) {
                s.GIF_colors = 0;
                s.GIF_differing = true;
              }),
-        Case("Gif64TransparentInterlaced", TBatchFileType::GIF,
+        Case("Gif64TransparentInterlaced", TOutputFormat::GIF,
              [](TCompressionSettings& s) {
                s.GIF_colors = 5;
                s.Transparent_GIF = true;
                s.Interlaced_GIF = true;
              }),
-        Case("PngLossless", TBatchFileType::PNG, [](TCompressionSettings&) {}),
-        Case("PngReduced8Dithered", TBatchFileType::PNG,
+        Case("PngLossless", TOutputFormat::PNG, [](TCompressionSettings&) {}),
+        Case("PngReduced8Dithered", TOutputFormat::PNG,
              [](TCompressionSettings& s) {
                s.Losless_PNG = false;
                s.PNG_colors = 2;
                s.PNG_differing = true;
              }),
-        Case("PngReduced2", TBatchFileType::PNG,
+        Case("PngReduced2", TOutputFormat::PNG,
              [](TCompressionSettings& s) {
                s.Losless_PNG = false;
                s.PNG_colors = 0;
              }),
-        Case("TifBwNone", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcNone; }),
-        Case("TifBwPackBits", TBatchFileType::TIF, [](TCompressionSettings&) {}),
-        Case("TifBwG3OneD", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG3_1D; }),
-        Case("TifBwG3TwoD", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG3_2D; }),
-        Case("TifBwG4", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG4; }),
-        Case("TifColourNone", TBatchFileType::TIF,
+        Case("TifBwNone", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcNone; }),
+        Case("TifBwPackBits", TOutputFormat::TIF, [](TCompressionSettings&) {}),
+        Case("TifBwG3OneD", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG3_1D; }),
+        Case("TifBwG3TwoD", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG3_2D; }),
+        Case("TifBwG4", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_compression = tcCcittG4; }),
+        Case("TifColourNone", TOutputFormat::TIF,
              [](TCompressionSettings& s) {
                s.TIF_bw = false;
                s.TIF_compression = tcNone;
                s.TIF_xdpi = 200;
                s.TIF_ydpi = 100;
              }),
-        Case("TifColourPackBits", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_bw = false; })),
+        Case("TifColourPackBits", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_bw = false; })),
     [](const ::testing::TestParamInfo<TSameBytesCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -26,6 +26,9 @@ QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
   return action;
 }
 
+// A caption of the format table.
+QString Caption(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
 // Commands that the editing, clipboard, zoom dialog and batch work bring later:
 // present with their captions, disabled until then.
 void NotYetAvailable(QAction* action) { action->setEnabled(false); }
@@ -46,10 +49,10 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
 
   // ---- File ----
   t->Open1 = MakeAction(&form, "Open1", "&Open...", QKeySequence("Ctrl+O"));
-  t->SaveasJPG1 = MakeAction(&form, "SaveasJPG1", "Save &JPG image as...");
-  t->SaveasGIF1 = MakeAction(&form, "SaveasGIF1", "Save &GIF image as...");
-  t->SaveasPNG1 = MakeAction(&form, "SaveasPNG1", "Save &PNG image as...");
-  t->SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", "Save &TIF image as...");
+  t->SaveasJPG1 = MakeAction(&form, "SaveasJPG1", Caption(FormatOf(TOutputFormat::JPG).SaveMenuCaption));
+  t->SaveasGIF1 = MakeAction(&form, "SaveasGIF1", Caption(FormatOf(TOutputFormat::GIF).SaveMenuCaption));
+  t->SaveasPNG1 = MakeAction(&form, "SaveasPNG1", Caption(FormatOf(TOutputFormat::PNG).SaveMenuCaption));
+  t->SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", Caption(FormatOf(TOutputFormat::TIF).SaveMenuCaption));
   t->Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
   t->Exit1 = MakeAction(&form, "Exit1", "E&xit");
   QMenu* file = bar->addMenu("&File");
@@ -102,10 +105,9 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
 
   // ---- View ----
   const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1"};
-  const char* tabCaptions[] = {"&JPG image", "&GIF image", "&PNG image", "&TIF image"};
   QMenu* view = bar->addMenu("&View");
   for (int i = 0; i < 4; ++i) {
-    t->TabItems[i] = MakeAction(&form, tabNames[i], tabCaptions[i], QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+    t->TabItems[i] = MakeAction(&form, tabNames[i], Caption(FormatOf(kResultSlots[i]).ViewMenuCaption), QKeySequence(QString("Ctrl+%1").arg(i + 1)));
     view->addAction(t->TabItems[i]);
   }
   view->addSeparator();
@@ -124,8 +126,8 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   help->addActions({t->About1, t->Helptopics1, t->Webpage1});
 
   // ---- Create commands of the popup menus ----
-  const char* createCaptions[] = {"Create JPG image", "Create GIF image", "Create PNG image", "Create TIF image"};
-  for (int i = 0; i < 4; ++i) t->CreateItems[i] = MakeAction(&form, "", createCaptions[i]);
+  for (int i = 0; i < 4; ++i)
+    t->CreateItems[i] = MakeAction(&form, "", Caption(FormatOf(kResultSlots[i]).CreateCaption));
 
   // ---- Connections ----
   TViewSynchroniser* views = form.Views.get();
@@ -183,21 +185,21 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   form.addToolBar(Qt::TopToolBarArea, t->ToolBar1);
   struct TButton {
     const char* Name;
-    const char* Tip;
+    QString Tip;
     TToolGlyph Glyph;
     QAction* Command;
   };
   const TButton buttons[] = {
       {"ToolButton1", "Open...", TToolGlyph::Open, t->Open1},
-      {"ToolButton2", "Save JPG image as...", TToolGlyph::SaveJpg, t->SaveasJPG1},
-      {"ToolButton3", "Save GIF image as...", TToolGlyph::SaveGif, t->SaveasGIF1},
-      {"ToolButton4", "Save PNG image as...", TToolGlyph::SavePng, t->SaveasPNG1},
-      {"ToolButton5", "Save TIF image as...", TToolGlyph::SaveTif, t->SaveasTIFF1},
-      {nullptr, nullptr, TToolGlyph::Open, nullptr},
+      {"ToolButton2", Caption(FormatOf(TOutputFormat::JPG).SaveHint), TToolGlyph::SaveJpg, t->SaveasJPG1},
+      {"ToolButton3", Caption(FormatOf(TOutputFormat::GIF).SaveHint), TToolGlyph::SaveGif, t->SaveasGIF1},
+      {"ToolButton4", Caption(FormatOf(TOutputFormat::PNG).SaveHint), TToolGlyph::SavePng, t->SaveasPNG1},
+      {"ToolButton5", Caption(FormatOf(TOutputFormat::TIF).SaveHint), TToolGlyph::SaveTif, t->SaveasTIFF1},
+      {nullptr, {}, TToolGlyph::Open, nullptr},
       {"ToolButton17", "Undo", TToolGlyph::Undo, t->Undo1},
       {"ToolButton7", "Copy to clipboard", TToolGlyph::Copy, t->Copytoclipboard1},
       {"ToolButton8", "Paste from clipboard", TToolGlyph::Paste, t->Pastfromclipboard1},
-      {nullptr, nullptr, TToolGlyph::Open, nullptr},
+      {nullptr, {}, TToolGlyph::Open, nullptr},
       {"ToolButton10", "Mirror horizontally", TToolGlyph::MirrorHorizontal, t->Mirrorhorizontally1},
       {"ToolButton11", "Mirror vertically", TToolGlyph::MirrorVertical, t->Mirrorvertically1},
       {"ToolButton12", "Rotate left (90 degrees)", TToolGlyph::RotateLeft, t->RotateLeft[0]},
@@ -268,13 +270,12 @@ std::unique_ptr<TCommandTable> BuildCommandTable(TForm1& form) {
   QMenu* popupLeft = p1->addMenu("Rotate left");
   for (QAction* a : t->RotateLeft) PopupItem(popupLeft, a->text(), a);
   PopupItem(p1, "Change size...", t->Changesize1);
-  const char* saveCaptions[] = {"Save JPG image...", "Save GIF image...", "Save PNG image...", "Save TIF image..."};
   QAction* saveCommands[] = {t->SaveasJPG1, t->SaveasGIF1, t->SaveasPNG1, t->SaveasTIFF1};
   for (int i = 0; i < 4; ++i) {
     QMenu* menu = t->PopupMenus[i + 1];
     PopupItem(menu, "Copy to clipboard", t->Copytoclipboard1);
     PopupItem(menu, t->CreateItems[i]->text(), t->CreateItems[i]);
-    PopupItem(menu, saveCaptions[i], saveCommands[i]);
+    PopupItem(menu, Caption(FormatOf(kResultSlots[i]).SavePopupCaption), saveCommands[i]);
   }
   return t;
 }

@@ -27,7 +27,7 @@ TViewSynchroniser::TViewSynchroniser(TForm1& form) : form_(form) {}
 void TViewSynchroniser::Attach() {
   connect(form_.ImageEnView1, &TImageEnView::ViewChange, this, [this] { ImageEnView1ViewChange(); });
   for (TResultSlot slot : kResultSlots) {
-    connect(form_.ResultView(slot), &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(slot); });
+    connect(form_.ResultView(slot), &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(int(slot)); });
   }
   for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
                              form_.ImageEnView4, form_.ImageEnView5}) {
@@ -132,7 +132,7 @@ void TViewSynchroniser::ImageEnView1ViewChange() {
 void TViewSynchroniser::ResultViewChange(int slot) {
   TImageEnView* view = form_.ResultView(TResultSlot(slot));
   if (view->Zoom() > kMaxZoom) view->SetZoom(kMaxZoom);
-  if (form_.ActiveSlot() != slot || !form_.FLoaded) return;
+  if (form_.ActiveSlot() != TResultSlot(slot) || !form_.FLoaded) return;
   const int zoom = RoundHalfEven(view->Zoom());
   form_.SetStatusText(3, "Zoom: " + PercentText(zoom));
   if (!form_.Commands->Fullimage1->isChecked()) SetZoom(zoom);

@@ -38,17 +38,18 @@ void TForm1::ReportResult(TResultSlot slot) {
   const std::string original =
       FFileName == "***" ? RawSizeText(FPicture.Width(), FPicture.Height()) : FileSizeText(FFileName);
   SBar1->SetPanelText(1, "Original size: " + QString::fromStdString(original));
-  SBar1->SetPanelText(2, kSlotTexts[slot].SizeLabel + QString::fromStdString(FileSizeText(TempFile(slot))));
+  SBar1->SetPanelText(2, QString::fromUtf8(FormatOf(slot).SizeLabel) +
+                             QString::fromStdString(FileSizeText(TempFile(slot))));
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
 }
 
 void TForm1::SelectResultTab(TResultSlot slot) {
   if (FBusy) return;
   PageControl1Changing();
-  if (PageControl1->currentIndex() == slot) {
+  if (PageControl1->currentIndex() == int(FormatIndex(slot))) {
     PageControl1Change();
   } else {
-    PageControl1->setCurrentIndex(slot);  // currentChanged runs PageControl1Change
+    PageControl1->setCurrentIndex(int(FormatIndex(slot)));  // currentChanged runs PageControl1Change
   }
 }
 
