@@ -88,6 +88,9 @@ struct TScanCase {
   Bytes Buffer;
   std::size_t Start;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TScanCase& c, std::ostream* os) { *os << c.Name; }
+
 class GifCommentScan : public ::testing::TestWithParam<TScanCase> {};
 
 // The backward scan must find the 0x21 0xFE that opens the last comment and
@@ -142,6 +145,11 @@ TEST(GifCommentStrip, CutsCommentAndEndsWithTrailer) {
 struct TPercentCase {
   int Step, Max, Percent;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TPercentCase& c, std::ostream* os) {
+  *os << "Step=" << ::testing::PrintToString(c.Step) << " Max=" << ::testing::PrintToString(c.Max) << " Percent=" << ::testing::PrintToString(c.Percent);
+}
+
 class ReducePercentTable : public ::testing::TestWithParam<TPercentCase> {};
 
 // Halves go to the even neighbour; Max = 0 (one-row picture) must not fail.
@@ -158,6 +166,11 @@ struct TBranchCase {
   int ColorIndex;
   TBitCount Format;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TBranchCase& c, std::ostream* os) {
+  *os << "ColorIndex=" << ::testing::PrintToString(c.ColorIndex) << " Format=" << ::testing::PrintToString(c.Format);
+}
+
 class ReduceColoursBranch : public ::testing::TestWithParam<TBranchCase> {};
 
 // 2 colours are black and white in 1 bit; 4..16 colours a 4-bit work image,
@@ -208,6 +221,11 @@ struct TRunCase {
   int ColorIndex;
   bool Dither, Interlaced, Transparent;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TRunCase& c, std::ostream* os) {
+  *os << "ColorIndex=" << ::testing::PrintToString(c.ColorIndex) << " Dither=" << ::testing::PrintToString(c.Dither) << " Interlaced=" << ::testing::PrintToString(c.Interlaced) << " Transparent=" << ::testing::PrintToString(c.Transparent);
+}
+
 class GifPipelineRun : public ::testing::TestWithParam<TRunCase> {};
 
 // The stored file is exactly the writer's file for the reduced picture and

@@ -99,6 +99,9 @@ struct FailureCase {
   int Width;
   bool BadFolder;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.Name; }
+
 class JpegPipelineFailures : public ::testing::TestWithParam<FailureCase> {};
 
 // An encoder error or an unwritable destination leaves the result not created

@@ -79,6 +79,11 @@ TEST(PngPipeline, TwoColoursGiveBlackAndWhiteRgb) {
 }
 
 struct TColourCase { int Index; bool Dither; TBitCount Format; };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TColourCase& c, std::ostream* os) {
+  *os << "Index=" << ::testing::PrintToString(c.Index) << " Dither=" << ::testing::PrintToString(c.Dither) << " Format=" << ::testing::PrintToString(c.Format);
+}
+
 class PngReduced : public ::testing::TestWithParam<TColourCase> {};
 
 // Each colour choice must give the work format of its row and no more colours

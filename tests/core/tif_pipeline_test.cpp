@@ -58,6 +58,11 @@ class TTiffFile {
 };
 
 struct TSchemeCase { int Choice; std::uint16_t Tag; };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TSchemeCase& c, std::ostream* os) {
+  *os << "Choice=" << ::testing::PrintToString(c.Choice) << " Tag=" << ::testing::PrintToString(c.Tag);
+}
+
 class TifBlackWhite : public ::testing::TestWithParam<TSchemeCase> {};
 
 // Black-and-white mode stores 1 bit per pixel, the chosen scheme and both
