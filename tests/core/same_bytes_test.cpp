@@ -153,6 +153,41 @@ TEST_P(SameBytes, WindowAndBatchWriteIdenticalFiles) {
   }
 }
 
+// One reading of a source for several output types writes what one run per
+// type writes; an unreadable source fails every output with its reason.
+TEST(SameBytesOneRead, SeveralTypesFromOneReadingMatchOneRunPerType) {
+  TScratchDir dir;
+  const TSource source = Sources().front();
+  test::WriteAll(dir / source.Name, source.File);
+  TCompressionSettings settings;
+  std::vector<TBatchOutput> outputs;
+  for (TOutputFormat format : kOutputFormats)
+    outputs.push_back({format, (dir / ("once" + std::string(FormatOf(format).Extension))).string()});
+  TBatchWorker worker(FixedClock);
+  const auto results =
+      worker.CompressSource((dir / source.Name).string(), outputs, settings, TSourceGuard());
+  ASSERT_EQ(results.size(), outputs.size());
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    SCOPED_TRACE(outputs[i].Destination);
+    EXPECT_TRUE(results[i].Ok) << results[i].Error;
+    const auto single = dir / ("single" + std::string(FormatOf(outputs[i].Type).Extension));
+    TBatchWorker separate(FixedClock);
+    ASSERT_TRUE(separate
+                    .CompressFile((dir / source.Name).string(), single.string(), outputs[i].Type,
+                                  settings, TSourceGuard())
+                    .Ok);
+    EXPECT_EQ(test::ReadAll(outputs[i].Destination), test::ReadAll(single));
+  }
+
+  test::WriteAll(dir / "broken.bmp", {'B', 'M', 1, 2});
+  const auto failed = worker.CompressSource((dir / "broken.bmp").string(), outputs, settings,
+                                            TSourceGuard());
+  for (const TBatchFileResult& r : failed) {
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("broken.bmp"), std::string::npos) << r.Error;
+  }
+}
+
 TSameBytesCase Case(std::string name, TOutputFormat format,
                     std::function<void(TCompressionSettings&)> set) {
   return {std::move(name), format, std::move(set)};

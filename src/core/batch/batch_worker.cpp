@@ -35,6 +35,21 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
   return picture;
 }
 
+namespace {
+
+// The reason of the exception in flight, for a result.
+std::string CurrentError() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
+}
+
+}  // namespace
+
 TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
                                             const std::string& destination, TBatchFileType type,
                                             const TCompressionSettings& settings,
@@ -46,29 +61,63 @@ TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
   try {
     RefuseUnsafeDestination(destination, guard);
     const TBitmap& picture = Load(source);
-    result.Width = picture.Width();
-    result.Height = picture.Height();
-    TPipelineTarget target(destination);
-    target.ReadBack = false;
-    target.WriterParams = &loader_.Params;
-    target.Clock = clock_;
-    const TPipelineResult written =
-        engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage));
-    if (!written.Created) throw EFileError(written.Error);
-    result.Bytes = written.FileSize;
-    result.Ok = true;
-  } catch (const std::exception& e) {
-    result.Ok = false;
-    result.Bytes = 0;
-    result.Error = e.what();
+    Write(picture, type, settings, onStage, result);
   } catch (...) {
     result.Ok = false;
     result.Bytes = 0;
-    result.Error = "unknown error";
+    result.Error = CurrentError();
   }
   // The loaded picture is not needed until the next file; free it now.
   loader_.Bitmap() = TBitmap();
   return result;
+}
+
+std::vector<TBatchFileResult> TBatchWorker::CompressSource(const std::string& source,
+                                                           const std::vector<TBatchOutput>& outputs,
+                                                           const TCompressionSettings& settings,
+                                                           const TSourceGuard& guard) {
+  std::vector<TBatchFileResult> results(outputs.size());
+  std::string loadError;
+  const TBitmap* picture = nullptr;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    TBatchFileResult& result = results[i];
+    result.Source = source;
+    result.Destination = outputs[i].Destination;
+    try {
+      RefuseUnsafeDestination(result.Destination, guard);
+      if (!picture && loadError.empty()) {
+        try {
+          picture = &Load(source);
+        } catch (...) {
+          loadError = CurrentError();
+        }
+      }
+      if (!picture) throw EInvalidGraphic(loadError);
+      Write(*picture, outputs[i].Type, settings, {}, result);
+    } catch (...) {
+      result.Ok = false;
+      result.Bytes = 0;
+      result.Error = CurrentError();
+    }
+  }
+  loader_.Bitmap() = TBitmap();
+  return results;
+}
+
+void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
+                         const TCompressionSettings& settings,
+                         const std::function<void()>& onStage, TBatchFileResult& result) {
+  result.Width = picture.Width();
+  result.Height = picture.Height();
+  TPipelineTarget target(result.Destination);
+  target.ReadBack = false;
+  target.WriterParams = &loader_.Params;
+  target.Clock = clock_;
+  const TPipelineResult written =
+      engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage));
+  if (!written.Created) throw EFileError(written.Error);
+  result.Bytes = written.FileSize;
+  result.Ok = true;
 }
 
 }  // namespace plumvex

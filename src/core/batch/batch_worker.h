@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/batch/batch_job.h"
 #include "core/batch/source_guard.h"
@@ -39,6 +40,12 @@ struct TBatchFileResult {
   std::string Error;         // why the row failed; empty when Ok
 };
 
+// One result a source is converted into.
+struct TBatchOutput {
+  TBatchFileType Type = TBatchFileType::JPG;
+  std::string Destination;
+};
+
 // Converts batch files one after another; see the file comment for the steps.
 class TBatchWorker {
  public:
@@ -54,8 +61,21 @@ class TBatchWorker {
                                 const TSourceGuard& guard,
                                 const std::function<void()>& onStage = {});
 
+  // Converts `source` into every output in turn, reading the source once. A
+  // source that cannot be read fails every output with the same reason; a
+  // refused destination fails only its own output. One result per output, in
+  // order.
+  std::vector<TBatchFileResult> CompressSource(const std::string& source,
+                                               const std::vector<TBatchOutput>& outputs,
+                                               const TCompressionSettings& settings,
+                                               const TSourceGuard& guard);
+
  private:
   TBitmap& Load(const std::string& source);
+  // Runs the pipeline of `type` for the loaded `picture` into
+  // result.Destination; throws the pipeline's reason when it failed.
+  void Write(const TBitmap& picture, TBatchFileType type, const TCompressionSettings& settings,
+             const std::function<void()>& onStage, TBatchFileResult& result);
 
   TImageEnIO loader_;          // reads every source; its record writes the JPG results
   TWorkspaceEngines engines_;  // the pipelines and their work pixel graphic
