@@ -266,13 +266,12 @@ TEST(TiffGraphic, UnwritableDestinationRaises) {
 }
 
 // An empty image is still a well-formed call: either a file or ETiffError.
-TEST(TiffGraphic, EmptyImageDoesNotCrash) {
+// A picture without pixels has no TIFF form: writing it is refused with the
+// writer's error (and nothing is produced), never a crash or an empty file.
+TEST(TiffGraphic, EmptyImageIsRefused) {
   TTiffGraphic t;
   t.NewImage(0, 0, ifTrueColor, nullptr, 300, 300);
-  try {
-    t.WriteTiffStream();
-  } catch (const ETiffError&) {
-  }
+  EXPECT_THROW(t.WriteTiffStream(), ETiffError);
 }
 
 }  // namespace
