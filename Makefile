@@ -52,7 +52,8 @@ bench:
 screenshot: build
 	@scripts/screenshot $(BUILD)
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DPLUMVEX_FUZZ=ON -DPLUMVEX_GUI=OFF -DPLUMVEX_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@fuzz/run-all $(BUILD)-fuzz

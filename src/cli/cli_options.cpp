@@ -12,18 +12,6 @@
 namespace plumvex::cli {
 namespace {
 
-const TIntField& IntField(std::string_view key) {
-  for (const TIntField& f : kIntFields)
-    if (f.Key == key) return f;
-  throw std::logic_error("no field " + std::string(key));
-}
-
-const TBoolField& BoolField(std::string_view key) {
-  for (const TBoolField& f : kBoolFields)
-    if (f.Key == key) return f;
-  throw std::logic_error("no field " + std::string(key));
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -58,7 +46,7 @@ int Ranged(const std::string& option, const std::string& text, int min, int max)
 }
 
 // A colour count (2, 4, ..., 256) as the colour index of `field`.
-int ColourIndex(const std::string& option, const std::string& text, const TIntField& field) {
+int ColourIndex(const std::string& option, const std::string& text, const TSettingsField& field) {
   std::string choices;
   for (int i = field.Min; i <= field.Max; ++i) {
     if (const auto value = WholeNumber(text); value && *value == ColorCountOfIndex(i)) return i;
@@ -67,47 +55,66 @@ int ColourIndex(const std::string& option, const std::string& text, const TIntFi
   throw EUsageError(option + " must be one of " + choices + " (got \"" + text + "\")");
 }
 
-// The --tif-compression names in TIF_compression order (1..5).
-constexpr std::array<std::string_view, 5> kTifCompressionNames{"none", "packbits", "g3-1d",
-                                                               "g3-2d", "g4"};
-
-int TifCompression(const std::string& option, const std::string& text) {
-  for (std::size_t i = 0; i < kTifCompressionNames.size(); ++i)
-    if (Lower(text) == kTifCompressionNames[i]) return tcNone + int(i);
-  throw EUsageError(option + " must be one of none, packbits, g3-1d, g3-2d, g4 (got \"" + text +
-                    "\")");
+// A word of a Choice field as its value (Min + position).
+int ChoiceValue(const std::string& option, const std::string& text, const TSettingsField& field) {
+  std::string words;
+  for (std::size_t i = 0; i < field.Choices.size(); ++i) {
+    if (Lower(text) == field.Choices[i]) return field.Min + int(i);
+    words += (i == 0 ? "" : ", ") + std::string(field.Choices[i]);
+  }
+  throw EUsageError(option + " must be one of " + words + " (got \"" + text + "\")");
 }
 
 std::vector<TBatchFileType> Types(const std::string& option, const std::string& text) {
-  static constexpr std::array<std::pair<std::string_view, TBatchFileType>, 4> kNames{
-      {{"jpg", TBatchFileType::JPG},
-       {"gif", TBatchFileType::GIF},
-       {"png", TBatchFileType::PNG},
-       {"tif", TBatchFileType::TIF}}};
   std::vector<TBatchFileType> types;
   for (const std::string& part : SplitCommas(text)) {
-    const auto it = std::find_if(kNames.begin(), kNames.end(),
-                                 [&](const auto& n) { return n.first == Lower(part); });
-    if (it == kNames.end())
+    const TFormatDescriptor* format = FindFormat(Lower(part));
+    if (!format)
       throw EUsageError(option + " must be a comma-separated list of jpg, gif, png, tif (got \"" +
                         text + "\")");
-    if (std::find(types.begin(), types.end(), it->second) == types.end())
-      types.push_back(it->second);
+    if (std::find(types.begin(), types.end(), format->Format) == types.end())
+      types.push_back(format->Format);
   }
   return types;
 }
 
-// On/off options: "--NAME" sets the key to `On`, "--no-NAME" to the opposite.
-struct TSwitch {
-  std::string_view Name;
-  std::string_view Key;
-};
-constexpr std::array<TSwitch, 6> kSwitches{{{"progressive", "Progressive_JPG"},
-                                            {"gif-dither", "GIF_differing"},
-                                            {"gif-transparent", "Transparent_GIF"},
-                                            {"gif-interlaced", "Interlaced_GIF"},
-                                            {"png-dither", "PNG_differing"},
-                                            {"tif-bw", "TIF_bw"}}};
+// The settings field a command-line option sets, with whether it is the
+// "--no-" form of an on/off option; nullptr for options of the run itself.
+const TSettingsField* FieldOfOption(const std::string& name, bool& negated) {
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Option.empty()) continue;
+    if (name == "--" + std::string(f.Option)) {
+      negated = false;
+      return &f;
+    }
+    if (f.Value == TCliValue::OnOff && name == "--no-" + std::string(f.Option)) {
+      negated = true;
+      return &f;
+    }
+  }
+  return nullptr;
+}
+
+// The option as --help shows it: "--jpg-quality N", "--[no-]progressive".
+std::string OptionSpelling(const TSettingsField& f) {
+  std::string text = f.Value == TCliValue::OnOff ? "--[no-]" : "--";
+  text += f.Option;
+  if (!f.Argument.empty()) text += " " + std::string(f.Argument);
+  return text;
+}
+
+// One help line of a field: the option padded to its column, the help text
+// with its range, and the default.
+std::string HelpLine(const TSettingsField& f) {
+  std::string help(f.Help);
+  if (const auto at = help.find("{range}"); at != std::string::npos)
+    help.replace(at, 7, std::to_string(f.Min) + ".." + std::to_string(f.Max));
+  if (help.find("(default") == std::string::npos && f.Value != TCliValue::TurnsOn)
+    help += " (default " + CliDefaultText(f) + ")";
+  std::string line = "  " + OptionSpelling(f);
+  line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
+  return line + help + "\n";
+}
 
 // "WxH" with both sides in 1..16384 (a sample of up to 2^28 pixels).
 void ParseSampleSize(const std::string& text, int& width, int& height) {
@@ -126,17 +133,26 @@ bool IsShortWithValue(std::string_view name) { return name == "-o" || name == "-
 
 }  // namespace
 
+// The help of every settings option, grouped by format in table order.
+std::string SettingsHelp() {
+  std::string text, group;
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Option.empty()) continue;
+    if (f.Group != group) {
+      group = f.Group;
+      text += group + ":\n";
+    }
+    text += HelpLine(f);
+  }
+  return text;
+}
+
 std::string UsageText() {
-  const TCompressionSettings d;
-  const auto onOff = [](bool b) { return b ? "on" : "off"; };
-  const auto range = [](std::string_view key) {
-    const TIntField& f = IntField(key);
-    return std::to_string(f.Min) + ".." + std::to_string(f.Max);
-  };
   std::string t =
       "Usage: plumvex-cli [options] FILE... -o DIR\n"
       "Compresses each picture FILE to DIR/<name>.<ext> for each chosen type, where\n"
-      "<name> is the file name without its last extension.\n"
+      "<name> is the file name without its last extension. A FILE that is a folder\n"
+      "adds the pictures in it, sorted by name; other files in it are skipped.\n"
       "\n"
       "Options:\n"
       "  -o, --output DIR        folder of the results (created when missing)\n"
@@ -144,32 +160,14 @@ std::string UsageText() {
       "                          tif (default all four)\n"
       "  --settings FILE.ini     take the settings from the Parameters section of a\n"
       "                          settings file; options on the line override it\n"
+      "  -r, --recursive         folders with their subfolders, whose structure is\n"
+      "                          kept under DIR\n"
       "  -j, --jobs N            files converted in parallel, 1.." +
       std::to_string(kMaxJobs) +
       " (default: processor cores)\n"
       "  --json                  one JSON object per output on stdout\n"
-      "\n"
-      "JPG:\n"
-      "  --jpg-quality N         quality, " + range("JPG_quality") + " (default " + std::to_string(d.JPG_quality) + ")\n"
-      "  --jpg-smooth N          smoothing factor, " + range("JPG_smooth") + " (default " + std::to_string(d.JPG_smooth) + ")\n"
-      "  --[no-]progressive      progressive or baseline files (default " + onOff(d.Progressive_JPG) + ")\n"
-      "GIF:\n"
-      "  --gif-colors N          2, 4, 8, 16, 32, 64, 128 or 256 (default " +
-      std::to_string(ColorCountOfIndex(d.GIF_colors)) + ")\n"
-      "  --[no-]gif-dither       error-diffusion dithering (default " + onOff(d.GIF_differing) + ")\n"
-      "  --[no-]gif-transparent  bottom-left pixel's colour transparent (default " +
-      onOff(d.Transparent_GIF) + ")\n"
-      "  --[no-]gif-interlaced   interlaced files (default " + onOff(d.Interlaced_GIF) + ")\n"
-      "PNG:\n"
-      "  --png-colors N          reduce to 2, 4, ..., 256 colours (default: lossless)\n"
-      "  --png-lossless          no colour reduction\n"
-      "  --[no-]png-dither       dithering of the reduction (default " + onOff(d.PNG_differing) + ")\n"
-      "TIF:\n"
-      "  --tif-compression C     none, packbits, g3-1d, g3-2d or g4 (default " +
-      std::string(kTifCompressionNames[std::size_t(d.TIF_compression - tcNone)]) + ")\n"
-      "  --[no-]tif-bw           black-and-white conversion (default " + onOff(d.TIF_bw) + ")\n"
-      "  --tif-dpi X[,Y]         resolution, " + range("TIF_xdpi") + " dots per inch (default " +
-      std::to_string(d.TIF_xdpi) + "," + std::to_string(d.TIF_ydpi) + ")\n"
+      "\n" +
+      SettingsHelp() +
       "\n" +
       EditOptionsHelp() +
       "\n"
@@ -214,25 +212,37 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     auto noValue = [&] {
       if (inlineValue) throw EUsageError(name + " takes no value");
     };
-    auto setInt = [&](std::string_view key, int v) {
-      s.*IntField(key).Member = v;
-      o.LineKeys.emplace(key);
-    };
-    auto setBool = [&](std::string_view key, bool v) {
-      s.*BoolField(key).Member = v;
-      o.LineKeys.emplace(key);
-    };
-    auto rangedField = [&](std::string_view key) {
-      const TIntField& f = IntField(key);
-      setInt(key, Ranged(name, value(), f.Min, f.Max));
+    auto set = [&](const TSettingsField& f, int v) {
+      SetFieldValue(s, f, v);
+      o.LineKeys.emplace(f.Key);
     };
 
-    const auto sw = std::find_if(kSwitches.begin(), kSwitches.end(), [&](const TSwitch& w) {
-      return name == "--" + std::string(w.Name) || name == "--no-" + std::string(w.Name);
-    });
-    if (sw != kSwitches.end()) {
+    bool negated = false;
+    if (const TSettingsField* f = FieldOfOption(name, negated)) {
+      switch (f->Value) {
+        case TCliValue::OnOff:
+        case TCliValue::TurnsOn:
+          noValue();
+          set(*f, !negated);
+          break;
+        case TCliValue::Number: set(*f, Ranged(name, value(), f->Min, f->Max)); break;
+        case TCliValue::ColourCount: set(*f, ColourIndex(name, value(), *f)); break;
+        case TCliValue::Choice: set(*f, ChoiceValue(name, value(), *f)); break;
+        case TCliValue::NumberPair: {
+          const TSettingsField& second = *(f + 1);
+          const std::string text = value();
+          const std::vector<std::string> parts = SplitCommas(text);
+          if (parts.size() > 2) throw EUsageError(name + " must be X or X,Y (got \"" + text + "\")");
+          set(*f, Ranged(name, parts[0], f->Min, f->Max));
+          set(second, Ranged(name, parts.back(), second.Min, second.Max));
+          break;
+        }
+        case TCliValue::None: break;
+      }
+      if (!f->Unsets.empty()) set(*FindSettingsField(f->Unsets), 0);
+    } else if (name == "-r" || name == "--recursive") {
       noValue();
-      setBool(sw->Key, name.rfind("--no-", 0) != 0);
+      o.Recursive = true;
     } else if (name == "-h" || name == "--help") {
       noValue();
       o.Help = true;
@@ -250,28 +260,6 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       o.Json = true;
     } else if (name == "--settings") {
       o.SettingsFile = value();
-    } else if (name == "--jpg-quality") {
-      rangedField("JPG_quality");
-    } else if (name == "--jpg-smooth") {
-      rangedField("JPG_smooth");
-    } else if (name == "--gif-colors") {
-      setInt("GIF_colors", ColourIndex(name, value(), IntField("GIF_colors")));
-    } else if (name == "--png-colors") {
-      setInt("PNG_colors", ColourIndex(name, value(), IntField("PNG_colors")));
-      setBool("Losless_PNG", false);
-    } else if (name == "--png-lossless") {
-      noValue();
-      setBool("Losless_PNG", true);
-    } else if (name == "--tif-compression") {
-      setInt("TIF_compression", TifCompression(name, value()));
-    } else if (name == "--tif-dpi") {
-      const std::string text = value();
-      const std::vector<std::string> parts = SplitCommas(text);
-      if (parts.size() > 2) throw EUsageError(name + " must be X or X,Y (got \"" + text + "\")");
-      const TIntField& fx = IntField("TIF_xdpi");
-      const TIntField& fy = IntField("TIF_ydpi");
-      setInt("TIF_xdpi", Ranged(name, parts[0], fx.Min, fx.Max));
-      setInt("TIF_ydpi", Ranged(name, parts.back(), fy.Min, fy.Max));
     } else if (IsEditOption(name)) {
       try {
         AddEditOption(name, value(), o.Edits);
@@ -286,8 +274,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       throw EUsageError("unknown option " + name + " (see --help)");
     }
   }
-  if (o.Types.empty())
-    o.Types = {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG, TBatchFileType::TIF};
+  if (o.Types.empty()) o.Types.assign(kOutputFormats.begin(), kOutputFormats.end());
   if (o.Help || o.Version) return o;
   if (!o.Files.empty() && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
   if (o.Files.empty() && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");
@@ -302,20 +289,15 @@ TCompressionSettings ResolveSettings(const TCliOptions& options) {
     } catch (const std::exception& e) {
       throw EUsageError("--settings: " + std::string(e.what()));
     }
-    for (const TIntField& f : kIntFields) {
-      const int v = settings.*f.Member;
-      if (v < f.Min || v > f.Max)
-        throw EUsageError("--settings " + options.SettingsFile.string() + ": " +
-                          std::string(f.Key) + " must be from " + std::to_string(f.Min) +
-                          " to " + std::to_string(f.Max) + " (got " + std::to_string(v) + ")");
+    try {
+      ValidateSettings(settings);
+    } catch (const std::out_of_range& e) {
+      throw EUsageError("--settings " + options.SettingsFile.string() + ": " + e.what());
     }
   }
-  for (const TIntField& f : kIntFields)
+  for (const TSettingsField& f : kSettingsFields)
     if (options.LineKeys.count(std::string(f.Key)))
-      settings.*f.Member = options.LineSettings.*f.Member;
-  for (const TBoolField& f : kBoolFields)
-    if (options.LineKeys.count(std::string(f.Key)))
-      settings.*f.Member = options.LineSettings.*f.Member;
+      SetFieldValue(settings, f, FieldValue(options.LineSettings, f));
 
   const bool tif = std::find(options.Types.begin(), options.Types.end(), TBatchFileType::TIF) !=
                    options.Types.end();

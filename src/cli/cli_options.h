@@ -25,7 +25,8 @@ constexpr int kMaxJobs = 256;
 
 // What the command line asks for.
 struct TCliOptions {
-  std::vector<std::filesystem::path> Files;  // pictures to compress
+  std::vector<std::filesystem::path> Files;  // pictures and folders of pictures to compress
+  bool Recursive = false;                    // -r: folders with their subfolders
   std::filesystem::path OutputDir;           // -o DIR
   std::vector<TBatchFileType> Types;         // -t; all four when not given
   std::filesystem::path SettingsFile;        // --settings FILE.ini

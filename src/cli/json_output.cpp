@@ -95,7 +95,7 @@ std::string JsonString(std::string_view text) {
 
 std::string ResultJson(const TBatchFileResult& r, TBatchFileType type) {
   std::string json = "{\"source\":" + JsonString(r.Source);
-  json += ",\"type\":" + JsonString(BatchExtension(type).substr(1));
+  json += ",\"type\":" + JsonString(FormatOf(type).Name);
   json += ",\"destination\":" + JsonString(r.Destination);
   json += ",\"ok\":" + std::string(r.Ok ? "true" : "false");
   json += ",\"bytes\":" + std::to_string(r.Bytes);

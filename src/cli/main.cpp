@@ -8,15 +8,17 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/json_output.h"
-#include "cli/user_locale.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
+#include "cli/source_list.h"
+#include "cli/user_locale.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
@@ -94,12 +96,35 @@ int Run(const std::vector<std::string>& args) {
     return kExitFailedFiles;
   }
 
-  // File by file, each chosen type in turn.
+  // File by file, each chosen type in turn. A destination that an earlier
+  // source of this run already writes is refused for the later source.
   std::vector<TBatchTask> tasks;
-  for (const auto& file : options.Files)
-    for (TBatchFileType type : options.Types)
-      tasks.push_back({file.string(),
-                       BatchDestinationFor(options.OutputDir.string(), file.string(), type), type});
+  std::vector<TBatchFileResult> refused;
+  std::vector<TBatchFileType> refusedTypes;
+  std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
+  for (const TCliSource& source : CollectSources(options.Files, options.OutputDir, options.Recursive)) {
+    if (!EnsureFolder(source.OutputFolder)) {
+      std::cerr << "plumvex-cli: cannot create the output folder " << source.OutputFolder.string()
+                << "\n";
+      return kExitFailedFiles;
+    }
+    const std::string file = source.File.string();
+    for (TBatchFileType type : options.Types) {
+      const std::string dest = BatchDestinationFor(source.OutputFolder.string(), file, type);
+      const auto [it, added] = writerOf.emplace(dest, file);
+      if (added || it->second == file) {
+        tasks.push_back({file, dest, type});
+        continue;
+      }
+      TBatchFileResult r;
+      r.Source = file;
+      r.Destination = dest;
+      r.Error = "cannot write " + dest + " for " + file + ": it is the result of " + it->second +
+                " in this run";
+      refused.push_back(r);
+      refusedTypes.push_back(type);
+    }
+  }
 
   TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
   std::string lastError;  // an unreadable file fails every type with the same message
@@ -122,6 +147,11 @@ int Run(const std::vector<std::string>& args) {
   callbacks.StopRequested = [] { return gInterrupted != 0; };
   if (!options.Edits.Empty())
     callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    ++failed;
+    if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
+    bar.Message(stderr, "plumvex-cli: " + refused[i].Error);
+  }
 
   std::signal(SIGINT, OnInterrupt);
   const TParallelSummary summary =

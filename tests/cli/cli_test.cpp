@@ -136,6 +136,11 @@ struct UsageCase {
   std::vector<std::string> Args;
   const char* Expect;  // part of the one error line
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const UsageCase& c, std::ostream* os) {
+  *os << "Args=" << ::testing::PrintToString(c.Args) << " Expect=" << (c.Expect ? c.Expect : "");
+}
+
 class CliUsage : public ::testing::TestWithParam<UsageCase> {};
 
 // Values outside a setting's range are refused with the option and its range,
@@ -229,8 +234,8 @@ std::vector<std::string> MakeSources(const test::TScratchDir& dir) {
 }
 
 // Guards the parallel run: -j 2 must write exactly what -j 1 writes,
-// including which row wins a shared destination, and what the batch engine
-// itself writes for the same settings.
+// including which source keeps a shared destination (the first; the later one
+// fails), and what the batch engine itself writes for the same settings.
 TEST(CliBatch, ParallelRunWritesTheSameBytesAsSequentialAndTheEngine) {
   test::TScratchDir dir;
   const std::vector<std::string> files = MakeSources(dir);
@@ -240,8 +245,9 @@ TEST(CliBatch, ParallelRunWritesTheSameBytesAsSequentialAndTheEngine) {
   auto one = common, two = common;
   one.insert(one.end(), {"-j", "1", "-o", (dir / "one").string()});
   two.insert(two.end(), {"-j2", "-o", (dir / "two").string()});
-  ASSERT_EQ(RunCliAt(dir, one).ExitCode, 0);
-  ASSERT_EQ(RunCliAt(dir, two).ExitCode, 0);
+  // in/b/pic1.jpg maps to the results of in/pic1.jpg: refused, so exit 1.
+  ASSERT_EQ(RunCliAt(dir, one).ExitCode, 1);
+  ASSERT_EQ(RunCliAt(dir, two).ExitCode, 1);
   const auto seq = FolderContent(dir / "one");
   EXPECT_EQ(seq.size(), 20u);  // five base names, four types
   EXPECT_EQ(seq, FolderContent(dir / "two"));
@@ -254,14 +260,14 @@ TEST(CliBatch, ParallelRunWritesTheSameBytesAsSequentialAndTheEngine) {
   for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG,
                               TBatchFileType::TIF}) {
     TBatchJob job;
-    for (const auto& f : files)
+    for (const auto& f : std::vector<std::string>(files.begin(), files.end() - 1))
       job.Files.push_back({std::filesystem::path(f).parent_path().string() + "/",
                            std::filesystem::path(f).filename().string()});
     job.DestFolder = (dir / "engine").string();
     job.FileType = type;
     job.Settings = settings;
     std::filesystem::create_directories(dir / "engine");
-    EXPECT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 6);
+    EXPECT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 5);
   }
   EXPECT_EQ(FolderContent(dir / "engine"), seq);
 }
@@ -366,7 +372,7 @@ TEST(CliBatch, SettingsFileWithOverride) {
   for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::TIF}) {
     TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected};
     ASSERT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 1);
-    const std::string name = "p" + std::string(BatchExtension(type));
+    const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;
   }
 }

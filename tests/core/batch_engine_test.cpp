@@ -84,6 +84,11 @@ struct TPathCase {
   TBatchFileType Type;
   const char* Expected;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TPathCase& c, std::ostream* os) {
+  *os << "Folder=" << (c.Folder ? c.Folder : "") << " Name=" << (c.Name ? c.Name : "") << " DestFolder=" << (c.DestFolder ? c.DestFolder : "") << " Type=" << FormatOf(c.Type).Name << " Expected=" << (c.Expected ? c.Expected : "");
+}
+
 
 class BatchDestinationTest : public ::testing::TestWithParam<TPathCase> {};
 
@@ -117,6 +122,11 @@ struct TSequenceCase {
   std::vector<int> Gauges;
   std::vector<std::string> Labels;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TSequenceCase& c, std::ostream* os) {
+  *os << "Type=" << FormatOf(c.Type).Name << " Readable=" << ::testing::PrintToString(c.Readable) << " Gauges=" << ::testing::PrintToString(c.Gauges) << " Labels=" << ::testing::PrintToString(c.Labels);
+}
+
 
 class BatchSequenceTest : public ::testing::TestWithParam<TSequenceCase> {};
 
@@ -413,7 +423,7 @@ TEST(BatchIdle, RunsWithinReadsAndWritesAndChangesNoReport) {
     int idle = 0;
     callbacks.Idle = [&idle] { ++idle; };
     RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), callbacks);
-    EXPECT_GE(idle, 2) << BatchExtension(type);
+    EXPECT_GE(idle, 2) << FormatOf(type).Extension;
     EXPECT_EQ(idled.Gauges, plain.Gauges);
     EXPECT_EQ(idled.Labels, plain.Labels);
   }

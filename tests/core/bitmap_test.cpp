@@ -8,6 +8,11 @@ namespace plumvex {
 namespace {
 
 struct StrideCase { int width, bits; std::size_t stride; };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const StrideCase& c, std::ostream* os) {
+  *os << "width=" << ::testing::PrintToString(c.width) << " bits=" << ::testing::PrintToString(c.bits) << " stride=" << ::testing::PrintToString(c.stride);
+}
+
 class BitmapStride : public ::testing::TestWithParam<StrideCase> {};
 
 // Rows are padded to 4 bytes; an off-by-one here corrupts every writer.

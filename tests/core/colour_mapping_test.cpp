@@ -45,6 +45,9 @@ struct LookupCase {
   TColor colour;
   int index;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
 class PredefinedLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(PredefinedLookup, MapsColourToIndex) {

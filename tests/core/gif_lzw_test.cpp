@@ -150,6 +150,11 @@ std::vector<int> FixedWidthCodes(const Bytes& image, int width, int count) {
 struct TBitsCase {
   int Count, Bits;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TBitsCase& c, std::ostream* os) {
+  *os << "Count=" << ::testing::PrintToString(c.Count) << " Bits=" << ::testing::PrintToString(c.Bits);
+}
+
 class ColorTableBitsTable : public ::testing::TestWithParam<TBitsCase> {};
 
 // A wrong table size corrupts the colour table and the minimum code size.
@@ -190,6 +195,11 @@ struct TModelCase {
   unsigned Seed;
   int RunBias;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TModelCase& c, std::ostream* os) {
+  *os << "Pixels=" << ::testing::PrintToString(c.Pixels) << " Colors=" << ::testing::PrintToString(c.Colors) << " Seed=" << ::testing::PrintToString(c.Seed) << " RunBias=" << ::testing::PrintToString(c.RunBias);
+}
+
 class GifLzwMatchesModel : public ::testing::TestWithParam<TModelCase> {};
 
 // The encoder's hash table must behave as a plain dictionary (collisions,

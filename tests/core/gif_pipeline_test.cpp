@@ -88,6 +88,9 @@ struct TScanCase {
   Bytes Buffer;
   std::size_t Start;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TScanCase& c, std::ostream* os) { *os << c.Name; }
+
 class GifCommentScan : public ::testing::TestWithParam<TScanCase> {};
 
 // The backward scan must find the 0x21 0xFE that opens the last comment and
@@ -114,15 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The stored file ends with the image data's terminator and the trailer and
 // holds no comment; a file without a comment gets a second trailer.
-TEST(GifCommentStrip, RewritesFileWithoutComment) {
-  test::TScratchDir dir;
+TEST(GifCommentStrip, CutsCommentAndEndsWithTrailer) {
   TBitmap pic(7, 5, 24);
   pic.SetPixelColor(3, 3, RGB(1, 2, 3));
   Bytes gif;
   ASSERT_TRUE(EncodeGif(gif, pic, false, false, 0));
-  test::WriteAll(dir / "a.gif", gif);
-  StripGifComment(dir / "a.gif");
-  const Bytes stripped = test::ReadAll(dir / "a.gif");
+  Bytes stripped = gif;
+  CutGifComment(stripped);
   ASSERT_EQ(stripped.size(), gif.size() - 130);
   EXPECT_TRUE(std::equal(stripped.begin(), stripped.end() - 1, gif.begin()));
   EXPECT_EQ(stripped[stripped.size() - 2], 0x00);
@@ -131,15 +132,11 @@ TEST(GifCommentStrip, RewritesFileWithoutComment) {
   EXPECT_TRUE(view.Ok);
   EXPECT_FALSE(view.HasComment);
 
-  StripGifComment(dir / "a.gif");
   Bytes twice = stripped;
-  twice.push_back(0x3B);
-  EXPECT_EQ(test::ReadAll(dir / "a.gif"), twice);
-}
-
-TEST(GifCommentStrip, MissingFileIsAFileError) {
-  test::TScratchDir dir;
-  EXPECT_THROW(StripGifComment(dir / "none.gif"), EFileError);
+  CutGifComment(twice);
+  Bytes expected = stripped;
+  expected.push_back(0x3B);
+  EXPECT_EQ(twice, expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -148,6 +145,11 @@ TEST(GifCommentStrip, MissingFileIsAFileError) {
 struct TPercentCase {
   int Step, Max, Percent;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TPercentCase& c, std::ostream* os) {
+  *os << "Step=" << ::testing::PrintToString(c.Step) << " Max=" << ::testing::PrintToString(c.Max) << " Percent=" << ::testing::PrintToString(c.Percent);
+}
+
 class ReducePercentTable : public ::testing::TestWithParam<TPercentCase> {};
 
 // Halves go to the even neighbour; Max = 0 (one-row picture) must not fail.
@@ -164,6 +166,11 @@ struct TBranchCase {
   int ColorIndex;
   TBitCount Format;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TBranchCase& c, std::ostream* os) {
+  *os << "ColorIndex=" << ::testing::PrintToString(c.ColorIndex) << " Format=" << ::testing::PrintToString(c.Format);
+}
+
 class ReduceColoursBranch : public ::testing::TestWithParam<TBranchCase> {};
 
 // 2 colours are black and white in 1 bit; 4..16 colours a 4-bit work image,
@@ -214,6 +221,11 @@ struct TRunCase {
   int ColorIndex;
   bool Dither, Interlaced, Transparent;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TRunCase& c, std::ostream* os) {
+  *os << "ColorIndex=" << ::testing::PrintToString(c.ColorIndex) << " Dither=" << ::testing::PrintToString(c.Dither) << " Interlaced=" << ::testing::PrintToString(c.Interlaced) << " Transparent=" << ::testing::PrintToString(c.Transparent);
+}
+
 class GifPipelineRun : public ::testing::TestWithParam<TRunCase> {};
 
 // The stored file is exactly the writer's file for the reduced picture and
@@ -221,12 +233,12 @@ class GifPipelineRun : public ::testing::TestWithParam<TRunCase> {};
 TEST_P(GifPipelineRun, WritesStrippedFileOfReducedPicture) {
   const auto c = GetParam();
   test::TScratchDir dir;
-  TPixelGraphic work;
+  TPGImage work;
   const auto result = RunGifPipeline(Photo(40, 30), GifSettings(c.ColorIndex, c.Dither,
                                                                 c.Interlaced, c.Transparent),
                                      work, dir / "temp.gif");
   const Bytes file = test::ReadAll(dir / "temp.gif");
-  EXPECT_EQ(file, ExpectedFile(work, c.Interlaced, c.Transparent));
+  EXPECT_EQ(file, ExpectedFile(*work.PixelGraphic(), c.Interlaced, c.Transparent));
   EXPECT_EQ(result.FileSize, file.size());
   EXPECT_EQ(file[file.size() - 2], 0x00);
   EXPECT_EQ(file.back(), 0x3B);
@@ -235,7 +247,7 @@ TEST_P(GifPipelineRun, WritesStrippedFileOfReducedPicture) {
   EXPECT_FALSE(view.HasComment);
   ASSERT_TRUE(result.TransparentColor.has_value());
   TBitmap reduced;
-  work.SaveToBitmap(reduced);
+  work.PixelGraphic()->SaveToBitmap(reduced);
   EXPECT_EQ(*result.TransparentColor, reduced.PixelColor(0, 29));
   ASSERT_TRUE(result.Created) << result.Error;
   EXPECT_EQ(result.Width, 40);
@@ -258,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, GifPipelineRun,
 // Two colours give only black and white, whatever the picture.
 TEST(GifPipeline, TwoColoursAreBlackAndWhite) {
   test::TScratchDir dir;
-  TPixelGraphic work;
+  TPGImage work;
   RunGifPipeline(Photo(20, 20), GifSettings(0), work, dir / "temp.gif");
   const Bytes file = test::ReadAll(dir / "temp.gif");
   ASSERT_GT(file.size(), 20u);
@@ -271,12 +283,12 @@ TEST(GifPipeline, TwoColoursAreBlackAndWhite) {
 // square elsewhere turns transparent too.
 TEST(GifPipeline, TransparentColourFromBottomLeftPixel) {
   test::TScratchDir dir;
-  TPixelGraphic work;
+  TPGImage work;
   const auto result =
       RunGifPipeline(Photo(32, 32), GifSettings(7, false, false, true), work, dir / "t.gif");
   ASSERT_TRUE(result.TransparentColor.has_value());
   TBitmap reduced;
-  work.SaveToBitmap(reduced);
+  work.PixelGraphic()->SaveToBitmap(reduced);
   const TColor tc = *result.TransparentColor;
   EXPECT_EQ(tc, reduced.PixelColor(0, 31));
   EXPECT_GE(GetRValue(tc), 240);  // what the reduction made of pure red
@@ -294,7 +306,7 @@ TEST(GifPipeline, TransparentColourFromBottomLeftPixel) {
 TEST(GifPipeline, ReportsStagesInOrder) {
   for (int height : {12, 1}) {
     test::TScratchDir dir;
-    TPixelGraphic work;
+    TPGImage work;
     std::vector<std::tuple<int, int, int>> seen;
     const auto result =
         RunGifPipeline(Photo(16, height), GifSettings(6), work, dir / "p.gif",
@@ -322,18 +334,18 @@ TEST(GifPipeline, ReportsStagesInOrder) {
 // An unwritable folder is a failed run, not a crash and not a created result.
 TEST(GifPipeline, UnwritableFolderFailsTheRun) {
   test::TScratchDir dir;
-  TPixelGraphic work;
+  TPGImage work;
   const auto result = RunGifPipeline(Photo(8, 8), GifSettings(7), work, dir / "no" / "t.gif");
   EXPECT_FALSE(result.Created);
   EXPECT_TRUE(result.ReadBack.Empty());
-  EXPECT_NE(result.Error.find("Writing"), std::string::npos) << result.Error;
+  EXPECT_NE(result.Error.find("t.gif"), std::string::npos) << result.Error;
 }
 
 // A picture GIF cannot describe fails the run before the old file is touched.
 TEST(GifPipeline, TooWidePictureLeavesOldFile) {
   test::TScratchDir dir;
   test::WriteAll(dir / "t.gif", {1, 2, 3});
-  TPixelGraphic work;
+  TPGImage work;
   const auto result = RunGifPipeline(TBitmap(65536, 1, 24), GifSettings(0), work, dir / "t.gif");
   EXPECT_FALSE(result.Created);
   EXPECT_NE(result.Error.find("65535"), std::string::npos) << result.Error;
@@ -343,7 +355,7 @@ TEST(GifPipeline, TooWidePictureLeavesOldFile) {
 // A colour index outside 0..7 is a failed run with a reason.
 TEST(GifPipeline, BadColourIndexFailsTheRun) {
   test::TScratchDir dir;
-  TPixelGraphic work;
+  TPGImage work;
   const auto result = RunGifPipeline(Photo(4, 4), GifSettings(9), work, dir / "t.gif");
   EXPECT_FALSE(result.Created);
   EXPECT_FALSE(result.Error.empty());

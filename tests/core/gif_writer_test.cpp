@@ -95,6 +95,11 @@ struct TTableCase {
   std::uint8_t Packed;
   int Entries;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TTableCase& c, std::ostream* os) {
+  *os << "Colours=" << ::testing::PrintToString(c.Colours) << " Packed=" << ::testing::PrintToString(c.Packed) << " Entries=" << ::testing::PrintToString(c.Entries);
+}
+
 class GifColourTableSize : public ::testing::TestWithParam<TTableCase> {};
 
 // The table is sized to the colours used: one colour still gets two entries
@@ -197,6 +202,11 @@ struct TRoundTrip {
   bool Interlaced;
   unsigned Seed;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TRoundTrip& c, std::ostream* os) {
+  *os << "Width=" << ::testing::PrintToString(c.Width) << " Height=" << ::testing::PrintToString(c.Height) << " Colours=" << ::testing::PrintToString(c.Colours) << " Interlaced=" << ::testing::PrintToString(c.Interlaced) << " Seed=" << ::testing::PrintToString(c.Seed);
+}
+
 class GifWriterRoundTrip : public ::testing::TestWithParam<TRoundTrip> {};
 
 // Whatever the picture, giflib must read back exactly its pixels: guards the

@@ -60,7 +60,7 @@ TEST(ImageReader, EmptyDataIsRefused) {
   EXPECT_NE(e.find("empty file"), std::string::npos) << e;
 }
 
-class WrongContent : public ::testing::TestWithParam<const char*> {};
+class WrongContent : public ::testing::TestWithParam<std::string> {};
 
 // PNG bytes under another format's extension must be refused by the magic
 // check, not decoded as garbage.
@@ -108,6 +108,9 @@ struct TProgressCase {
   const char* FileName;
   std::function<std::vector<std::uint8_t>()> Make;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TProgressCase& c, std::ostream* os) { *os << c.FileName; }
+
 
 std::vector<TProgressCase> ProgressCases() {
   constexpr int kW = 8, kH = 40;

@@ -21,6 +21,11 @@ struct IntCase {
   const char* Value;
   int Expected;  // with default -7
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const IntCase& c, std::ostream* os) {
+  *os << "Value=" << (c.Value ? c.Value : "") << " Expected=" << ::testing::PrintToString(c.Expected);
+}
+
 class IniIntegers : public ::testing::TestWithParam<IntCase> {};
 
 // Hex only with "0x"/"0X" and more than two characters, or "$"; anything else

@@ -12,6 +12,13 @@
 namespace plumvex {
 namespace {
 
+// One JPEG run with a work holder of its own (the JPEG pipeline uses none).
+TPipelineResult Jpeg(const TBitmap& picture, const TCompressionSettings& settings,
+                     const TPipelineTarget& target, const TPipelineProgress& progress = {}) {
+  TPGImage work;
+  return RunJpegPipeline(picture, settings, work, target, progress);
+}
+
 using Bytes = std::vector<std::uint8_t>;
 
 TBitmap Picture(int w, int h) {
@@ -39,7 +46,7 @@ std::vector<std::pair<int, Bytes>> Segments(const Bytes& f) {
 TEST(JpegPipeline, WritesReadsBackAndReportsSize) {
   test::TScratchDir dir;
   TBitmap picture = Picture(40, 30);
-  const TPipelineResult r = RunJpegPipeline(picture, TCompressionSettings{}, dir / "temp.jpg");
+  const TPipelineResult r = Jpeg(picture, TCompressionSettings{}, dir / "temp.jpg");
   ASSERT_TRUE(r.Created) << r.Error;
   EXPECT_EQ(r.Width, 40);
   EXPECT_EQ(r.Height, 30);
@@ -59,7 +66,7 @@ TEST(JpegPipeline, ReportsWritingThenReadingBack) {
   TBitmap picture = Picture(8, 3);
   std::vector<int> writing;
   bool reading = false, stagesOk = true;
-  const TPipelineResult r = RunJpegPipeline(
+  const TPipelineResult r = Jpeg(
       picture, TCompressionSettings{}, dir / "temp.jpg", [&](int stage, int stages, int percent) {
         stagesOk = stagesOk && stages == 2 && percent >= 0 && percent <= 100;
         if (stage == 1) {
@@ -81,8 +88,8 @@ TEST(JpegPipeline, QualityChangesTheFileSize) {
   TCompressionSettings low, high;
   low.JPG_quality = 1;
   high.JPG_quality = 100;
-  const auto a = RunJpegPipeline(picture, low, dir / "a.jpg");
-  const auto b = RunJpegPipeline(picture, high, dir / "b.jpg");
+  const auto a = Jpeg(picture, low, dir / "a.jpg");
+  const auto b = Jpeg(picture, high, dir / "b.jpg");
   ASSERT_TRUE(a.Created && b.Created);
   EXPECT_LT(a.FileSize, b.FileSize);
 }
@@ -92,6 +99,9 @@ struct FailureCase {
   int Width;
   bool BadFolder;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.Name; }
+
 class JpegPipelineFailures : public ::testing::TestWithParam<FailureCase> {};
 
 // An encoder error or an unwritable destination leaves the result not created
@@ -101,7 +111,7 @@ TEST_P(JpegPipelineFailures, MarksResultNotCreated) {
   test::WriteAll(dir / "file", {1});
   TBitmap picture(GetParam().Width, 4, 24);
   const auto out = GetParam().BadFolder ? dir / "file" / "temp.jpg" : dir / "temp.jpg";
-  const TPipelineResult r = RunJpegPipeline(picture, TCompressionSettings{}, out);
+  const TPipelineResult r = Jpeg(picture, TCompressionSettings{}, out);
   EXPECT_FALSE(r.Created);
   EXPECT_TRUE(r.ReadBack.Empty());
   EXPECT_NE(r.Error.find("temp.jpg"), std::string::npos) << r.Error;

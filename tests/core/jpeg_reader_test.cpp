@@ -98,6 +98,11 @@ TEST(JpegReader, AdobeCmykIsInvertedBackToRgb) {
 struct TDensityCase {
   int Unit, X, Y, DpiX, DpiY;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TDensityCase& c, std::ostream* os) {
+  *os << "Unit=" << ::testing::PrintToString(c.Unit) << " X=" << ::testing::PrintToString(c.X) << " Y=" << ::testing::PrintToString(c.Y) << " DpiX=" << ::testing::PrintToString(c.DpiX) << " DpiY=" << ::testing::PrintToString(c.DpiY);
+}
+
 
 class JpegDensity : public ::testing::TestWithParam<TDensityCase> {};
 

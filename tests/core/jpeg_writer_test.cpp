@@ -237,6 +237,11 @@ struct ProgressCase {
   int Height;
   std::vector<int> Reports;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const ProgressCase& c, std::ostream* os) {
+  *os << "Height=" << ::testing::PrintToString(c.Height) << " Reports=" << ::testing::PrintToString(c.Reports);
+}
+
 class JpegProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 // Percent = trunc(rows * (100.0 / height)): 3 rows end at 100, 9 rows at 99.
@@ -270,6 +275,9 @@ struct ErrorCase {
   const char* Name;
   int Width, Height, ColorSpace;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.Name; }
+
 class JpegErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 // A libjpeg error must count as a failure (exception + Aborting), with no

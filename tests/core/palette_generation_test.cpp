@@ -30,6 +30,9 @@ struct MedianCutCase {
   int n;
   std::vector<TColor> expected;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const MedianCutCase& c, std::ostream* os) { *os << c.name; }
+
 class MedianCut : public ::testing::TestWithParam<MedianCutCase> {};
 
 // Palette entries and their order go straight into the GIF colour table.
@@ -113,6 +116,11 @@ struct EmptySourceCase {
   int count;
   TPaletteIdent kind;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const EmptySourceCase& c, std::ostream* os) {
+  *os << "width=" << ::testing::PrintToString(c.width) << " n=" << ::testing::PrintToString(c.n) << " addSys16=" << ::testing::PrintToString(c.addSys16) << " count=" << ::testing::PrintToString(c.count) << " kind=" << ::testing::PrintToString(c.kind);
+}
+
 class EmptySource : public ::testing::TestWithParam<EmptySourceCase> {};
 
 // No source pixels (or no room left after the system colours) is no error:

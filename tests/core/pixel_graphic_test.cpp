@@ -24,6 +24,11 @@ struct StrideCase {
   TBitCount format;
   int stride;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const StrideCase& c, std::ostream* os) {
+  *os << "width=" << ::testing::PrintToString(c.width) << " format=" << ::testing::PrintToString(c.format) << " stride=" << ::testing::PrintToString(c.stride);
+}
+
 class PixelGraphicStride : public ::testing::TestWithParam<StrideCase> {};
 
 // A wrong stride shifts every row the writers read from the store.
@@ -176,6 +181,9 @@ struct DetectCase {
   std::function<std::vector<TColor>()> palette;
   TPaletteIdent kind;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
 class PixelGraphicDetect : public ::testing::TestWithParam<DetectCase> {};
 
 std::vector<TColor> Entries(TPaletteIdent k) {

@@ -55,7 +55,7 @@ TEST(PngPipeline, LosslessReadsBackTheSourcePixels) {
   s.Losless_PNG = true;
   s.PNG_colors = 0;
   const TBitmap source = Colourful();
-  const auto r = ApplyPng(source, s, work, dir / "temp.png");
+  const auto r = RunPngPipeline(source, s, work, dir / "temp.png");
   ASSERT_TRUE(r.Created) << r.Error;
   EXPECT_EQ(r.Width, source.Width());
   EXPECT_EQ(r.Height, source.Height());
@@ -71,7 +71,7 @@ TEST(PngPipeline, LosslessReadsBackTheSourcePixels) {
 TEST(PngPipeline, TwoColoursGiveBlackAndWhiteRgb) {
   TScratchDir dir;
   TPGImage work;
-  const auto r = ApplyPng(Colourful(), Reduced(0), work, dir / "temp.png");
+  const auto r = RunPngPipeline(Colourful(), Reduced(0), work, dir / "temp.png");
   ASSERT_TRUE(r.Created) << r.Error;
   for (TColor c : DistinctColours(r.ReadBack)) EXPECT_TRUE(c == kBlack || c == kWhite) << std::hex << c;
   EXPECT_EQ(work.PixelGraphic()->BitCount(), bc1Bit);
@@ -79,6 +79,11 @@ TEST(PngPipeline, TwoColoursGiveBlackAndWhiteRgb) {
 }
 
 struct TColourCase { int Index; bool Dither; TBitCount Format; };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TColourCase& c, std::ostream* os) {
+  *os << "Index=" << ::testing::PrintToString(c.Index) << " Dither=" << ::testing::PrintToString(c.Dither) << " Format=" << ::testing::PrintToString(c.Format);
+}
+
 class PngReduced : public ::testing::TestWithParam<TColourCase> {};
 
 // Each colour choice must give the work format of its row and no more colours
@@ -87,7 +92,7 @@ TEST_P(PngReduced, LimitsTheColourCount) {
   const auto c = GetParam();
   TScratchDir dir;
   TPGImage work;
-  const auto r = ApplyPng(Colourful(), Reduced(c.Index, c.Dither), work, dir / "temp.png");
+  const auto r = RunPngPipeline(Colourful(), Reduced(c.Index, c.Dither), work, dir / "temp.png");
   ASSERT_TRUE(r.Created) << r.Error;
   EXPECT_LE(int(DistinctColours(r.ReadBack).size()), ColorCountOfIndex(c.Index));
   EXPECT_EQ(work.PixelGraphic()->BitCount(), c.Format);
@@ -107,7 +112,7 @@ TEST(PngPipeline, ReportsStagesInOrder) {
   const TStageProgress progress = [&](int stage, int stages, int percent) {
     calls.emplace_back(stage, stages, percent);
   };
-  const auto r = ApplyPng(Colourful(), Reduced(4), work, dir / "temp.png", progress);
+  const auto r = RunPngPipeline(Colourful(), Reduced(4), work, dir / "temp.png", progress);
   ASSERT_TRUE(r.Created) << r.Error;
   ASSERT_FALSE(calls.empty());
   int lastStage = 0;
@@ -141,14 +146,14 @@ TEST(PngPipeline, FailureLeavesResultNotCreatedAndFileIntact) {
   TScratchDir dir;
   TPGImage work;
   TCompressionSettings s;
-  auto r = ApplyPng(Colourful(), s, work, dir / "missing" / "temp.png");
+  auto r = RunPngPipeline(Colourful(), s, work, dir / "missing" / "temp.png");
   EXPECT_FALSE(r.Created);
   EXPECT_FALSE(r.Error.empty());
   EXPECT_TRUE(r.ReadBack.Empty());
 
   const std::vector<std::uint8_t> previous{'o', 'l', 'd'};
   test::WriteAll(dir / "temp.png", previous);
-  r = ApplyPng(TBitmap(), s, work, dir / "temp.png");
+  r = RunPngPipeline(TBitmap(), s, work, dir / "temp.png");
   EXPECT_FALSE(r.Created);
   EXPECT_EQ(test::ReadAll(dir / "temp.png"), previous);
 }

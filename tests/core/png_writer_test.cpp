@@ -157,6 +157,9 @@ TEST(PngWriter, TwoColourPictureStaysEightBitRgb) {
 }
 
 struct TSourceCase { const char* Name; int Bits; };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TSourceCase& c, std::ostream* os) { *os << c.Name; }
+
 class PngLossless : public ::testing::TestWithParam<TSourceCase> {};
 
 // Swapped red and blue (the BGR hand-over) or a lost row would show here.
@@ -181,10 +184,15 @@ INSTANTIATE_TEST_SUITE_P(Depths, PngLossless,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 struct TPhysCase { int Dpi; unsigned PerMetre; };
-class PngPhys : public ::testing::TestWithParam<TPhysCase> {};
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TPhysCase& c, std::ostream* os) {
+  *os << "Dpi=" << ::testing::PrintToString(c.Dpi) << " PerMetre=" << ::testing::PrintToString(c.PerMetre);
+}
+
+class PngWriterPhys : public ::testing::TestWithParam<TPhysCase> {};
 
 // Dots per inch become pixels per metre rounded to nearest, halves to even.
-TEST_P(PngPhys, ConvertsDotsPerInch) {
+TEST_P(PngWriterPhys, ConvertsDotsPerInch) {
   TIOParamsVals params = SystemParams();
   params.DpiX = GetParam().Dpi;
   params.DpiY = 1;
@@ -195,7 +203,7 @@ TEST_P(PngPhys, ConvertsDotsPerInch) {
       EXPECT_EQ(BigEndian32(&c.Data[4]), 39u);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Resolutions, PngPhys,
+INSTANTIATE_TEST_SUITE_P(Resolutions, PngWriterPhys,
                          ::testing::Values(TPhysCase{0, 0}, TPhysCase{1, 39}, TPhysCase{72, 2835},
                                            TPhysCase{96, 3780}, TPhysCase{300, 11811},
                                            TPhysCase{-5, 0}));

@@ -20,7 +20,7 @@ TBitmap Picture(int w = 8, int h = 8) {
 
 bool IsJpeg(const Bytes& b) { return b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8 && b.back() == 0xD9; }
 
-class JpegNames : public ::testing::TestWithParam<const char*> {};
+class JpegNames : public ::testing::TestWithParam<std::string> {};
 
 // The extension is compared in lower case: capitals select the same writer.
 TEST_P(JpegNames, DispatchesToJpegWriter) {

@@ -111,17 +111,7 @@ TEST(SettingsFile, CompressionSettingsFromParametersOnly) {
   EXPECT_THROW(ReadCompressionSettings(dir / "none.ini"), EFileError);
 }
 
-struct SplitCase {
-  int Pos, Client, Expected;
-};
-class SplitBounds : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitBounds, KeepsBothPanesAtLeastTheSplitterMinimum) {
-  EXPECT_EQ(BoundSplitPos(GetParam().Pos, GetParam().Client), GetParam().Expected);
-}
-INSTANTIATE_TEST_SUITE_P(Cases, SplitBounds,
-                         ::testing::Values(SplitCase{5000, 632, 562}, SplitCase{10, 632, 70},
-                                           SplitCase{230, 632, 230}, SplitCase{100, 100, 70}));
 
 }  // namespace
 }  // namespace plumvex

@@ -15,6 +15,11 @@ struct SizeCase {
   std::uint64_t Bytes;
   const char* Text;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "Bytes=" << ::testing::PrintToString(c.Bytes) << " Text=" << (c.Text ? c.Text : "");
+}
+
 class SizeTextTable : public ::testing::TestWithParam<SizeCase> {};
 
 // Round half to even, one decimal, no trailing zeros: 256 bytes are 2.5 tenths

@@ -31,6 +31,9 @@ struct FallbackCase {
   const char* Ini;
   const char* TempDir;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.Name; }
+
 
 std::string Value(const char* v) { return v[0] == '@' ? std::string(v + 1) : Abs(v); }
 class TempFallback : public ::testing::TestWithParam<FallbackCase> {};

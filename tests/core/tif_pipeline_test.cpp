@@ -58,6 +58,11 @@ class TTiffFile {
 };
 
 struct TSchemeCase { int Choice; std::uint16_t Tag; };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TSchemeCase& c, std::ostream* os) {
+  *os << "Choice=" << ::testing::PrintToString(c.Choice) << " Tag=" << ::testing::PrintToString(c.Tag);
+}
+
 class TifBlackWhite : public ::testing::TestWithParam<TSchemeCase> {};
 
 // Black-and-white mode stores 1 bit per pixel, the chosen scheme and both
@@ -65,7 +70,7 @@ class TifBlackWhite : public ::testing::TestWithParam<TSchemeCase> {};
 TEST_P(TifBlackWhite, StoresOneBitWithSchemeAndResolution) {
   TScratchDir dir;
   TPGImage work;
-  const auto r = ApplyTif(Greys(), Tif(true, GetParam().Choice, 200, 100), work, dir / "temp.tif");
+  const auto r = RunTifPipeline(Greys(), Tif(true, GetParam().Choice, 200, 100), work, dir / "temp.tif");
   TTiffFile file(dir / "temp.tif");
   ASSERT_TRUE(file.Tif()) << r.Error;
   EXPECT_EQ(file.U16(TIFFTAG_BITSPERSAMPLE), 1);
@@ -92,7 +97,7 @@ TEST(TifPipeline, BlackAndWhiteIsNeverDithered) {
   TScratchDir dir;
   TPGImage work;
   work.PixelGraphic()->SetDither(true);
-  ApplyTif(Greys(), Tif(true, tcPackBits), work, dir / "temp.tif");
+  RunTifPipeline(Greys(), Tif(true, tcPackBits), work, dir / "temp.tif");
   const TPixelGraphic& w = *work.PixelGraphic();
   ASSERT_EQ(w.Width(), 32);
   for (int half = 0; half < 2; ++half) {
@@ -109,7 +114,7 @@ TEST(TifPipeline, ColourModeStoresThePicture) {
   TScratchDir dir;
   TPGImage work;
   const TBitmap source = Greys();
-  const auto r = ApplyTif(source, Tif(false, tcPackBits), work, dir / "temp.tif");
+  const auto r = RunTifPipeline(source, Tif(false, tcPackBits), work, dir / "temp.tif");
   TTiffFile file(dir / "temp.tif");
   ASSERT_TRUE(file.Tif()) << r.Error;
   EXPECT_EQ(file.U16(TIFFTAG_SAMPLESPERPIXEL), 3);
@@ -129,7 +134,7 @@ TEST(TifPipeline, ReportsFixedMarksAroundTheConversion) {
   TScratchDir dir;
   TPGImage work;
   std::vector<std::tuple<int, int, int>> calls;
-  ApplyTif(Greys(), Tif(true, tcCcittG4), work, dir / "temp.tif",
+  RunTifPipeline(Greys(), Tif(true, tcCcittG4), work, dir / "temp.tif",
            [&](int stage, int stages, int percent) { calls.emplace_back(stage, stages, percent); });
   ASSERT_GE(calls.size(), 5u);
   EXPECT_EQ(calls.front(), std::make_tuple(1, 1, 25));
@@ -149,12 +154,12 @@ TEST(TifPipeline, FailureLeavesResultNotCreatedAndFileIntact) {
   TPGImage work;
   const std::vector<std::uint8_t> previous{'o', 'l', 'd'};
   test::WriteAll(dir / "temp.tif", previous);
-  auto r = ApplyTif(Greys(), Tif(false, tcCcittG3_1D), work, dir / "temp.tif");
+  auto r = RunTifPipeline(Greys(), Tif(false, tcCcittG3_1D), work, dir / "temp.tif");
   EXPECT_FALSE(r.Created);
   EXPECT_EQ(r.Error, "CCITT Group 3, 1D compression not supported with True color images");
   EXPECT_EQ(test::ReadAll(dir / "temp.tif"), previous);
 
-  r = ApplyTif(Greys(), Tif(true, tcCcittG4), work, dir / "missing" / "temp.tif");
+  r = RunTifPipeline(Greys(), Tif(true, tcCcittG4), work, dir / "missing" / "temp.tif");
   EXPECT_FALSE(r.Created);
   EXPECT_TRUE(r.ReadBack.Empty());
 }

@@ -92,6 +92,9 @@ struct TSchemeCase {
   int T4Options;  // -1: no T4Options tag
   std::uint16_t Photometric;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TSchemeCase& c, std::ostream* os) { *os << c.Name; }
+
 class TiffBlackWhite : public ::testing::TestWithParam<TSchemeCase> {};
 
 // Each scheme must store the right codec tags, and CCITT files must invert the
@@ -176,10 +179,15 @@ TEST(TiffGraphic, SavingLeavesCanvasUnchanged) {
 }
 
 struct TResolutionCase { int X, Y; };
-class TiffResolution : public ::testing::TestWithParam<TResolutionCase> {};
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TResolutionCase& c, std::ostream* os) {
+  *os << "X=" << ::testing::PrintToString(c.X) << " Y=" << ::testing::PrintToString(c.Y);
+}
+
+class TiffWriterResolution : public ::testing::TestWithParam<TResolutionCase> {};
 
 // The dpi given to NewImage must come back unchanged, in inches.
-TEST_P(TiffResolution, StoresDotsPerInch) {
+TEST_P(TiffWriterResolution, StoresDotsPerInch) {
   const auto c = GetParam();
   TSavedTiff file(TrueColour(2, 2, c.X, c.Y));
   ASSERT_TRUE(file.Tif());
@@ -187,7 +195,7 @@ TEST_P(TiffResolution, StoresDotsPerInch) {
   EXPECT_EQ(file.Float(TIFFTAG_XRESOLUTION), float(c.X));
   EXPECT_EQ(file.Float(TIFFTAG_YRESOLUTION), float(c.Y));
 }
-INSTANTIATE_TEST_SUITE_P(Dpi, TiffResolution,
+INSTANTIATE_TEST_SUITE_P(Dpi, TiffWriterResolution,
                          ::testing::Values(TResolutionCase{1, 1}, TResolutionCase{300, 300},
                                            TResolutionCase{10000, 10000}, TResolutionCase{200, 100}));
 
@@ -258,13 +266,12 @@ TEST(TiffGraphic, UnwritableDestinationRaises) {
 }
 
 // An empty image is still a well-formed call: either a file or ETiffError.
-TEST(TiffGraphic, EmptyImageDoesNotCrash) {
+// A picture without pixels has no TIFF form: writing it is refused with the
+// writer's error (and nothing is produced), never a crash or an empty file.
+TEST(TiffGraphic, EmptyImageIsRefused) {
   TTiffGraphic t;
   t.NewImage(0, 0, ifTrueColor, nullptr, 300, 300);
-  try {
-    t.WriteTiffStream();
-  } catch (const ETiffError&) {
-  }
+  EXPECT_THROW(t.WriteTiffStream(), ETiffError);
 }
 
 }  // namespace

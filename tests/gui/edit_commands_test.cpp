@@ -83,7 +83,7 @@ TEST_F(EditWindowTest, RotateRightNinetySwapsTheSizesLikeLeftTwoSeventy) {
   const TBitmap original = form.FPicture;
   form.Commands->RotateRight[0]->trigger();
   EXPECT_EQ(ShownSize(), QSize(20, 30));
-  EXPECT_EQ(form.ResultView(gui::rsPng)->Picture().size(), QSize(20, 30));
+  EXPECT_EQ(form.ResultView(TOutputFormat::PNG)->Picture().size(), QSize(20, 30));
   const TBitmap right = form.FPicture;
   form.Commands->Undo1->trigger();
   form.Commands->RotateLeft[2]->trigger();
@@ -97,7 +97,7 @@ TEST_F(EditWindowTest, CancelledChangeSizeChangesAndRecreatesNothing) {
   form.Commands->Changesize1->trigger();
   EXPECT_EQ(form.FPicture, original);
   EXPECT_EQ(runs, 0);
-  EXPECT_TRUE(form.Created(gui::rsJpg));
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
   EXPECT_FALSE(form.Edits->UndoSlot().Held());
 }
 
@@ -110,7 +110,7 @@ TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
     form.Commands->Changesize1->trigger();
     EXPECT_EQ(ShownSize(), QSize(15, 7));
     EXPECT_EQ(runs, 4);
-    EXPECT_EQ(form.ResultView(gui::rsGif)->Picture().size(), QSize(15, 7));
+    EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Picture().size(), QSize(15, 7));
     EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "15x7 pixels");
     form.Commands->Undo1->trigger();
     EXPECT_EQ(ShownSize(), QSize(30, 20));

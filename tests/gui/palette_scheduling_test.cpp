@@ -72,6 +72,9 @@ struct TChangeCase {
   std::function<TSettingsPalette*()> Make;
   std::function<void(TSettingsPalette*)> Change;
 };
+// Prints a case by its name, so that its test name reads the same in every run.
+void PrintTo(const TChangeCase& c, std::ostream* os) { *os << c.Name; }
+
 
 class PaletteChange : public ::testing::TestWithParam<TChangeCase> {};
 

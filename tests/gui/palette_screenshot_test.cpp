@@ -55,9 +55,9 @@ TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
     ASSERT_TRUE(palette.isVisible());
     const QRect view(form.ResultView(slot)->mapToGlobal(QPoint(0, 0)), form.ResultView(slot)->size());
     EXPECT_TRUE(view.contains(QRect(palette.mapToGlobal(QPoint(0, 0)), palette.size())))
-        << names[slot];
+        << names[FormatIndex(slot)];
     if (!out.isEmpty()) {
-      ASSERT_TRUE(WindowWithPalette(form, palette).save(QString::fromLocal8Bit(out) + "/" + names[slot], "PNG"));
+      ASSERT_TRUE(WindowWithPalette(form, palette).save(QString::fromLocal8Bit(out) + "/" + names[FormatIndex(slot)], "PNG"));
     }
   }
 }

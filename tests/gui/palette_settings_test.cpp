@@ -89,6 +89,11 @@ struct TColorStartCase {
   int CheckedRadio;    // what the pipeline reads
   int WrittenBack;     // what the next closing writes
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TColorStartCase& c, std::ostream* os) {
+  *os << "Stored=" << ::testing::PrintToString(c.Stored) << " ComboIndex=" << ::testing::PrintToString(c.ComboIndex) << " CheckedRadio=" << ::testing::PrintToString(c.CheckedRadio) << " WrittenBack=" << ::testing::PrintToString(c.WrittenBack);
+}
+
 
 class GifColorStart : public ::testing::TestWithParam<TColorStartCase> {};
 

@@ -98,9 +98,9 @@ TEST_F(PaletteWindowTest, ChangesScheduleTheirOwnTimerAndAreWrittenBackAtClosing
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
   form.Form5->TBar1->setValue(42);
-  EXPECT_TRUE(form.RecreateTimers[gui::rsJpg]->isActive());
-  for (TResultSlot slot : {gui::rsGif, gui::rsPng, gui::rsTif})
-    EXPECT_FALSE(form.RecreateTimers[slot]->isActive());
+  EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
+  for (TResultSlot slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
+    EXPECT_FALSE(form.RecreateTimers[FormatIndex(slot)]->isActive());
 
   form.close();
   const TSettingsFileValues written = ReadSettingsFile(form.FIniName);
@@ -117,16 +117,16 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 40, 30));
   ASSERT_TRUE(form.FLoaded);
-  ASSERT_FALSE(form.Created(gui::rsGif));
+  ASSERT_FALSE(form.Created(TOutputFormat::GIF));
   std::vector<int> finished;
   QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
 
   form.GIFimage1Click();
   form.Form7->RB1->click();  // 2 colours
   form.Form7->CheckBox5->click();
-  ASSERT_EQ(finished, std::vector<int>{gui::rsGif});
-  ASSERT_TRUE(form.Created(gui::rsGif));
-  const QImage shown = form.ResultView(gui::rsGif)->Picture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(finished, std::vector<int>{int(TOutputFormat::GIF)});
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  const QImage shown = form.ResultView(TOutputFormat::GIF)->Picture().convertToFormat(QImage::Format_RGB32);
   QSet<QRgb> colours;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
@@ -151,7 +151,7 @@ TEST_F(PaletteWindowTest, PalettesAreToolWindowsOfTheMainWindowNotAboveAllWindow
     EXPECT_EQ(palette->windowType(), Qt::Tool);
     EXPECT_FALSE(palette->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     ASSERT_NE(palette->windowHandle(), nullptr);
-    EXPECT_EQ(palette->windowHandle()->transientParent(), form.windowHandle()) << slot;
+    EXPECT_EQ(palette->windowHandle()->transientParent(), form.windowHandle()) << FormatOf(slot).Name;
   }
 }
 

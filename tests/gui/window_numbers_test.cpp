@@ -18,6 +18,11 @@ struct TSliderCase {
   int Position;
   int Zoom;
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TSliderCase& c, std::ostream* os) {
+  *os << "Position=" << ::testing::PrintToString(c.Position) << " Zoom=" << ::testing::PrintToString(c.Zoom);
+}
+
 
 class ZoomSliderTest : public ::testing::TestWithParam<TSliderCase> {};
 
@@ -56,12 +61,18 @@ TEST(PaneSize, IsBoundedBySplitterMinimum) {
   EXPECT_EQ(BoundPaneSize(5000, 640, 70), 570);
   EXPECT_EQ(BoundPaneSize(10, 640, 70), 70);
   EXPECT_EQ(BoundPaneSize(230, 640, 70), 230);
+  EXPECT_EQ(BoundPaneSize(100, 100, 70), 70);  // a panel narrower than two minimums
 }
 
 struct TProgressCase {
   int Stage, Stages, Percent;
   int Width;  // width of the last rectangle drawn, 0 when nothing is drawn
 };
+// Prints a case by its fields, so that its test name reads the same in every run.
+void PrintTo(const TProgressCase& c, std::ostream* os) {
+  *os << "Stage=" << ::testing::PrintToString(c.Stage) << " Stages=" << ::testing::PrintToString(c.Stages) << " Percent=" << ::testing::PrintToString(c.Percent) << " Width=" << ::testing::PrintToString(c.Width);
+}
+
 
 class ProgressBarTest : public ::testing::TestWithParam<TProgressCase> {};
 

@@ -45,7 +45,7 @@ TEST(WindowSettings, EdgeValuesSurviveARoundTrip) {
     EXPECT_EQ(s.GIF_colors, 7);   // a negative index starts on "256 colors"
     EXPECT_EQ(s.TIF_xdpi, 300);   // not a number: the default
     EXPECT_FALSE(s.Create_TIF);
-    EXPECT_FALSE(form.AutoCreate(gui::rsTif));
+    EXPECT_FALSE(form.AutoCreate(TOutputFormat::TIF));
     EXPECT_EQ(form.FOpenPath, "/pictures");
     form.close();
   }

@@ -52,9 +52,9 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   EXPECT_EQ(form.TrackBar1->value(), 315);
   // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, and succeeded.
-  EXPECT_EQ(finished, (std::vector<int>{gui::rsJpg, gui::rsGif, gui::rsPng, gui::rsTif}));
+  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3}));
   for (TResultSlot slot : gui::kResultSlots) {
-    EXPECT_TRUE(form.Created(slot)) << slot;
+    EXPECT_TRUE(form.Created(slot)) << FormatOf(slot).Name;
     EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));
     EXPECT_EQ(form.ResultView(slot)->Picture().size(), QSize(64, 48));
   }
@@ -253,11 +253,11 @@ TEST_F(WindowTest, SizeTextsUseTheUsersDecimalSeparator) {
 TEST_F(WindowTest, TabsRefuseToChangeWhileBusy) {
   form.FBusy = true;
   form.GIFimage1Click();
-  EXPECT_EQ(form.ActiveSlot(), gui::rsJpg);
+  EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::JPG);
   EXPECT_FALSE(form.PageControl1->Changing());
   form.FBusy = false;
   form.GIFimage1Click();
-  EXPECT_EQ(form.ActiveSlot(), gui::rsGif);
+  EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::GIF);
 }
 
 // The saved file must be the temporary file byte for byte (nothing encoded
@@ -353,13 +353,13 @@ TEST_F(WindowTest, DraggingScrollsUnderTheDragCursor) {
 // The active tab's palette floats once a picture is loaded; the others hide.
 TEST_F(WindowTest, TheActiveTabsPaletteIsTheOneShown) {
   form.show();
-  EXPECT_FALSE(form.Palette(gui::rsJpg)->isVisible());  // nothing loaded yet
+  EXPECT_FALSE(form.Palette(TOutputFormat::JPG)->isVisible());  // nothing loaded yet
   SetAutoCreate(form, false, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
-  EXPECT_TRUE(form.Palette(gui::rsJpg)->isVisible());
+  EXPECT_TRUE(form.Palette(TOutputFormat::JPG)->isVisible());
   form.PNGimage1Click();
-  EXPECT_FALSE(form.Palette(gui::rsJpg)->isVisible());
-  EXPECT_TRUE(form.Palette(gui::rsPng)->isVisible());
+  EXPECT_FALSE(form.Palette(TOutputFormat::JPG)->isVisible());
+  EXPECT_TRUE(form.Palette(TOutputFormat::PNG)->isVisible());
   EXPECT_FALSE(form.FPlacePalettePng);  // placed on its first showing
 }
 

@@ -14,8 +14,7 @@ class TBatchGauge {
  public:
   TBatchGauge(int fileCount, TBatchFileType type)
       : fileCount_(fileCount),
-        step_(type == TBatchFileType::JPG ? 100.0L / fileCount * 0.5L
-                                          : 100.0L / fileCount * 1.0L / 3.0L) {}
+        step_(100.0L / fileCount * 1.0L / FormatOf(type).BatchStages) {}
 
   // Adds one stage step; returns the percent to show.
   int Advance() {

@@ -2,19 +2,15 @@
 // TBatchJob: what one batch run converts — the listed files, the destination
 // folder, the one output type and a copy of the compression settings.
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "core/pipelines/output_formats.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex {
 
-// The output type of a batch run.
-enum class TBatchFileType { JPG, GIF, PNG, TIF };
-
-// The destination extension of a type, with the dot and always in lower case:
-// ".jpg", ".gif", ".png" or ".tif".
-std::string_view BatchExtension(TBatchFileType type);
+// The output type of a batch run: one of the output formats.
+using TBatchFileType = TOutputFormat;
 
 // One row of the file list: the folder (normally ending with a path separator)
 // and the file name with its extension, as the batch dialog lists them.

@@ -13,12 +13,30 @@
 namespace plumvex {
 namespace {
 
-// Task indices grouped by destination, groups in the order of their first task.
-std::vector<std::vector<std::size_t>> GroupByDestination(const std::vector<TBatchTask>& tasks) {
-  std::vector<std::vector<std::size_t>> groups;
-  std::map<std::string, std::size_t> groupOf;
+// Task indices grouped so that tasks sharing a destination or a source run on
+// one worker in list order (the later write wins, one source is read once);
+// groups in the order of their first task.
+std::vector<std::vector<std::size_t>> GroupTasks(const std::vector<TBatchTask>& tasks) {
+  std::vector<std::size_t> parent(tasks.size());
+  for (std::size_t i = 0; i < tasks.size(); ++i) parent[i] = i;
+  const auto root = [&](std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  std::map<std::string, std::size_t> firstOfDestination, firstOfSource;
+  const auto link = [&](std::map<std::string, std::size_t>& seen, const std::string& key,
+                        std::size_t i) {
+    const auto [it, added] = seen.emplace(key, i);
+    if (!added) parent[root(i)] = root(it->second);
+  };
   for (std::size_t i = 0; i < tasks.size(); ++i) {
-    const auto [it, added] = groupOf.emplace(tasks[i].Destination, groups.size());
+    link(firstOfDestination, tasks[i].Destination, i);
+    link(firstOfSource, tasks[i].Source, i);
+  }
+  std::vector<std::vector<std::size_t>> groups;
+  std::map<std::size_t, std::size_t> groupOfRoot;
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    const auto [it, added] = groupOfRoot.emplace(root(i), groups.size());
     if (added) groups.emplace_back();
     groups[it->second].push_back(i);
   }
@@ -73,7 +91,7 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
   std::vector<std::filesystem::path> sources;
   for (const TBatchTask& t : tasks) sources.emplace_back(t.Source);
   const TSourceGuard guard(sources);
-  const auto groups = GroupByDestination(tasks);
+  const auto groups = GroupTasks(tasks);
 
   TOrderedReports reports(tasks.size(), callbacks);
   std::atomic<std::size_t> nextGroup{0};
@@ -92,10 +110,19 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
       }
       const std::size_t g = nextGroup.fetch_add(1);
       if (g >= groups.size()) return;
-      for (std::size_t index : groups[g]) {
-        const TBatchTask& t = tasks[index];
-        reports.Finish(index,
-                       worker.CompressFile(t.Source, t.Destination, t.Type, settings, guard));
+      // Consecutive tasks of one source share one reading of it.
+      const std::vector<std::size_t>& group = groups[g];
+      for (std::size_t first = 0; first < group.size();) {
+        std::size_t end = first + 1;
+        while (end < group.size() && tasks[group[end]].Source == tasks[group[first]].Source) ++end;
+        std::vector<TBatchOutput> outputs;
+        for (std::size_t k = first; k < end; ++k)
+          outputs.push_back({tasks[group[k]].Type, tasks[group[k]].Destination});
+        std::vector<TBatchFileResult> results =
+            worker.CompressSource(tasks[group[first]].Source, outputs, settings, guard);
+        for (std::size_t k = first; k < end; ++k)
+          reports.Finish(group[k], std::move(results[k - first]));
+        first = end;
       }
     }
   };

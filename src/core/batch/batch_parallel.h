@@ -3,9 +3,10 @@
 // thread: the same bytes in the same files, and the same reports in the same
 // order.
 //
-// Tasks that write the same destination form one group and run one after
-// another, in list order, on one worker, so the later task wins as it does in
-// a sequential run. Groups are handed to the workers in the order of their
+// Tasks that write the same destination or read the same source form one
+// group and run one after another, in list order, on one worker, so the later
+// task wins as it does in a sequential run, and consecutive tasks of one
+// source read it once. Groups are handed to the workers in the order of their
 // first task. Each worker owns its TBatchWorker (loader, writers, work pixel
 // graphic); nothing mutable is shared but the result slots.
 #include <cstddef>

@@ -11,16 +11,6 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
-std::string_view BatchExtension(TBatchFileType type) {
-  switch (type) {
-    case TBatchFileType::JPG: return ".jpg";
-    case TBatchFileType::GIF: return ".gif";
-    case TBatchFileType::PNG: return ".png";
-    case TBatchFileType::TIF: return ".tif";
-  }
-  return "";
-}
-
 std::string TrimText(std::string_view text) {
   std::size_t first = 0, last = text.size();
   while (first < last && IsBlank(text[first])) ++first;
@@ -50,7 +40,7 @@ std::string BatchDestinationFor(std::string_view destFolder, std::string_view so
   std::string dest = TrimText(destFolder);
   if (dest.empty() || !IsSeparator(dest.back())) dest += '/';
   dest += BatchBaseName(sourcePath);
-  dest += BatchExtension(type);
+  dest += FormatOf(type).Extension;
   return dest;
 }
 

@@ -1,23 +1,16 @@
 #pragma once
 // TBatchWorker: converts one batch file at a time into one output type, with
-// its own work objects (loader and JPEG writer, PNG writer, work pixel
-// graphic), so that several workers can run side by side without sharing any
-// mutable state.
+// its own work objects (the loader, and the pipelines' work pixel graphic), so
+// that several workers can run side by side without sharing any mutable
+// state.
 //
-// Each type's steps, in stage order (the caller's step callback runs after
-// each stage; JPG has two stages, the others three):
-//   JPG  load | set the writer fields, save by the ".jpg" extension
-//   GIF  load into a source pixel graphic | reduce into the work image |
-//        hand over as a bitmap, transparent colour = bottom-left pixel,
-//        encode, cut the credit comment, write
-//   PNG  load (lossless: into the work image) | (reduced: reduce) |
-//        hand over, write as 8-bit RGB, Paeth rows, deflate level 7
-//   TIF  load into a source pixel graphic | black-and-white conversion (never
-//        dithered) or the source as it is, drawn into a TIFF graphic |
-//        compression chosen, write
+// The steps of each type are the format's pipeline (output_formats.h), the
+// same the window runs, writing straight to the destination without reading
+// it back and moving the gauge once per batch stage (two for JPG, three for
+// the others; the loading of the source ends the first).
 //
 // A JPG result carries the resolution and the COM and APPn markers of a JPEG
-// source, because the component that read the source writes the result. It
+// source, because the record that read the source writes the result. It
 // carries nothing from an earlier file: the record is reset before each load.
 //
 // Destinations are written whole or not at all (a scratch file in the same
@@ -26,10 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/batch/batch_job.h"
 #include "core/batch/source_guard.h"
-#include "core/colour/pixel_graphic.h"
+#include "core/pipelines/workspace_engines.h"
 #include "core/platform/image_io.h"
 #include "core/writers/tiff_graphic.h"
 
@@ -46,8 +40,11 @@ struct TBatchFileResult {
   std::string Error;         // why the row failed; empty when Ok
 };
 
-// Stages of a type's branch: 2 for JPG, 3 for the others.
-int BatchStageCount(TBatchFileType type);
+// One result a source is converted into.
+struct TBatchOutput {
+  TBatchFileType Type = TBatchFileType::JPG;
+  std::string Destination;
+};
 
 // Converts batch files one after another; see the file comment for the steps.
 class TBatchWorker {
@@ -64,9 +61,18 @@ class TBatchWorker {
                                 const TSourceGuard& guard,
                                 const std::function<void()>& onStage = {});
 
+  // Converts `source` into every output in turn, reading the source once. A
+  // source that cannot be read fails every output with the same reason; a
+  // refused destination fails only its own output. One result per output, in
+  // order.
+  std::vector<TBatchFileResult> CompressSource(const std::string& source,
+                                               const std::vector<TBatchOutput>& outputs,
+                                               const TCompressionSettings& settings,
+                                               const TSourceGuard& guard);
+
   // `idle` (may be empty) runs at every progress report of the reader and of
-  // the JPG and PNG writers, row by row within a stage, so that a window on
-  // the same thread can repaint during a long read or write. It reports no
+  // the pipelines, row by row within a stage, so that a window on the same
+  // thread can repaint during a long read, reduction or write. It reports no
   // progress of its own and must not touch the worker.
   void SetIdle(std::function<void()> idle);
 
@@ -75,20 +81,15 @@ class TBatchWorker {
 
  private:
   TBitmap& Load(const std::string& source);
-  void WriteJpg(const TCompressionSettings& s, const std::string& dest,
-                const std::function<void()>& stage);
-  void WriteGif(const TCompressionSettings& s, const std::string& dest,
-                const std::function<void()>& stage);
-  void WritePng(const TCompressionSettings& s, const std::string& dest,
-                const std::function<void()>& stage);
-  void WriteTif(const TCompressionSettings& s, const std::string& dest,
-                const std::function<void()>& stage);
-  TPixelGraphic& Work();
+  // Runs the pipeline of `type` for the loaded `picture` into
+  // result.Destination; throws the pipeline's reason when it failed.
+  void Write(const TBitmap& picture, TBatchFileType type, const TCompressionSettings& settings,
+             const std::function<void()>& onStage, TBatchFileResult& result);
 
-  TImageEnIO loader_;     // reads every source and writes the JPG results
-  TImageEnIO pngWriter_;  // writes the PNG results; never reads, so no densities
-  TPGImage work_;         // the work pixel graphic of the reductions
+  TImageEnIO loader_;          // reads every source; its record writes the JPG results
+  TWorkspaceEngines engines_;  // the pipelines and their work pixel graphic
   TLocalClock clock_;
+  std::function<void()> idle_;
 };
 
 }  // namespace plumvex

@@ -1,10 +1,7 @@
 #include "core/pipelines/jpeg_pipeline.h"
 
-#include <exception>
-#include <system_error>
-
-#include "core/pipelines/read_back.h"
-#include "core/platform/image_io.h"
+#include "core/pipelines/pipeline_steps.h"
+#include "core/writers/jpeg_writer.h"
 
 namespace plumvex {
 
@@ -17,27 +14,18 @@ void ApplyJpegSettings(const TCompressionSettings& settings, TIOParamsVals& para
   params.JpegProgressive = settings.Progressive_JPG;
 }
 
-TPipelineResult RunJpegPipeline(TBitmap& picture, const TCompressionSettings& settings,
-                                const std::filesystem::path& output,
-                                const TStageProgress& progress) {
+TPipelineResult RunJpegPipeline(const TBitmap& picture, const TCompressionSettings& settings,
+                                TPGImage&, const TPipelineTarget& target,
+                                const TPipelineProgress& progress) {
   TPipelineResult result;
-  try {
-    TImageEnIO writer;
-    if (progress) writer.OnProgress = [&progress](int percent) { progress(1, 2, percent); };
-    writer.AttachBitmap(&picture);
-    ApplyJpegSettings(settings, writer.Params);
-    const bool written = writer.SaveToFile(output);
-    writer.DetachBitmap();
-    if (!written) {
-      result.Error = "Nothing was written to " + output.string();
-      return result;
-    }
-
-    CompleteFromFile(result, output, progress, 2, 2);
-  } catch (const std::exception& e) {
-    result = TPipelineResult{};
-    result.Error = e.what();
-  }
+  GuardedRun(result, [&] {
+    progress.StageDone();
+    TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
+    ApplyJpegSettings(settings, params);
+    WriteEncodedFile(target.File, picture, params, WriteJpegStream, progress.Percent(1, 2));
+    progress.StageDone();
+    FinishRun(result, target, picture, progress.Percent(2, 2));
+  });
   return result;
 }
 

@@ -1,14 +1,13 @@
 #include "core/pipelines/tif_pipeline.h"
 
 #include <array>
-#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "core/pipelines/read_back.h"
+#include "core/pipelines/pipeline_steps.h"
 #include "core/pipelines/reduce_colours.h"
-#include "core/pipelines/reduce_progress.h"
+#include "core/platform/file_replace.h"
 
 namespace plumvex {
 
@@ -21,35 +20,25 @@ TTiffCompression TiffCompressionOf(int choice) {
   return kCodes[std::size_t(choice - tcNone)];
 }
 
-namespace {
-
-// The stage-1-of-1 marks of the run.
-void Mark(const TStageProgress& progress, int percent) {
-  if (progress) progress(1, 1, percent);
-}
-
-}  // namespace
-
-TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& settings,
-                         TPGImage& work, const std::filesystem::path& target,
-                         const TStageProgress& progress, const TLocalClock& clock) {
+TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSettings& settings,
+                               TPGImage& work, const TPipelineTarget& target,
+                               const TPipelineProgress& progress) {
   TPipelineResult result;
-  // Colour-reduction events here draw in the second quarter (stage 2 of 4).
-  const int reduceStage = 3;
-  try {
+  GuardedRun(result, [&] {
     auto source = std::make_unique<TPixelGraphic>();
     source->LoadFromBitmap(picture);
     TTiffGraphic tiff;
-    tiff.SetClock(clock);
+    tiff.SetClock(target.Clock);
     const TDrawRect drawRect{0, 0, source->Width(), source->Height()};
-    Mark(progress, 25);
+    progress.Mark(1, 1, 25);
+    progress.StageDone();
 
     TPixelGraphic* w = nullptr;
     if (settings.TIF_bw) {
-      if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
-      w = work.PixelGraphic();
-      // Fax-style output: never dithered, whatever else is set.
-      ReduceColours(*source, *w, 0, false, ReduceProgressHandler(progress, reduceStage));
+      w = &WorkGraphic(work);
+      // Fax-style output: never dithered, whatever else is set. The
+      // conversion draws in the second quarter of the bar.
+      ReduceColours(*source, *w, 0, false, progress.Reduction(2, 4));
       source.reset();
       tiff.NewImage(w->Width(), w->Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
                     settings.TIF_ydpi);
@@ -59,18 +48,18 @@ TPipelineResult ApplyTif(const TBitmap& picture, const TCompressionSettings& set
       tiff.NewImage(w->Width(), w->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
                     settings.TIF_ydpi);
     }
-    Mark(progress, 50);
+    progress.Mark(1, 1, 50);
     w->Draw(tiff.Canvas(), drawRect);
-    Mark(progress, 75);
-    tiff.SetCompression(TiffCompressionOf(settings.TIF_compression));
-    tiff.SaveToFile(target);
-    Mark(progress, 100);
+    progress.Mark(1, 1, 75);
+    progress.StageDone();
 
-    CompleteFromFile(result, target);  // not reported on the bar
-  } catch (const std::exception& e) {
-    result = TPipelineResult{};
-    result.Error = e.what();
-  }
+    tiff.SetCompression(TiffCompressionOf(settings.TIF_compression));
+    WriteFileReplacing(target.File, tiff.WriteTiffStream());
+    progress.Mark(1, 1, 100);
+    progress.StageDone();
+
+    FinishRun(result, target, picture);  // the reading back is not reported
+  });
   return result;
 }
 

@@ -1,9 +1,16 @@
 #pragma once
 // TCompressionSettings: the per-format settings that the palettes edit, the
-// settings file stores, the batch job copies and the command line sets. Each
-// field's name is its settings-file key; the range and default of every field
-// live in the field tables below, which all front ends read.
+// settings file stores, the batch job copies and the command line sets.
+//
+// kSettingsFields is the one place where a field is described: its
+// settings-file key, range, default, command-line option and help line. The
+// defaults of a fresh record, the settings file's Parameters keys (in the
+// table's order), the command line's parser and --help, the palettes' ranges
+// and ValidateSettings are all derived from it.
 #include <array>
+#include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace plumvex {
@@ -17,29 +24,32 @@ enum TTifCompressionChoice : int {
   tcCcittG4 = 5,
 };
 
-// The per-format compression settings with their design defaults.
+// The per-format compression settings. A fresh record holds the defaults of
+// kSettingsFields.
 struct TCompressionSettings {
-  int JPG_quality = 75;         // 1..100
-  int JPG_smooth = 10;          // 0..100
-  bool Progressive_JPG = true;
-  bool Create_JPG = true;
+  TCompressionSettings();
 
-  int GIF_colors = 7;           // index 0..7: 2^(index+1) colours
-  bool GIF_differing = false;   // dithering
-  bool Transparent_GIF = false;
-  bool Interlaced_GIF = false;
-  bool Create_GIF = true;
+  int JPG_quality;
+  int JPG_smooth;
+  bool Progressive_JPG;
+  bool Create_JPG;
 
-  int PNG_colors = 7;           // index 0..7 as for GIF
-  bool PNG_differing = false;
-  bool Losless_PNG = true;
-  bool Create_PNG = true;
+  int GIF_colors;  // colour index 0..7: ColorCountOfIndex colours
+  bool GIF_differing;  // dithering
+  bool Transparent_GIF;
+  bool Interlaced_GIF;
+  bool Create_GIF;
 
-  int TIF_compression = tcPackBits;  // 1..5, TTifCompressionChoice
-  bool TIF_bw = true;
-  int TIF_xdpi = 300;           // 1..10000
-  int TIF_ydpi = 300;           // 1..10000
-  bool Create_TIF = true;
+  int PNG_colors;  // colour index 0..7 as for GIF
+  bool PNG_differing;
+  bool Losless_PNG;
+  bool Create_PNG;
+
+  int TIF_compression;  // TTifCompressionChoice
+  bool TIF_bw;
+  int TIF_xdpi;
+  int TIF_ydpi;
+  bool Create_TIF;
 
   friend bool operator==(const TCompressionSettings&, const TCompressionSettings&) = default;
 };
@@ -47,41 +57,174 @@ struct TCompressionSettings {
 // Colour count of a colour index 0..7 (2, 4, ..., 256).
 constexpr int ColorCountOfIndex(int index) { return 2 << index; }
 
+// How the command line writes a field's value.
+enum class TCliValue {
+  None,         // not on the command line (the auto-create flags)
+  Number,       // --NAME N, checked against the range
+  OnOff,        // --NAME and --no-NAME
+  TurnsOn,      // --NAME only (sets the field)
+  ColourCount,  // --NAME N with N one of 2, 4, ..., 256 (stored as its index)
+  Choice,       // --NAME WORD, one of Choices (stored as Min + position)
+  NumberPair,   // --NAME X[,Y]: this field and the next row's
+};
+
+// The --tif-compression words, in TIF_compression order (1..5).
+inline constexpr std::array<std::string_view, 5> kTifCompressionNames{"none", "packbits", "g3-1d",
+                                                                      "g3-2d", "g4"};
+
+// One settings field. Exactly one of Int and Bool is set; an on/off field has
+// the range 0..1.
+struct TSettingsField {
+  std::string_view Key;                          // settings-file key, the member's name
+  int TCompressionSettings::*Int = nullptr;
+  bool TCompressionSettings::*Bool = nullptr;
+  int Min = 0, Max = 1, Default = 0;
+  std::string_view Group;                        // "JPG": the --help section
+  std::string_view Option;                       // "jpg-quality" (without "--")
+  TCliValue Value = TCliValue::None;
+  std::string_view Argument;                     // "N" in "--jpg-quality N"
+  // The help line after the option; "{range}" stands for "Min..Max". The
+  // default is appended as " (default ...)" unless the line says it itself
+  // or the option only turns a field on.
+  std::string_view Help;
+  std::string_view Unsets;                       // key of an on/off field the option turns off
+  std::span<const std::string_view> Choices;     // the words of a Choice option
+};
+
+// A row of an integer field.
+constexpr TSettingsField IntRow(std::string_view key, int TCompressionSettings::*member, int min,
+                                int max, int def, std::string_view group,
+                                std::string_view option = {}, TCliValue value = TCliValue::None,
+                                std::string_view argument = {}, std::string_view help = {},
+                                std::string_view unsets = {},
+                                std::span<const std::string_view> choices = {}) {
+  TSettingsField f{};
+  f.Key = key;
+  f.Int = member;
+  f.Min = min;
+  f.Max = max;
+  f.Default = def;
+  f.Group = group;
+  f.Option = option;
+  f.Value = value;
+  f.Argument = argument;
+  f.Help = help;
+  f.Unsets = unsets;
+  f.Choices = choices;
+  return f;
+}
+
+// A row of an on/off field.
+constexpr TSettingsField BoolRow(std::string_view key, bool TCompressionSettings::*member,
+                                 bool def, std::string_view group, std::string_view option = {},
+                                 TCliValue value = TCliValue::None, std::string_view help = {}) {
+  TSettingsField f{};
+  f.Key = key;
+  f.Bool = member;
+  f.Default = def;
+  f.Group = group;
+  f.Option = option;
+  f.Value = value;
+  f.Help = help;
+  return f;
+}
+
+// Every field in the order of the settings file's Parameters section.
+inline constexpr std::array<TSettingsField, 18> kSettingsFields{{
+    BoolRow("Create_JPG", &TCompressionSettings::Create_JPG, true, "JPG"),
+    BoolRow("Create_GIF", &TCompressionSettings::Create_GIF, true, "GIF"),
+    BoolRow("Create_PNG", &TCompressionSettings::Create_PNG, true, "PNG"),
+    BoolRow("Create_TIF", &TCompressionSettings::Create_TIF, true, "TIF"),
+    IntRow("JPG_quality", &TCompressionSettings::JPG_quality, 1, 100, 75, "JPG", "jpg-quality", TCliValue::Number,
+           "N", "quality, {range}"),
+    IntRow("JPG_smooth", &TCompressionSettings::JPG_smooth, 0, 100, 10, "JPG", "jpg-smooth", TCliValue::Number, "N",
+           "smoothing factor, {range}"),
+    BoolRow("Progressive_JPG", &TCompressionSettings::Progressive_JPG, true, "JPG", "progressive", TCliValue::OnOff,
+            "progressive or baseline files"),
+    IntRow("GIF_colors", &TCompressionSettings::GIF_colors, 0, 7, 7, "GIF", "gif-colors", TCliValue::ColourCount, "N",
+           "2, 4, 8, 16, 32, 64, 128 or 256"),
+    BoolRow("GIF_differing", &TCompressionSettings::GIF_differing, false, "GIF", "gif-dither", TCliValue::OnOff,
+            "error-diffusion dithering"),
+    BoolRow("Transparent_GIF", &TCompressionSettings::Transparent_GIF, false, "GIF", "gif-transparent",
+            TCliValue::OnOff, "bottom-left pixel's colour transparent"),
+    BoolRow("Interlaced_GIF", &TCompressionSettings::Interlaced_GIF, false, "GIF", "gif-interlaced",
+            TCliValue::OnOff, "interlaced files"),
+    IntRow("PNG_colors", &TCompressionSettings::PNG_colors, 0, 7, 7, "PNG", "png-colors", TCliValue::ColourCount, "N",
+           "reduce to 2, 4, ..., 256 colours (default: lossless)", "Losless_PNG"),
+    BoolRow("PNG_differing", &TCompressionSettings::PNG_differing, false, "PNG", "png-dither", TCliValue::OnOff,
+            "dithering of the reduction"),
+    BoolRow("Losless_PNG", &TCompressionSettings::Losless_PNG, true, "PNG", "png-lossless", TCliValue::TurnsOn,
+            "no colour reduction"),
+    IntRow("TIF_compression", &TCompressionSettings::TIF_compression, tcNone, tcCcittG4, tcPackBits, "TIF",
+           "tif-compression", TCliValue::Choice, "C", "none, packbits, g3-1d, g3-2d or g4", {},
+           kTifCompressionNames),
+    BoolRow("TIF_bw", &TCompressionSettings::TIF_bw, true, "TIF", "tif-bw", TCliValue::OnOff,
+            "black-and-white conversion"),
+    IntRow("TIF_xdpi", &TCompressionSettings::TIF_xdpi, 1, 10000, 300, "TIF", "tif-dpi", TCliValue::NumberPair,
+           "X[,Y]", "resolution, {range} dots per inch"),
+    IntRow("TIF_ydpi", &TCompressionSettings::TIF_ydpi, 1, 10000, 300, "TIF"),
+}};
+
+inline TCompressionSettings::TCompressionSettings() {
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Int) this->*f.Int = f.Default;
+    if (f.Bool) this->*f.Bool = f.Default != 0;
+  }
+}
+
+// The field whose key is `key`, or nullptr.
+const TSettingsField* FindSettingsField(std::string_view key);
+
+// The field's value in `settings` as an integer (on/off as 1/0).
+int FieldValue(const TCompressionSettings& settings, const TSettingsField& field);
+// Stores `value` into the field (on/off: non-zero is on).
+void SetFieldValue(TCompressionSettings& settings, const TSettingsField& field, int value);
+
+// The default as the command line spells it: "75", "on", "256", "packbits".
+std::string CliDefaultText(const TSettingsField& field);
+
+// Throws std::out_of_range naming the first integer field outside its range
+// ("JPG_quality must be from 1 to 100 (got 0)").
+void ValidateSettings(const TCompressionSettings& settings);
+
+// ---- Views of the table by type, for editors bound to one kind of field ----
+
 // An integer field with its range and default.
 struct TIntField {
   std::string_view Key;
-  int TCompressionSettings::*Member;
-  int Min, Max, Default;
+  int TCompressionSettings::*Member = nullptr;
+  int Min = 0, Max = 0, Default = 0;
 };
-// A boolean field with its default.
+// An on/off field with its default.
 struct TBoolField {
   std::string_view Key;
-  bool TCompressionSettings::*Member;
-  bool Default;
+  bool TCompressionSettings::*Member = nullptr;
+  bool Default = false;
 };
 
-inline constexpr std::array<TIntField, 7> kIntFields{{
-    {"JPG_quality", &TCompressionSettings::JPG_quality, 1, 100, 75},
-    {"JPG_smooth", &TCompressionSettings::JPG_smooth, 0, 100, 10},
-    {"GIF_colors", &TCompressionSettings::GIF_colors, 0, 7, 7},
-    {"PNG_colors", &TCompressionSettings::PNG_colors, 0, 7, 7},
-    {"TIF_compression", &TCompressionSettings::TIF_compression, 1, 5, 2},
-    {"TIF_xdpi", &TCompressionSettings::TIF_xdpi, 1, 10000, 300},
-    {"TIF_ydpi", &TCompressionSettings::TIF_ydpi, 1, 10000, 300},
-}};
+namespace settings_detail {
+constexpr std::size_t CountInts() {
+  std::size_t n = 0;
+  for (const TSettingsField& f : kSettingsFields) n += f.Int != nullptr;
+  return n;
+}
+}  // namespace settings_detail
 
-inline constexpr std::array<TBoolField, 11> kBoolFields{{
-    {"Progressive_JPG", &TCompressionSettings::Progressive_JPG, true},
-    {"Create_JPG", &TCompressionSettings::Create_JPG, true},
-    {"GIF_differing", &TCompressionSettings::GIF_differing, false},
-    {"Transparent_GIF", &TCompressionSettings::Transparent_GIF, false},
-    {"Interlaced_GIF", &TCompressionSettings::Interlaced_GIF, false},
-    {"Create_GIF", &TCompressionSettings::Create_GIF, true},
-    {"PNG_differing", &TCompressionSettings::PNG_differing, false},
-    {"Losless_PNG", &TCompressionSettings::Losless_PNG, true},
-    {"Create_PNG", &TCompressionSettings::Create_PNG, true},
-    {"TIF_bw", &TCompressionSettings::TIF_bw, true},
-    {"Create_TIF", &TCompressionSettings::Create_TIF, true},
-}};
+inline constexpr std::array<TIntField, settings_detail::CountInts()> kIntFields = [] {
+  std::array<TIntField, settings_detail::CountInts()> fields{};
+  std::size_t i = 0;
+  for (const TSettingsField& f : kSettingsFields)
+    if (f.Int) fields[i++] = TIntField{f.Key, f.Int, f.Min, f.Max, f.Default};
+  return fields;
+}();
+
+inline constexpr std::array<TBoolField, kSettingsFields.size() - kIntFields.size()> kBoolFields =
+    [] {
+      std::array<TBoolField, kSettingsFields.size() - kIntFields.size()> fields{};
+      std::size_t i = 0;
+      for (const TSettingsField& f : kSettingsFields)
+        if (f.Bool) fields[i++] = {f.Key, f.Bool, f.Default != 0};
+      return fields;
+    }();
 
 }  // namespace plumvex

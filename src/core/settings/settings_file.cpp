@@ -13,68 +13,92 @@ constexpr std::string_view kPath = "Path";
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kParameters = "Parameters";
 
-// The compression keys of the Parameters section in the file's order (which is
-// not the order of the field tables).
-constexpr std::array<std::string_view, 18> kCompressionKeys{
-    "Create_JPG",    "Create_GIF",      "Create_PNG",     "Create_TIF",    "JPG_quality",
-    "JPG_smooth",    "Progressive_JPG", "GIF_colors",     "GIF_differing", "Transparent_GIF",
-    "Interlaced_GIF", "PNG_colors",     "PNG_differing",  "Losless_PNG",   "TIF_compression",
-    "TIF_bw",        "TIF_xdpi",        "TIF_ydpi"};
+// The keys of the settings file that are not compression fields, in file
+// order, each bound to its member of TSettingsFileValues (whose initialisers
+// are the defaults). The compression fields (kSettingsFields) follow the
+// Window section.
+struct TFileKey {
+  std::string_view Section;
+  std::string_view Key;
+  std::string TSettingsFileValues::*Text = nullptr;
+  int TSettingsFileValues::*Number = nullptr;
+  bool TSettingsFileValues::*Flag = nullptr;
+};
 
-const TIntField* IntField(std::string_view key) {
-  for (const TIntField& f : kIntFields)
-    if (f.Key == key) return &f;
-  return nullptr;
-}
-const TBoolField* BoolField(std::string_view key) {
-  for (const TBoolField& f : kBoolFields)
-    if (f.Key == key) return &f;
-  return nullptr;
-}
+using V = TSettingsFileValues;
+constexpr std::array<TFileKey, 17> kFileKeys{{
+    {kPath, "Open", &V::FOpenPath},
+    {kPath, "Save_JPG", &V::FSaveJpgPath},
+    {kPath, "Save_GIF", &V::FSaveGifPath},
+    {kPath, "Save_PNG", &V::FSavePngPath},
+    {kPath, "Save_TIF", &V::FSaveTifPath},
+    {kWindow, "Left", nullptr, &V::Left},
+    {kWindow, "Top", nullptr, &V::Top},
+    {kWindow, "Width", nullptr, &V::Width},
+    {kWindow, "Height", nullptr, &V::Height},
+    {kWindow, "S_Position", nullptr, &V::FSplitPos},
+    {kParameters, "U_width", nullptr, &V::U_width},
+    {kParameters, "U_height", nullptr, &V::U_height},
+    {kParameters, "U_resolution", nullptr, &V::U_resolution},
+    {kParameters, "R_resolution", nullptr, &V::R_resolution},
+    {kParameters, "R_quality", nullptr, &V::R_quality},
+    {kParameters, "Horizontal_panels", nullptr, nullptr, &V::FHorizontalPanels},
+    {kParameters, "Batch_path", &V::FBatchPath},
+}};
 
 void ReadCompression(const TIniFile& ini, TCompressionSettings& s) {
-  for (std::string_view key : kCompressionKeys) {
-    if (const TIntField* f = IntField(key))
-      s.*(f->Member) = ini.ReadInteger(kParameters, key, f->Default);
-    else if (const TBoolField* b = BoolField(key))
-      s.*(b->Member) = ini.ReadBool(kParameters, key, b->Default);
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Int)
+      s.*f.Int = ini.ReadInteger(kParameters, f.Key, f.Default);
+    else
+      s.*f.Bool = ini.ReadBool(kParameters, f.Key, f.Default != 0);
   }
 }
 
 void WriteCompression(TIniFile& ini, const TCompressionSettings& s) {
-  for (std::string_view key : kCompressionKeys) {
-    if (const TIntField* f = IntField(key))
-      ini.WriteInteger(kParameters, key, s.*(f->Member));
-    else if (const TBoolField* b = BoolField(key))
-      ini.WriteBool(kParameters, key, s.*(b->Member));
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Int)
+      ini.WriteInteger(kParameters, f.Key, s.*f.Int);
+    else
+      ini.WriteBool(kParameters, f.Key, s.*f.Bool);
+  }
+}
+
+void ReadKey(const TIniFile& ini, const TFileKey& k, TSettingsFileValues& v) {
+  const TSettingsFileValues defaults;
+  if (k.Text) v.*k.Text = ini.ReadString(k.Section, k.Key, defaults.*k.Text);
+  if (k.Number) v.*k.Number = ini.ReadInteger(k.Section, k.Key, defaults.*k.Number);
+  if (k.Flag) v.*k.Flag = ini.ReadBool(k.Section, k.Key, defaults.*k.Flag);
+}
+
+void WriteKey(TIniFile& ini, const TFileKey& k, const TSettingsFileValues& v) {
+  if (k.Text) ini.WriteString(k.Section, k.Key, v.*k.Text);
+  if (k.Number) ini.WriteInteger(k.Section, k.Key, v.*k.Number);
+  if (k.Flag) ini.WriteBool(k.Section, k.Key, v.*k.Flag);
+}
+
+// Visits every key in file order: the path and window keys, then the
+// compression fields, then the rest of the Parameters section.
+template <class OnKey, class OnCompression>
+void ForEachKey(OnKey&& onKey, OnCompression&& onCompression) {
+  bool compressionDone = false;
+  for (const TFileKey& k : kFileKeys) {
+    if (k.Section == kParameters && !compressionDone) {
+      onCompression();
+      compressionDone = true;
+    }
+    onKey(k);
   }
 }
 
 }  // namespace
 
 TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
-  const TSettingsFileValues defaults;
   TSettingsFileValues v;
   try {
     const TIniFile ini(iniName);
-    v.FOpenPath = ini.ReadString(kPath, "Open", defaults.FOpenPath);
-    v.FSaveJpgPath = ini.ReadString(kPath, "Save_JPG", defaults.FSaveJpgPath);
-    v.FSaveGifPath = ini.ReadString(kPath, "Save_GIF", defaults.FSaveGifPath);
-    v.FSavePngPath = ini.ReadString(kPath, "Save_PNG", defaults.FSavePngPath);
-    v.FSaveTifPath = ini.ReadString(kPath, "Save_TIF", defaults.FSaveTifPath);
-    v.Left = ini.ReadInteger(kWindow, "Left", defaults.Left);
-    v.Top = ini.ReadInteger(kWindow, "Top", defaults.Top);
-    v.Width = ini.ReadInteger(kWindow, "Width", defaults.Width);
-    v.Height = ini.ReadInteger(kWindow, "Height", defaults.Height);
-    v.FSplitPos = ini.ReadInteger(kWindow, "S_Position", defaults.FSplitPos);
-    ReadCompression(ini, v.FSettings);
-    v.U_width = ini.ReadInteger(kParameters, "U_width", defaults.U_width);
-    v.U_height = ini.ReadInteger(kParameters, "U_height", defaults.U_height);
-    v.U_resolution = ini.ReadInteger(kParameters, "U_resolution", defaults.U_resolution);
-    v.R_resolution = ini.ReadInteger(kParameters, "R_resolution", defaults.R_resolution);
-    v.R_quality = ini.ReadInteger(kParameters, "R_quality", defaults.R_quality);
-    v.FHorizontalPanels = ini.ReadBool(kParameters, "Horizontal_panels", defaults.FHorizontalPanels);
-    v.FBatchPath = ini.ReadString(kParameters, "Batch_path", defaults.FBatchPath);
+    ForEachKey([&](const TFileKey& k) { ReadKey(ini, k, v); },
+               [&] { ReadCompression(ini, v.FSettings); });
   } catch (...) {
     // The window applied the geometry as it was read; only that survives.
     TSettingsFileValues fallback;
@@ -90,24 +114,8 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
 bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& v) {
   try {
     TIniFile ini(iniName);
-    ini.WriteString(kPath, "Open", v.FOpenPath);
-    ini.WriteString(kPath, "Save_JPG", v.FSaveJpgPath);
-    ini.WriteString(kPath, "Save_GIF", v.FSaveGifPath);
-    ini.WriteString(kPath, "Save_PNG", v.FSavePngPath);
-    ini.WriteString(kPath, "Save_TIF", v.FSaveTifPath);
-    ini.WriteInteger(kWindow, "Left", v.Left);
-    ini.WriteInteger(kWindow, "Top", v.Top);
-    ini.WriteInteger(kWindow, "Width", v.Width);
-    ini.WriteInteger(kWindow, "Height", v.Height);
-    ini.WriteInteger(kWindow, "S_Position", v.FSplitPos);
-    WriteCompression(ini, v.FSettings);
-    ini.WriteInteger(kParameters, "U_width", v.U_width);
-    ini.WriteInteger(kParameters, "U_height", v.U_height);
-    ini.WriteInteger(kParameters, "U_resolution", v.U_resolution);
-    ini.WriteInteger(kParameters, "R_resolution", v.R_resolution);
-    ini.WriteInteger(kParameters, "R_quality", v.R_quality);
-    ini.WriteBool(kParameters, "Horizontal_panels", v.FHorizontalPanels);
-    ini.WriteString(kParameters, "Batch_path", v.FBatchPath);
+    ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
+               [&] { WriteCompression(ini, v.FSettings); });
     ini.UpdateFile();
   } catch (...) {
     return false;
@@ -123,12 +131,6 @@ TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniNam
   TCompressionSettings s;
   ReadCompression(ini, s);
   return s;
-}
-
-int BoundSplitPos(int pos, int clientSize) {
-  if (pos > clientSize - 70) pos = clientSize - 70;
-  if (pos < 70) pos = 70;
-  return pos;
 }
 
 }  // namespace plumvex

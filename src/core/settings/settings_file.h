@@ -54,9 +54,4 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
 // read, or does not exist at all.
 TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniName);
 
-// The size of the "Original" pane for a stored position in a client panel of
-// `clientSize` pixels across the split: lowered to clientSize - 70 when greater,
-// then raised to 70 (the splitter's minimum) when smaller.
-int BoundSplitPos(int pos, int clientSize);
-
 }  // namespace plumvex

@@ -130,6 +130,10 @@ void WriteColorMap(const TTagWriter& tags, TIFF* tif, const TBitmap& canvas,
 }  // namespace
 
 std::vector<std::uint8_t> TTiffGraphic::WriteTiffStream() const {
+  // ImageWidth and ImageLength must be at least 1: a picture without pixels
+  // has no TIFF form, and a file claiming 0 x 0 is refused by every reader.
+  if (Width() <= 0 || Height() <= 0)
+    throw ETiffError("TIFFWriteDirectory", "the image has no pixels");
   TMemoryStream stream;
   std::string messages;
   TTiffHandle handle;

@@ -107,7 +107,8 @@ class TTiffGraphic {
 
   void SetClock(TLocalClock clock) { clock_ = std::move(clock); }
 
-  // The complete TIFF file (tags, strips, directory) built in memory.
+  // The complete TIFF file (tags, strips, directory) built in memory. Throws
+  // ETiffError for an image without pixels, and when libtiff refuses a step.
   std::vector<std::uint8_t> WriteTiffStream() const;
   // Writes WriteTiffStream() to `path`, creating or replacing the file.
   void SaveToFile(const std::filesystem::path& path) const;

@@ -4,6 +4,7 @@
 
 #include "gui/batch/batch_command.h"
 #include "gui/mainwindow/clipboard_commands.h"
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/edit_commands.h"
@@ -16,10 +17,10 @@ namespace {
 
 void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
   t.Open1 = MakeAction(&form, "Open1", "&Open...", QKeySequence("Ctrl+O"));
-  t.SaveasJPG1 = MakeAction(&form, "SaveasJPG1", "Save &JPG image as...");
-  t.SaveasGIF1 = MakeAction(&form, "SaveasGIF1", "Save &GIF image as...");
-  t.SaveasPNG1 = MakeAction(&form, "SaveasPNG1", "Save &PNG image as...");
-  t.SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", "Save &TIF image as...");
+  t.SaveasJPG1 = MakeAction(&form, "SaveasJPG1", Caption(FormatOf(TOutputFormat::JPG).SaveMenuCaption));
+  t.SaveasGIF1 = MakeAction(&form, "SaveasGIF1", Caption(FormatOf(TOutputFormat::GIF).SaveMenuCaption));
+  t.SaveasPNG1 = MakeAction(&form, "SaveasPNG1", Caption(FormatOf(TOutputFormat::PNG).SaveMenuCaption));
+  t.SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", Caption(FormatOf(TOutputFormat::TIF).SaveMenuCaption));
   t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
   t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
   t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
@@ -60,9 +61,8 @@ void CreateZoomActions(TForm1& form, TCommandTable& t) {
 
 void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
   const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1"};
-  const char* tabCaptions[] = {"&JPG image", "&GIF image", "&PNG image", "&TIF image"};
   for (int i = 0; i < 4; ++i) {
-    t.TabItems[i] = MakeAction(&form, tabNames[i], tabCaptions[i], QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+    t.TabItems[i] = MakeAction(&form, tabNames[i], Caption(FormatOf(kResultSlots[i]).ViewMenuCaption), QKeySequence(QString("Ctrl+%1").arg(i + 1)));
   }
   t.Vertical1 = MakeAction(&form, "Vertical1", "Vertical panels");
   t.Horizontal1 = MakeAction(&form, "Horizontal1", "Horizontal panels");
@@ -72,8 +72,8 @@ void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
   t.About1 = MakeAction(&form, "About1", "&About...");
   t.Helptopics1 = MakeAction(&form, "Helptopics1", "Help &topics", QKeySequence("F1"));
   t.Webpage1 = MakeAction(&form, "Webpage1", "&Visit web page...");
-  const char* createCaptions[] = {"Create JPG image", "Create GIF image", "Create PNG image", "Create TIF image"};
-  for (int i = 0; i < 4; ++i) t.CreateItems[i] = MakeAction(&form, "", createCaptions[i]);
+  for (int i = 0; i < 4; ++i)
+    t.CreateItems[i] = MakeAction(&form, "", Caption(FormatOf(kResultSlots[i]).CreateCaption));
 }
 
 void ConnectHandlers(TForm1& form, TCommandTable& t) {
@@ -115,6 +115,8 @@ void ConnectHandlers(TForm1& form, TCommandTable& t) {
 }
 
 }  // namespace
+
+QString Caption(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QAction* MakeAction(QObject* owner, const char* name, const QString& caption, const QKeySequence& shortcut) {
   auto* action = new QAction(caption, owner);

@@ -4,6 +4,7 @@
 // and the views' popup menus. Only command_table.cpp calls them, in this order.
 #include <QAction>
 #include <QString>
+#include <string_view>
 
 class QMenu;
 class QObject;
@@ -26,6 +27,9 @@ void BuildZoomGroup(TCommandTable& t);
 void BuildPopupMenus(TForm1& form, TCommandTable& t);
 
 // A command with its caption, object name and optional shortcut.
+// A caption of the output-format table.
+QString Caption(std::string_view text);
+
 QAction* MakeAction(QObject* owner, const char* name, const QString& caption,
                     const QKeySequence& shortcut = {});
 

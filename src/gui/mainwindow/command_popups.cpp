@@ -2,6 +2,7 @@
 // PopupMenu2..5 on the JPG, GIF, PNG and TIF result views.
 #include <QMenu>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/workspace/form1.h"
@@ -43,13 +44,12 @@ void BuildPopupMenus(TForm1& form, TCommandTable& t) {
     t.PopupMenus[i]->setObjectName(QString("PopupMenu%1").arg(i + 1));
   }
   BuildOriginalPopup(t.PopupMenus[0], t);
-  const char* saveCaptions[] = {"Save JPG image...", "Save GIF image...", "Save PNG image...", "Save TIF image..."};
   QAction* saveCommands[] = {t.SaveasJPG1, t.SaveasGIF1, t.SaveasPNG1, t.SaveasTIFF1};
   for (int i = 0; i < 4; ++i) {
     QMenu* menu = t.PopupMenus[i + 1];
     PopupItem(menu, "Copy to clipboard", t.Copytoclipboard1);
     PopupItem(menu, t.CreateItems[i]->text(), t.CreateItems[i]);
-    PopupItem(menu, saveCaptions[i], saveCommands[i]);
+    PopupItem(menu, Caption(FormatOf(kResultSlots[i]).SavePopupCaption), saveCommands[i]);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/toolbar_icons.h"
@@ -13,7 +14,7 @@ namespace {
 // One toolbar button; a null name stands for a separator.
 struct TToolButtonSpec {
   const char* Name;
-  const char* Tip;
+  QString Tip;
   TToolGlyph Glyph;
   QAction* Command;
 };
@@ -45,15 +46,15 @@ void BuildToolBar(TForm1& form, TCommandTable& t) {
   form.addToolBar(Qt::TopToolBarArea, t.ToolBar1);
   const TToolButtonSpec buttons[] = {
       {"ToolButton1", "Open...", TToolGlyph::Open, t.Open1},
-      {"ToolButton2", "Save JPG image as...", TToolGlyph::SaveJpg, t.SaveasJPG1},
-      {"ToolButton3", "Save GIF image as...", TToolGlyph::SaveGif, t.SaveasGIF1},
-      {"ToolButton4", "Save PNG image as...", TToolGlyph::SavePng, t.SaveasPNG1},
-      {"ToolButton5", "Save TIF image as...", TToolGlyph::SaveTif, t.SaveasTIFF1},
-      {nullptr, nullptr, TToolGlyph::Open, nullptr},
+      {"ToolButton2", Caption(FormatOf(TOutputFormat::JPG).SaveHint), TToolGlyph::SaveJpg, t.SaveasJPG1},
+      {"ToolButton3", Caption(FormatOf(TOutputFormat::GIF).SaveHint), TToolGlyph::SaveGif, t.SaveasGIF1},
+      {"ToolButton4", Caption(FormatOf(TOutputFormat::PNG).SaveHint), TToolGlyph::SavePng, t.SaveasPNG1},
+      {"ToolButton5", Caption(FormatOf(TOutputFormat::TIF).SaveHint), TToolGlyph::SaveTif, t.SaveasTIFF1},
+      {nullptr, {}, TToolGlyph::Open, nullptr},
       {"ToolButton17", "Undo", TToolGlyph::Undo, t.Undo1},
       {"ToolButton7", "Copy to clipboard", TToolGlyph::Copy, t.Copytoclipboard1},
       {"ToolButton8", "Paste from clipboard", TToolGlyph::Paste, t.Pastfromclipboard1},
-      {nullptr, nullptr, TToolGlyph::Open, nullptr},
+      {nullptr, {}, TToolGlyph::Open, nullptr},
       {"ToolButton10", "Mirror horizontally", TToolGlyph::MirrorHorizontal, t.Mirrorhorizontally1},
       {"ToolButton11", "Mirror vertically", TToolGlyph::MirrorVertical, t.Mirrorvertically1},
       {"ToolButton12", "Rotate left (90 degrees)", TToolGlyph::RotateLeft, t.RotateLeft[0]},

@@ -7,31 +7,26 @@
 
 namespace plumvex::gui {
 
-const std::array<TSaveDialogSpec, 4>& SaveDialogSpecs() {
-  static const std::array<TSaveDialogSpec, 4> specs{{
-      {"Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", "jpg"},
-      {"Save GIF image", "CompuServe Bitmap (GIF) (*.gif)", "gif"},
-      {"Save PNG image", "Portable Network Graphics (PNG) (*.png)", "png"},
-      {"Save TIF image", "TIFF Bitmap (TIF) (*.tif)", "tif"},
-  }};
-  return specs;
+TSaveDialogSpec SaveDialogSpec(TOutputFormat format) {
+  const TFormatDescriptor& d = FormatOf(format);
+  return {QString::fromUtf8(d.SaveTitle), QString::fromUtf8(d.SaveFilter),
+          QString::fromUtf8(d.Extension.substr(1))};
 }
 
 TSaveCommands::TSaveCommands(TForm1& form) : form_(form) {
   ChooseSaveFile = [this](const TSaveDialogSpec& spec) { return ExecSaveDialog(&form_, spec); };
 }
 
-void TSaveCommands::Save(int slot) {
-  const auto s = TResultSlot(slot);
-  if (form_.FBusy || !form_.Created(s)) return;
-  const QString chosen = ChooseSaveFile(SaveDialogSpecs()[slot]);
+void TSaveCommands::Save(TOutputFormat format) {
+  if (form_.FBusy || !form_.Created(format)) return;
+  const QString chosen = ChooseSaveFile(SaveDialogSpec(format));
   if (chosen.isEmpty()) return;
   const std::filesystem::path target = chosen.toStdString();
   // Only the JPG folder is remembered; the other three keys keep what was read.
-  if (s == rsJpg) form_.FSaveJpgPath = target.parent_path().string();
+  if (format == TOutputFormat::JPG) form_.FSaveJpgPath = target.parent_path().string();
   // A failed copy stays silent, as every save failure does; the destination is
   // never left half-written.
-  CopyFileReplacing(form_.TempFile(s), target);
+  CopyFileReplacing(form_.TempFile(format), target);
 }
 
 }  // namespace plumvex::gui

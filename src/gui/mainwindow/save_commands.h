@@ -3,17 +3,18 @@
 // a byte copy of its temporary file under the name chosen in its dialog.
 #include <QObject>
 #include <QString>
-#include <array>
 #include <functional>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/file_dialogs.h"
 
 namespace plumvex::gui {
 
 class TForm1;
 
-// The save dialog of each result, in the order JPG, GIF, PNG, TIF.
-const std::array<TSaveDialogSpec, 4>& SaveDialogSpecs();
+// The save dialog of a result: title, filter and default extension from the
+// format table.
+TSaveDialogSpec SaveDialogSpec(TOutputFormat format);
 
 // The save commands of the main window.
 class TSaveCommands : public QObject {
@@ -21,12 +22,12 @@ class TSaveCommands : public QObject {
  public:
   explicit TSaveCommands(TForm1& form);
 
-  void SaveasJPG1Click() { Save(0); }
-  void SaveasGIF1Click() { Save(1); }
-  void SaveasPNG1Click() { Save(2); }
-  void SaveasTIFF1Click() { Save(3); }
-  // Saves result `slot` (0 JPG .. 3 TIF) when it is created and nothing is busy.
-  void Save(int slot);
+  void SaveasJPG1Click() { Save(TOutputFormat::JPG); }
+  void SaveasGIF1Click() { Save(TOutputFormat::GIF); }
+  void SaveasPNG1Click() { Save(TOutputFormat::PNG); }
+  void SaveasTIFF1Click() { Save(TOutputFormat::TIF); }
+  // Saves the result of `format` when it is created and nothing is busy.
+  void Save(TOutputFormat format);
 
   // Replaces the save dialog (tests give a file name here; empty = cancelled).
   std::function<QString(const TSaveDialogSpec&)> ChooseSaveFile;

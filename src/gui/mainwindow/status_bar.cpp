@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/zoom_math.h"
 
 namespace plumvex::gui {
@@ -30,14 +31,15 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
 }
 
 const std::vector<std::pair<int, QString>>& WidestPanelTexts() {
-  static const std::vector<std::pair<int, QString>> texts{
-      {0, "10000x10000 pixels"},  {1, "Original size: 1234.5 Kb"},
-      {2, "JPG size: 1234.5 Kb"}, {2, "GIF size: 1234.5 Kb"},
-      {2, "PNG size: 1234.5 Kb"}, {2, "TIF size: 1234.5 Kb"},
-      {3, "Zoom: 1000%"},         {3, "Create JPG:"},
-      {3, "Create GIF:"},         {3, "Create PNG:"},
-      {3, "Create TIF:"},
-  };
+  static const std::vector<std::pair<int, QString>> texts = [] {
+    std::vector<std::pair<int, QString>> t{
+        {0, "10000x10000 pixels"}, {1, "Original size: 1234.5 Kb"}, {3, "Zoom: 1000%"}};
+    for (TOutputFormat format : kOutputFormats) {
+      t.emplace_back(2, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
+      t.emplace_back(3, QString::fromUtf8(FormatOf(format).CreateText));
+    }
+    return t;
+  }();
   return texts;
 }
 

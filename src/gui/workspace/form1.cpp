@@ -27,7 +27,7 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
-#include "gui/workspace/pipeline_runner.h"
+#include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
 
@@ -94,7 +94,8 @@ void TForm1::BuildWindow() {
   ImageEnView1 = addSheet(PageControl2, 1, "Original");
   TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4, &ImageEnView5};
   for (TResultSlot slot : kResultSlots) {
-    *results[slot] = addSheet(PageControl1, slot + 2, kSlotTexts[slot].TabCaption);
+    const int i = int(FormatIndex(slot));
+    *results[i] = addSheet(PageControl1, i + 2, QString::fromUtf8(FormatOf(slot).TabCaption));
   }
 
   TViewSyncContext context;
@@ -116,7 +117,8 @@ void TForm1::BuildWindow() {
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;
   ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
-  for (TResultSlot slot : kResultSlots) ResultView(slot)->SetPopupMenu(Commands->PopupMenus[slot + 1]);
+  for (TResultSlot slot : kResultSlots)
+    ResultView(slot)->SetPopupMenu(Commands->PopupMenus[FormatIndex(slot) + 1]);
   Views->Attach({TrackBar1, Label15, Commands->ZoomItems});
   connect(ImageEnView1, &TImageEnView::DoubleClicked, this, [this] { Open1Click(); });
 
@@ -131,13 +133,13 @@ void TForm1::BuildWindow() {
   });
   for (TResultSlot slot : kResultSlots) {
     QTimer* timer = new QTimer(this);
-    timer->setObjectName(QString("Timer%1").arg(slot + 2));
+    timer->setObjectName(QString("Timer%1").arg(FormatIndex(slot) + 2));
     timer->setInterval(1000);
     connect(timer, &QTimer::timeout, this, [this, slot, timer] {
       if (AutoCreate(slot)) CreateCommand(slot);
       timer->stop();
     });
-    RecreateTimers[slot] = timer;
+    RecreateTimers[FormatIndex(slot)] = timer;
   }
 }
 
@@ -153,7 +155,7 @@ void TForm1::FormCreate() {
   EnsureFolder(FTempDir);
   FBusy = FLoaded = false;
   FCreatedJpg = FCreatedGif = FCreatedPng = FCreatedTif = false;
-  PageControl1->setCurrentIndex(rsJpg);
+  PageControl1->setCurrentIndex(int(FormatIndex(TOutputFormat::JPG)));
   Timer1->start();
 }
 
@@ -194,20 +196,20 @@ void TForm1::FormResize() {
 
 bool& TForm1::Created(TResultSlot slot) {
   bool* flags[] = {&FCreatedJpg, &FCreatedGif, &FCreatedPng, &FCreatedTif};
-  return *flags[slot];
+  return *flags[FormatIndex(slot)];
 }
 
 const std::filesystem::path& TForm1::TempFile(TResultSlot slot) const {
   const std::filesystem::path* files[] = {&FTempJpg, &FTempGif, &FTempPng, &FTempTif};
-  return *files[slot];
+  return *files[FormatIndex(slot)];
 }
 
 TImageEnView* TForm1::ResultView(TResultSlot slot) const {
   TImageEnView* views[] = {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5};
-  return views[slot];
+  return views[FormatIndex(slot)];
 }
 
-TResultSlot TForm1::ActiveSlot() const { return TResultSlot(std::clamp(PageControl1->currentIndex(), 0, 3)); }
+TResultSlot TForm1::ActiveSlot() const { return kResultSlots[std::size_t(std::clamp(PageControl1->currentIndex(), 0, 3))]; }
 
 void TForm1::Progress(int stage, int stages, int percent) { SBar1->Progress(stage, stages, percent); }
 

@@ -29,6 +29,7 @@ class QTabWidget;
 class QTimer;
 
 namespace plumvex {
+class TWorkspaceEngines;
 class TSettingsPalette;
 class TForm5;
 class TForm7;
@@ -50,7 +51,6 @@ class TClipboardCommands;
 class TRecentFiles;
 class TForm2;
 struct TCommandTable;
-class TWorkspaceEngines;
 
 // The main window "Plumvex v1.65" with its workspace.
 class TForm1 : public QMainWindow {
@@ -70,8 +70,6 @@ class TForm1 : public QMainWindow {
   bool FBusy = false;
   std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif;
   bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
-  int FIOStage = 0, FIOStages = 0;
-  int FReduceStage = 0;
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
@@ -146,25 +144,20 @@ class TForm1 : public QMainWindow {
   void Arbitrary1Click();
   void DiscardResults();
   void AutoCreateResults();
-  void Button13Click() { CreateCommand(rsJpg); }
-  void Button15Click() { CreateCommand(rsGif); }
-  void Button14Click() { CreateCommand(rsPng); }
-  void Button18Click() { CreateCommand(rsTif); }
+  // The create command of a format (the palettes' Button13, Button15,
+  // Button14 and Button18, the popup items and the re-creation timers).
   void CreateCommand(TResultSlot slot);
   // Whether the slot's "Automatically create" box is checked.
   bool AutoCreate(TResultSlot slot) const;
-  void Apply_Jpg() { ApplyPipeline(rsJpg); }
-  void Apply_Gif() { ApplyPipeline(rsGif); }
-  void Apply_Png() { ApplyPipeline(rsPng); }
-  void Apply_Tif() { ApplyPipeline(rsTif); }
+  // Runs the pipeline of `slot` for the loaded picture (Apply_Jpg .. Apply_Tif).
   void ApplyPipeline(TResultSlot slot);
 
   bool PageControl1Changing();
   void PageControl1Change();
-  void JPGimage1Click() { SelectResultTab(rsJpg); }
-  void GIFimage1Click() { SelectResultTab(rsGif); }
-  void PNGimage1Click() { SelectResultTab(rsPng); }
-  void TIFimage1Click() { SelectResultTab(rsTif); }
+  void JPGimage1Click() { SelectResultTab(TOutputFormat::JPG); }
+  void GIFimage1Click() { SelectResultTab(TOutputFormat::GIF); }
+  void PNGimage1Click() { SelectResultTab(TOutputFormat::PNG); }
+  void TIFimage1Click() { SelectResultTab(TOutputFormat::TIF); }
   void SelectResultTab(TResultSlot slot);
 
   void Vertical1Click();

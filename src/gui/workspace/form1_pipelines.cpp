@@ -5,7 +5,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
-#include "gui/workspace/pipeline_runner.h"
+#include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
 
@@ -21,7 +21,7 @@ void TForm1::CreateCommand(TResultSlot slot) {
 void TForm1::ApplyPipeline(TResultSlot slot) {
   if (!FLoaded) return;
   FBusy = true;
-  SetStatusText(3, kSlotTexts[slot].CreateText);
+  SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
   ProcessPendingEvents();
 
   const TStageProgress progress = [this](int stage, int stages, int percent) {
@@ -30,9 +30,7 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   const TPipelineResult result =
       engines_->Run(slot, FPicture, PipelineSettings(slot), TempFile(slot), progress);
 
-  if (slot == rsGif) {
-    if (const auto colour = engines_->LastTransparentColor()) StoreTransparentColor(*colour);
-  }
+  if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
   QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
   // A result that cannot be shown counts as not created, so that what the view
@@ -47,7 +45,7 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
-  emit PipelineFinished(slot, Created(slot));
+  emit PipelineFinished(int(FormatIndex(slot)), Created(slot));
 }
 
 }  // namespace plumvex::gui

@@ -36,7 +36,7 @@ void TForm1::ReportResult(TResultSlot slot) {
   SBar1->ClearPanels();
   SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(view->Picture().width()).arg(view->Picture().height()));
   SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(2, kSlotTexts[slot].SizeLabel + UserFileSizeText(TempFile(slot)));
+  SBar1->SetPanelText(2, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
 }
 
@@ -48,8 +48,9 @@ QString TForm1::OriginalSizeText() const {
 
 void TForm1::SelectResultTab(TResultSlot slot) {
   if (FBusy) return;
-  const bool alreadyActive = PageControl1->currentIndex() == slot;
-  if (!PageControl1->SelectTab(slot)) return;
+  const int index = int(FormatIndex(slot));
+  const bool alreadyActive = PageControl1->currentIndex() == index;
+  if (!PageControl1->SelectTab(index)) return;
   // A change of tab runs PageControl1Change through currentChanged; staying on
   // the same tab does not, so it runs here.
   if (alreadyActive) PageControl1Change();

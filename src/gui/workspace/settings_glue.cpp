@@ -70,7 +70,7 @@ void TForm1::CreatePalettes() {
   for (TResultSlot slot : kResultSlots) {
     TSettingsPalette* palette = Palette(slot);
     palette->hide();
-    palette->SetRecreateTimer(RecreateTimers[slot]);
+    palette->SetRecreateTimer(RecreateTimers[FormatIndex(slot)]);
     connect(palette, &TSettingsPalette::createRequested, this, [this, slot] { CreateCommand(slot); });
     connect(palette, &TSettingsPalette::saveRequested, this, [this, slot] { Saves->Save(slot); });
     connect(palette, &TSettingsPalette::autoCreateTurnedOn, this, [this, slot] { CreateCommand(slot); });
@@ -79,7 +79,7 @@ void TForm1::CreatePalettes() {
 
 TSettingsPalette* TForm1::Palette(TResultSlot slot) const {
   TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9};
-  return palettes[slot];
+  return palettes[FormatIndex(slot)];
 }
 
 void TForm1::PushSettingsToPalettes() {
@@ -91,7 +91,7 @@ void TForm1::PushSettingsToPalettes() {
 bool TForm1::AutoCreate(TResultSlot slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
   const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF, FSettings.Create_PNG, FSettings.Create_TIF};
-  return boxes[slot];
+  return boxes[FormatIndex(slot)];
 }
 
 TCompressionSettings TForm1::PipelineSettings(TResultSlot slot) const {
@@ -115,9 +115,9 @@ void TForm1::ShowActivePalette() {
       palette->hide();
       continue;
     }
-    if (*firstShow[slot]) {
+    if (*firstShow[FormatIndex(slot)]) {
       palette->PlaceBeside(this);
-      *firstShow[slot] = false;
+      *firstShow[FormatIndex(slot)] = false;
     }
     palette->show();
   }

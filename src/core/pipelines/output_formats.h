@@ -1,0 +1,49 @@
+#pragma once
+// The output formats: one descriptor per format holding everything the
+// window, the batch engine and the command line need to know about it — its
+// names and texts and the pipeline that writes it. Front ends loop over
+// kOutputFormats; none of them switches over the formats.
+//
+// A new output format is one more row here and one more pipeline file.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "core/pipelines/pipeline.h"
+
+namespace plumvex {
+
+// The output formats, in the order every multi-format operation follows.
+enum class TOutputFormat { JPG, GIF, PNG, TIF };
+inline constexpr std::array<TOutputFormat, 4> kOutputFormats{
+    TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF};
+
+// Position of `format` in kOutputFormats (and in every per-format array).
+constexpr std::size_t FormatIndex(TOutputFormat format) { return std::size_t(format); }
+
+// One row of the format table.
+struct TFormatDescriptor {
+  TOutputFormat Format;
+  std::string_view Name;             // "jpg": the command line's type name and JSON "type"
+  std::string_view Extension;        // ".jpg": results and temporary files, always lower case
+  std::string_view TabCaption;       // " JPG": the result tab (with its leading space)
+  std::string_view CreateText;       // "Create JPG:": status panel 3 while the pipeline runs
+  std::string_view SizeLabel;        // "JPG size: ": status panel 2 before the size text
+  std::string_view CreateCaption;    // "Create JPG image": popup item and palette button
+  std::string_view SaveMenuCaption;  // "Save &JPG image as...": File menu
+  std::string_view SaveHint;         // "Save JPG image as...": toolbar button
+  std::string_view SavePopupCaption; // "Save JPG image...": popup item
+  std::string_view ViewMenuCaption;  // "&JPG image": View menu
+  std::string_view SaveTitle;        // "Save JPG image": save dialog title
+  std::string_view SaveFilter;       // "JPEG Bitmap (JPG) (*.jpg)": its one filter entry
+  int BatchStages;                   // gauge steps per batch file
+  TPipeline Run;                     // the format's pipeline
+};
+
+// The descriptor of `format`.
+const TFormatDescriptor& FormatOf(TOutputFormat format);
+
+// The format whose Name is `name` (lower case), or nullptr.
+const TFormatDescriptor* FindFormat(std::string_view name);
+
+}  // namespace plumvex

@@ -1,0 +1,56 @@
+#include "core/pipelines/pipeline_steps.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/platform/errors.h"
+#include "core/platform/file_replace.h"
+#include "core/platform/image_reader.h"
+
+namespace plumvex {
+
+TPixelGraphic& WorkGraphic(TPGImage& work) {
+  if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
+  return *work.PixelGraphic();
+}
+
+void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
+                      const TIOParamsVals& params, TStreamWriter writer,
+                      const TPercentProgress& percent) {
+  TIOProgressContext context;
+  context.OnProgress = percent;
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (!writer(bytes, picture, params, context))
+      throw EInvalidGraphic("the writer stopped before the end");
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(file.string() + ": " + e.what());
+  }
+  WriteFileReplacing(file, bytes);
+}
+
+void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
+                  const TPercentProgress& percent) {
+  TIOParamsVals params;
+  TReadOptions options;
+  options.OnProgress = percent;
+  TBitmap readBack = ReadImageFile(file, params, options);
+  result.Width = readBack.Width();
+  result.Height = readBack.Height();
+  result.ReadBack = std::move(readBack);
+}
+
+void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBitmap& written,
+               const TPercentProgress& percent) {
+  if (target.ReadBack) {
+    ReadBackInto(result, target.File, percent);
+  } else {
+    result.Width = written.Width();
+    result.Height = written.Height();
+  }
+  result.FileSize = std::filesystem::file_size(target.File);
+  result.Created = true;
+}
+
+}  // namespace plumvex

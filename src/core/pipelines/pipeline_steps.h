@@ -1,0 +1,60 @@
+#pragma once
+// The steps the four format pipelines share: the guard around a run, the
+// work pixel graphic, writing through a stream writer, and the end of a run
+// (reading the file back when the target asks for it, the size, "created").
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "core/pipelines/pipeline.h"
+#include "core/writers/stream_writer.h"
+
+namespace plumvex {
+
+// Runs `step`; any failure makes `result` not created, without a picture,
+// with the reason in Error. A transparent colour already picked is kept (the
+// window shows it in its swatch even when the writing failed). Returns whether
+// the step completed.
+template <class Step>
+bool GuardedRun(TPipelineResult& result, Step&& step) {
+  try {
+    std::forward<Step>(step)();
+    return true;
+  } catch (const std::exception& e) {
+    result.Error = e.what();
+  } catch (...) {
+    result.Error = "unknown error";
+  }
+  result.Created = false;
+  result.ReadBack = TBitmap();
+  result.Width = result.Height = 0;
+  result.FileSize = 0;
+  return false;
+}
+
+// The work pixel graphic of `work`, created when the holder has none.
+TPixelGraphic& WorkGraphic(TPGImage& work);
+
+// Encodes `picture` with `writer` and the fields of `params`, reporting the
+// writer's percent to `percent` (may be empty), then creates or replaces
+// `file` with the bytes. Throws EInvalidGraphic naming the file when the codec
+// fails, EFileError when the file cannot be written; an existing file is then
+// left as it was.
+void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
+                      const TIOParamsVals& params, TStreamWriter writer,
+                      const TPercentProgress& percent);
+
+// Decodes `file` into result.ReadBack and sets Width and Height from it. The
+// reader's percent goes to `percent` (may be empty). Throws what the reader
+// throws (EInvalidGraphic); `result` is then left as it was.
+void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
+                  const TPercentProgress& percent = {});
+
+// The successful end of a run: with target.ReadBack, ReadBackInto; otherwise
+// Width and Height of `written`, the picture handed to the writer. Then
+// FileSize from the file and Created. Throws as ReadBackInto does, or when the
+// size cannot be taken.
+void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBitmap& written,
+               const TPercentProgress& percent = {});
+
+}  // namespace plumvex

@@ -1,0 +1,33 @@
+#pragma once
+// TWorkspaceEngines: the objects the format pipelines work with from one run
+// to the next — the work pixel graphic holder (PGImage1) — and the one call
+// that runs a format's pipeline. The main window keeps one for its results; each batch worker
+// keeps its own.
+#include <filesystem>
+
+#include "core/pipelines/output_formats.h"
+
+namespace plumvex {
+
+// Runs the format pipelines and owns their shared state.
+class TWorkspaceEngines {
+ public:
+  TWorkspaceEngines() = default;
+  TWorkspaceEngines(const TWorkspaceEngines&) = delete;
+  TWorkspaceEngines& operator=(const TWorkspaceEngines&) = delete;
+
+  // Runs the pipeline of `format` over `picture` into `target`. Never throws:
+  // every failure, also outside a pipeline's own guard (memory running out),
+  // comes back as a result that is not created.
+  TPipelineResult Run(TOutputFormat format, const TBitmap& picture,
+                      const TCompressionSettings& settings, const TPipelineTarget& target,
+                      const TPipelineProgress& progress = {});
+
+  // The work pixel graphic holder; it keeps the picture drawn last.
+  TPGImage& PGImage1() { return pgImage1_; }
+
+ private:
+  TPGImage pgImage1_;
+};
+
+}  // namespace plumvex

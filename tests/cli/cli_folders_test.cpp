@@ -1,0 +1,151 @@
+// plumvex-cli's input side: folders named on the command line, and two
+// sources of one run that would write the same result.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "core/pipelines/jpeg_pipeline.h"
+#include "core/platform/image_io.h"
+#include "core/settings/compression_settings.h"
+#include "support/test_files.h"
+
+namespace plumvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFolderRun {
+  int ExitCode;
+  std::string Out, Err;
+};
+
+std::string ShellQuote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string FileText(const fs::path& p) {
+  const std::vector<std::uint8_t> b = test::ReadAll(p);
+  return std::string(b.begin(), b.end());
+}
+
+TFolderRun Cli(const test::TScratchDir& dir, const std::vector<std::string>& args) {
+  std::string cmd = ShellQuote(PLUMVEX_CLI_PATH);
+  for (const auto& a : args) cmd += " " + ShellQuote(a);
+  cmd += " >" + ShellQuote((dir / "stdout.txt").string()) + " 2>" +
+         ShellQuote((dir / "stderr.txt").string());
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(dir / "stdout.txt"),
+          FileText(dir / "stderr.txt")};
+}
+
+void Picture(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  TBitmap b(12, 9, 24);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) b.SetPixelColor(x, y, RGB(std::uint8_t(x * 20), 60, std::uint8_t(y * 25)));
+  TImageEnIO io;
+  io.AttachBitmap(&b);
+  ApplyJpegSettings(TCompressionSettings{}, io.Params);
+  ASSERT_TRUE(io.SaveToFile(path));
+}
+
+std::vector<std::string> OutputLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// A folder adds its pictures in name order; a file of another type inside it
+// is skipped without a message, and subfolders are left out without -r.
+TEST(CliFolders, FolderAddsItsPicturesSortedAndSkipsOtherFiles) {
+  test::TScratchDir dir;
+  Picture(dir / "in" / "b.png");
+  Picture(dir / "in" / "a.jpg");
+  Picture(dir / "in" / "sub" / "c.png");
+  test::WriteAll(dir / "in" / "notes.txt", {'h', 'i'});
+  const TFolderRun r = Cli(dir, {(dir / "in").string(), "-t", "png", "-o", (dir / "out").string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  const auto lines = OutputLines(r.Out);
+  ASSERT_EQ(lines.size(), 2u) << r.Out;
+  EXPECT_NE(lines[0].find("a.jpg"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("b.png"), std::string::npos) << lines[1];
+  EXPECT_TRUE(fs::exists(dir / "out" / "a.png"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "b.png"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "sub"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "notes.png"));
+}
+
+// -r descends into subfolders and keeps their structure under the output folder.
+TEST(CliFolders, RecursiveKeepsTheRelativeStructure) {
+  test::TScratchDir dir;
+  Picture(dir / "in" / "top.png");
+  Picture(dir / "in" / "sub" / "deep" / "low.png");
+  const TFolderRun r =
+      Cli(dir, {"-r", (dir / "in").string(), "-t", "gif,tif", "-o", (dir / "out").string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  for (const char* name : {"top.gif", "top.tif", "sub/deep/low.gif", "sub/deep/low.tif"})
+    EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
+}
+
+// A file named on the command line still fails loudly, whatever its type.
+TEST(CliFolders, NamedFileOfAnotherTypeFailsLoudly) {
+  test::TScratchDir dir;
+  test::WriteAll(dir / "notes.txt", {'h', 'i'});
+  const TFolderRun r = Cli(dir, {(dir / "notes.txt").string(), "-o", (dir / "out").string()});
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Err.find("notes.txt"), std::string::npos) << r.Err;
+}
+
+// Two sources that map to one destination: the first is written, the later
+// one fails with a message naming both, and the exit status says so.
+TEST(CliFolders, SecondSourceOfOneDestinationFails) {
+  test::TScratchDir dir;
+  Picture(dir / "d1" / "z.png");
+  Picture(dir / "d2" / "z.png");
+  const auto first = test::ReadAll(dir / "d1" / "z.png");
+  const TFolderRun r = Cli(dir, {(dir / "d1" / "z.png").string(), (dir / "d2" / "z.png").string(),
+                                 "-t", "png", "-o", (dir / "out").string()});
+  EXPECT_EQ(r.ExitCode, 1);
+  const auto errors = OutputLines(r.Err);
+  ASSERT_EQ(errors.size(), 1u) << r.Err;
+  EXPECT_NE(errors[0].find((dir / "d1" / "z.png").string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find((dir / "d2" / "z.png").string()), std::string::npos) << errors[0];
+  EXPECT_TRUE(fs::exists(dir / "out" / "z.png"));
+}
+
+}  // namespace
+}  // namespace plumvex
+
+namespace plumvex {
+namespace {
+
+// --help is generated from the settings table: every option is listed with
+// its range and its default as the command line spells it.
+TEST(CliHelp, ListsEveryTableOptionWithItsDefault) {
+  test::TScratchDir dir;
+  const TFolderRun r = Cli(dir, {"--help"});
+  ASSERT_EQ(r.ExitCode, 0);
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Option.empty()) continue;
+    const std::string option = (f.Value == TCliValue::OnOff ? "--[no-]" : "--") + std::string(f.Option);
+    const std::size_t at = r.Out.find("  " + option);
+    ASSERT_NE(at, std::string::npos) << option;
+    const std::string line = r.Out.substr(at, r.Out.find('\n', at) - at);
+    if (f.Value != TCliValue::TurnsOn && f.Value != TCliValue::ColourCount)
+      EXPECT_NE(line.find("(default " + CliDefaultText(f) + ")"), std::string::npos) << line;
+  }
+  EXPECT_NE(r.Out.find("--jpg-quality N         quality, 1..100 (default 75)"), std::string::npos);
+  EXPECT_NE(r.Out.find("-r, --recursive"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plumvex
