@@ -225,7 +225,7 @@ std::vector<std::string> MakeSources(const test::TScratchDir& dir) {
   std::vector<std::string> files;
   for (int i = 0; i < 5; ++i) {
     const auto p = dir / "in" / ("pic" + std::to_string(i) + ".jpg");
-    WritePicture(p, {{0xFE, {'n', char('0' + i)}}});
+    WritePicture(p, {{0xFE, {'n', static_cast<unsigned char>('0' + i)}}});
     files.push_back(p.string());
   }
   WritePicture(dir / "in" / "b" / "pic1.jpg");

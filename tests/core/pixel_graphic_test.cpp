@@ -26,7 +26,7 @@ struct StrideCase {
 };
 // Prints a case by its fields, so that its test name reads the same in every run.
 void PrintTo(const StrideCase& c, std::ostream* os) {
-  *os << "width=" << ::testing::PrintToString(c.width) << " format=" << ::testing::PrintToString(c.format) << " stride=" << ::testing::PrintToString(c.stride);
+  *os << "width=" << ::testing::PrintToString(c.width) << " bits=" << BitCountNum(c.format) << " stride=" << ::testing::PrintToString(c.stride);
 }
 
 class PixelGraphicStride : public ::testing::TestWithParam<StrideCase> {};

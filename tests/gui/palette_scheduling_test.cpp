@@ -27,6 +27,7 @@ namespace {
 std::unique_ptr<QTimer> MakeRecreateTimer() {
   auto timer = std::make_unique<QTimer>();
   timer->setInterval(1000);
+  timer->setTimerType(Qt::PreciseTimer);
   timer->setSingleShot(true);
   return timer;
 }

@@ -135,6 +135,9 @@ void TForm1::BuildWindow() {
     QTimer* timer = new QTimer(this);
     timer->setObjectName(QString("Timer%1").arg(FormatIndex(slot) + 2));
     timer->setInterval(1000);
+    // A coarse timer may fire up to 5 % early; the re-creation is due one
+    // second after the first change, not 950 ms.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, slot, timer] {
       if (AutoCreate(slot)) CreateCommand(slot);
       timer->stop();
