@@ -14,7 +14,8 @@ std::size_t TBitmap::RowStrideFor(int width, int bitsPerPixel) {
 
 TBitmap::TBitmap(int width, int height, int bitsPerPixel)
     : TBitmap(width, height, bitsPerPixel, TUninitializedTag{}) {
-  std::memset(bits_data_.data(), 0, bits_data_.size());
+  // An empty picture has no store; memset may not be handed its null pointer.
+  if (!bits_data_.empty()) std::memset(bits_data_.data(), 0, bits_data_.size());
 }
 
 TBitmap TBitmap::Uninitialized(int width, int height, int bitsPerPixel) {
