@@ -27,15 +27,6 @@
 namespace plumvex::test {
 namespace {
 
-void Settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-}
-
 void Shoot(QWidget& window, const char* name) {
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
   if (out.isEmpty()) return;

@@ -17,15 +17,6 @@
 namespace plumvex::test {
 namespace {
 
-void Settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-}
-
 // The window with the palette painted where it floats: the palette is a
 // window of its own, so a grab of the main window alone does not show it.
 QPixmap WindowWithPalette(gui::TForm1& form, TSettingsPalette& palette) {

@@ -2,9 +2,12 @@
 // Shared set-up of the main-window tests: a TForm1 whose settings file, help
 // file and temporary folder live in a scratch folder, sample pictures written
 // with Qt's own PNG encoder, and opening a file without the modal dialog.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QThread>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +19,16 @@ namespace plumvex::test {
 
 // A colourful picture: gradients with a few solid shapes, so that every
 // compression visibly differs from the original.
+// Lets the window system draw for `ms` milliseconds (screenshots).
+inline void Settle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
 inline QImage SamplePicture(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {

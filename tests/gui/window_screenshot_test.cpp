@@ -25,15 +25,6 @@ namespace plumvex::test {
 namespace {
 
 // Lets the window settle (layouts, pending paints) before it is grabbed.
-void Settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-}
-
 // True when the grabbed area shows more than one colour (something was painted).
 bool HasDetail(const QImage& image) {
   const QRgb first = image.pixel(0, 0);
