@@ -280,6 +280,27 @@ TEST(GifScreenBound, HugeScreenAroundOnePixelGivesTheFrame) {
   EXPECT_EQ(bmp.PixelColor(0, 0), kWhite);
 }
 
+// A tiny frame far out in a huge screen cannot make the screen count as
+// covered: it is shown alone.
+TEST(GifScreenBound, FrameInTheFarCornerOfAHugeScreenIsShownAlone) {
+  TIOParamsVals params;
+  const TBitmap bmp = ReadImage(test::MakeGifScreenAroundOnePixel(16384, 16384, 16000, 16383), "corner.gif", params);
+  EXPECT_EQ(bmp.Width(), 1);
+  EXPECT_EQ(bmp.Height(), 1);
+  EXPECT_EQ(bmp.PixelColor(0, 0), kWhite);
+}
+
+// Below the bound the logical screen is kept, background and all, wherever
+// the frame lies in it.
+TEST(GifScreenBound, FrameOffsetInAnOrdinaryScreenIsKept) {
+  TIOParamsVals params;
+  const TBitmap bmp = ReadImage(test::MakeGifScreenAroundOnePixel(300, 200, 299, 199), "screen.gif", params);
+  ASSERT_EQ(bmp.Width(), 300);
+  ASSERT_EQ(bmp.Height(), 200);
+  EXPECT_EQ(bmp.PixelColor(299, 0), bmp.PixelColor(0, 0));
+  EXPECT_EQ(bmp.PixelColor(299, 199), kWhite);
+}
+
 // Below the bound the logical screen is kept, background and all.
 TEST(GifScreenBound, OrdinaryScreenIsKept) {
   TIOParamsVals params;

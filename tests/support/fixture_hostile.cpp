@@ -65,8 +65,8 @@ std::vector<std::uint8_t> MakeBlankG4Tiff(int width, int height) {
   return ReadAll(path);
 }
 
-std::vector<std::uint8_t> MakeGifScreenAroundOnePixel(int width, int height) {
-  return MakeGif({width, height, {0x000000, 0xFFFFFF}, {{0, 0, 1, 1, false, -1, {1}}}});
+std::vector<std::uint8_t> MakeGifScreenAroundOnePixel(int width, int height, int left, int top) {
+  return MakeGif({width, height, {0x000000, 0xFFFFFF}, {{left, top, 1, 1, false, -1, {1}}}});
 }
 
 std::vector<std::uint8_t> MakeRle8BmpEndingAtOnce(int width, int height) {

@@ -14,8 +14,9 @@ std::vector<std::uint8_t> MakeArithmeticJpegClaiming(int width, int height);
 // kilobytes even for the largest picture.
 std::vector<std::uint8_t> MakeBlankG4Tiff(int width, int height);
 
-// A GIF whose logical screen is `width` x `height` around one 1 x 1 frame.
-std::vector<std::uint8_t> MakeGifScreenAroundOnePixel(int width, int height);
+// A GIF whose logical screen is `width` x `height` around one white 1 x 1
+// frame at (`left`, `top`).
+std::vector<std::uint8_t> MakeGifScreenAroundOnePixel(int width, int height, int left = 0, int top = 0);
 
 // An RLE8 BMP of `width` x `height` whose pixel data is "end of bitmap" at once.
 std::vector<std::uint8_t> MakeRle8BmpEndingAtOnce(int width, int height);

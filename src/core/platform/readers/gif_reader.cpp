@@ -101,6 +101,11 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 // (Later frames are no bound: their headers cost a few bytes each and need
 // not be followed by any pixel data.)
 constexpr std::uint64_t kFreeScreenPixels = std::uint64_t(1) << 20;
+// The frame's position is no bound either: a tiny frame far out in a huge
+// screen still asks for the whole screen. Beyond kFreeScreenPixels the
+// picture may be at most this many times the frame's area; past that the
+// frame is shown alone.
+constexpr std::uint64_t kScreenPerFramePixels = 16;
 
 // Chooses the output form once the frame's indices are known.
 TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
@@ -165,8 +170,15 @@ TBitmap DecodeGif(std::span<const std::uint8_t> data, TIOParamsVals& params,
     screenWidth = std::min<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
     screenHeight = std::min<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
   }
-  const std::int64_t width = std::max<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
-  const std::int64_t height = std::max<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
+  std::int64_t width = std::max<std::int64_t>(screenWidth, std::int64_t(frame.Left) + frame.Width);
+  std::int64_t height = std::max<std::int64_t>(screenHeight, std::int64_t(frame.Top) + frame.Height);
+  std::int64_t frameLeft = frame.Left, frameTop = frame.Top;
+  const std::uint64_t framePixels = std::uint64_t(frame.Width) * std::uint64_t(frame.Height);
+  if (std::uint64_t(width) * std::uint64_t(height) >
+      std::max(kFreeScreenPixels, framePixels * kScreenPerFramePixels)) {
+    width = frame.Width, height = frame.Height;
+    frameLeft = frameTop = 0;
+  }
   CheckPictureSize(width, height);
   if (std::uint64_t(frame.Width) * std::uint64_t(frame.Height) >
       (data.size() - src.Position + 1) * kMaxLzwPixelsPerByte)
@@ -185,7 +197,7 @@ TBitmap DecodeGif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   for (std::size_t n = 0; n < order.size(); ++n) {
     if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
       FailGif(gif.get(), "corrupt or truncated GIF data");
-    std::int16_t* dst = indices.data() + std::size_t(frame.Top + order[n]) * width + frame.Left;
+    std::int16_t* dst = indices.data() + std::size_t(frameTop + order[n]) * std::size_t(width) + std::size_t(frameLeft);
     for (int x = 0; x < frame.Width; ++x) {
       const int index = line[std::size_t(x)];
       if (index == transparent) continue;
