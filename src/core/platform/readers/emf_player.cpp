@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "core/platform/readers/decoders.h"
+#include "core/platform/readers/emf_styles.h"
+#include "core/platform/readers/metafile_limits.h"
 #include "core/platform/readers/reader_support.h"
 
 namespace plumvex::readers {
@@ -15,8 +18,8 @@ namespace {
 enum : std::uint32_t {
   kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
   kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10,
-  kSetViewportExtEx = 11, kSetViewportOrgEx = 12, kSetMapMode = 17, kSetPolyFillMode = 19,
-  kSetTextAlign = 22, kSetTextColor = 24, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
+  kSetViewportExtEx = 11, kSetViewportOrgEx = 12, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19,
+  kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
   kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
   kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43,
   kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kBeginPath = 59,
@@ -27,8 +30,12 @@ enum : std::uint32_t {
 };
 
 constexpr std::uint32_t kStockObject = 0x80000000u;
-constexpr std::uint32_t kPenStyleNull = 5;
-constexpr std::uint32_t kBrushStyleNull = 1;
+constexpr std::uint32_t kBrushStyleNull = 1, kBrushStyleHatched = 2;
+constexpr std::uint32_t kPenGeometric = 0x00010000;  // PS_GEOMETRIC, in PS_TYPE_MASK
+constexpr std::uint32_t kBackgroundOpaque = 2;       // SETBKMODE's OPAQUE
+constexpr std::uint32_t kTextOpaque = 2, kTextClipped = 4;  // ETO_OPAQUE, ETO_CLIPPED
+// GDI's limit on the entries of a PS_USERSTYLE pen.
+constexpr std::uint32_t kMaxStyleEntries = 16;
 constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 // Points of one poly record: more than any real drawing, few enough that a
 // crafted count cannot keep cairo busy for long.
@@ -38,6 +45,9 @@ constexpr std::uint32_t kMaxPoints = 1u << 20;
 // crafted transform could otherwise ask for billions of pieces.
 constexpr double kMaxCurvePixels = 1e7;
 constexpr double kMaxGlyphPixels = 2048;
+// Dashes of one stroke: a crafted transform can make a path millions of
+// times longer than its dash pattern; such a stroke is drawn solid.
+constexpr double kMaxDashes = 1 << 20;
 
 // Millimetres per logical unit of the fixed mapping modes 2 to 6.
 double MillimetresPerUnit(int mapMode) {
@@ -152,25 +162,108 @@ void TEmfPlayer::SetColour(TColor c) {
   cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
+// The selected brush as cairo's source: its colour, or its hatch.
+void TEmfPlayer::SetBrushSource() {
+  const TBrush& brush = state_.Brush;
+  if (brush.Hatch == TBrush::kSolid) return SetColour(brush.Colour);
+  cairo_pattern_t* hatch = MakeHatchPattern(
+      brush.Hatch, brush.Colour,
+      state_.OpaqueBackground ? std::optional<TColor>(state_.BackgroundColour) : std::nullopt);
+  // Hatches are laid in device pixels from the metafile's device origin,
+  // whatever the mapping mode and world transform.
+  cairo_matrix_t toPattern, shift;
+  cairo_get_matrix(cr_, &toPattern);
+  cairo_matrix_init_translate(&shift, deviceLeft_, deviceTop_);
+  cairo_matrix_multiply(&toPattern, &toPattern, &shift);
+  cairo_pattern_set_matrix(hatch, &toPattern);
+  cairo_set_source(cr_, hatch);
+  cairo_pattern_destroy(hatch);
+}
+
+// The length of the current path in user units (curves flattened).
+static double PathLength(cairo_t* cr) {
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  double length = 0, startX = 0, startY = 0, x = 0, y = 0;
+  for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t* d = &path->data[i];
+    switch (d->header.type) {
+      case CAIRO_PATH_MOVE_TO: x = startX = d[1].point.x, y = startY = d[1].point.y; break;
+      case CAIRO_PATH_LINE_TO:
+        length += std::hypot(d[1].point.x - x, d[1].point.y - y);
+        x = d[1].point.x, y = d[1].point.y;
+        break;
+      case CAIRO_PATH_CLOSE_PATH: length += std::hypot(startX - x, startY - y), x = startX, y = startY; break;
+      default: break;  // no curves in a flattened path
+    }
+  }
+  cairo_path_destroy(path);
+  return length;
+}
+
+// Strokes the current path (kept) with the selected pen: its width, its
+// dashes, and in the OPAQUE background mode the gaps in the background colour.
+void TEmfPlayer::StrokePath() {
+  const TPen& pen = state_.Pen;
+  double pixelX = 1, pixelY = 0;  // one device pixel, in user units
+  cairo_device_to_user_distance(cr_, &pixelX, &pixelY);
+  const double pixel = std::hypot(pixelX, pixelY);
+  cairo_set_line_width(cr_, pen.Width > 0 ? pen.Width : pixel);
+  std::vector<double> dashes = PenDashes(pen.Style, pen.Geometric, pen.Width, pen.UserDashes);
+  if (!pen.Geometric)
+    for (double& d : dashes) d *= pixel;
+  if (!dashes.empty()) {
+    double period = 0;
+    for (double d : dashes) period += d;
+    if (!(period > 0) || !std::isfinite(period) || PathLength(cr_) / period > kMaxDashes) dashes.clear();
+  }
+  if (!dashes.empty() && state_.OpaqueBackground) {
+    SetColour(state_.BackgroundColour);
+    cairo_stroke_preserve(cr_);
+  }
+  cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+  SetColour(pen.Colour);
+  cairo_stroke_preserve(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0);
+}
+
 void TEmfPlayer::Paint(bool fill, bool stroke) {
   if (inPath_) return;  // the figure joins the path being built
   if (fill && state_.Brush.Visible) {
-    SetColour(state_.Brush.Colour);
+    SetBrushSource();
     cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill_preserve(cr_);
   }
-  if (stroke && state_.Pen.Visible) {
-    double width = state_.Pen.Width;
-    if (width <= 0) {  // cosmetic pen: one device pixel
-      double dx = 1, dy = 0;
-      cairo_device_to_user_distance(cr_, &dx, &dy);
-      width = std::hypot(dx, dy);
-    }
-    cairo_set_line_width(cr_, width);
-    SetColour(state_.Pen.Colour);
-    cairo_stroke_preserve(cr_);
-  }
+  if (stroke && state_.Pen.Visible) StrokePath();
   cairo_new_path(cr_);
+}
+
+// CREATEPEN (a LOGPEN) and EXTCREATEPEN (a LOGPENEX, possibly with the
+// entries of a user style).
+void TEmfPlayer::CreatePen(const TEmfRecord& r, bool extended) {
+  TObject o;
+  o.Kind = TObject::kPen;
+  TPen& pen = o.Pen;
+  if (!extended) {
+    pen.Style = r.U32(12) & 0x0F;
+    pen.Width = double(r.S32(16));
+    pen.Colour = r.U32(24) & 0xFFFFFF;
+    // GDI draws the dashed styles of an old-style pen wider than one unit solid.
+    if (pen.Width > 1 && pen.Style >= kPenDash && pen.Style <= kPenDashDotDot) pen.Style = kPenSolid;
+  } else {
+    const std::uint32_t style = r.U32(28);
+    pen.Style = style & 0x0F;
+    pen.Geometric = (style & 0x000F0000) == kPenGeometric;
+    pen.Width = pen.Geometric ? double(r.U32(32)) : 0;  // a cosmetic pen is one pixel wide
+    pen.Colour = r.U32(40) & 0xFFFFFF;
+    if (r.U32(36) == kBrushStyleNull) pen.Visible = false;
+    if (pen.Style == kPenUserStyle) {
+      const std::uint32_t entries = r.U32(48);
+      if (entries <= kMaxStyleEntries && 52 + std::size_t(entries) * 4 <= r.Bytes.size())
+        for (std::uint32_t i = 0; i < entries; ++i) pen.UserDashes.push_back(double(r.U32(52 + std::size_t(i) * 4)));
+    }
+  }
+  if (pen.Style == kPenNull) pen.Visible = false;
+  objects_[r.U32(8)] = o;
 }
 
 void TEmfPlayer::StockObject(std::uint32_t index) {
@@ -181,8 +274,8 @@ void TEmfPlayer::StockObject(std::uint32_t index) {
     case 3: state_.Brush = {true, RGB(64, 64, 64)}; break;
     case 4: state_.Brush = {true, kBlack}; break;
     case 5: state_.Brush.Visible = false; break;
-    case 6: state_.Pen = {true, 0, kWhite}; break;
-    case 7: state_.Pen = {true, 0, kBlack}; break;
+    case 6: state_.Pen = TPen{}, state_.Pen.Colour = kWhite; break;
+    case 7: state_.Pen = TPen{}; break;
     case 8: state_.Pen.Visible = false; break;
     default:
       if ((index & ~kStockObject) >= 10 && (index & ~kStockObject) <= 17) state_.Font = TFont{};
@@ -293,15 +386,31 @@ void TEmfPlayer::ArcShape(const TEmfRecord& r, int kind) {
   Paint(kind == kChord || kind == kPie, true);
 }
 
+// EXTTEXTOUTW: the string at its reference point, aligned as SETTEXTALIGN
+// says; ETO_OPAQUE fills the record's rectangle with the background colour
+// first (also without a string, a common way to fill a rectangle),
+// ETO_CLIPPED keeps the letters inside it, and the OPAQUE background mode
+// fills the cells of the letters.
 void TEmfPlayer::Text(const TEmfRecord& r) {
   const double x = r.S32(36), y = r.S32(40);
-  const std::uint32_t chars = r.U32(44), offset = r.U32(48);
-  if (chars == 0) return;
+  const std::uint32_t chars = r.U32(44), offset = r.U32(48), options = r.U32(52);
+  const double left = r.S32(56), top = r.S32(60), right = r.S32(64), bottom = r.S32(68);
   if (chars > kMaxPoints || std::uint64_t(offset) + std::uint64_t(chars) * 2 > r.Bytes.size())
     Fail("corrupt EMF text record");
-  const std::string text = Utf16ToUtf8(r.Bytes.data() + offset, chars);
   cairo_save(cr_);
   cairo_new_path(cr_);
+  if (options & (kTextOpaque | kTextClipped)) cairo_rectangle(cr_, left, top, right - left, bottom - top);
+  if (options & kTextOpaque) {
+    SetColour(state_.BackgroundColour);
+    cairo_fill_preserve(cr_);
+  }
+  if (options & kTextClipped) cairo_clip(cr_);
+  cairo_new_path(cr_);
+  if (chars == 0) {
+    cairo_restore(cr_);
+    return;
+  }
+  const std::string text = Utf16ToUtf8(r.Bytes.data() + offset, chars);
   cairo_translate(cr_, x, y);
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
@@ -325,6 +434,11 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   else if (align & 8) dy = -font.descent;               // TA_BOTTOM
   if ((align & 6) == 6) dx = -extents.x_advance / 2;    // TA_CENTER
   else if (align & 2) dx = -extents.x_advance;          // TA_RIGHT
+  if (state_.OpaqueBackground) {
+    cairo_rectangle(cr_, dx, dy - font.ascent, extents.x_advance, font.ascent + font.descent);
+    SetColour(state_.BackgroundColour);
+    cairo_fill(cr_);
+  }
   SetColour(state_.TextColour);
   cairo_move_to(cr_, dx, dy);
   cairo_show_text(cr_, text.c_str());
@@ -332,9 +446,27 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   cairo_restore(cr_);
 }
 
-// STRETCHDIBITS, BITBLT and STRETCHBLT: the record's DIB drawn into the
-// destination rectangle, or for a blit without one, the rectangle filled
-// as its raster operation says (black, white, or the brush).
+// The pixel size of a packed DIB's header (BITMAPCOREHEADER or
+// BITMAPINFOHEADER and its successors), or nothing when it is too short.
+static std::optional<std::pair<std::int64_t, std::int64_t>> DibSize(std::span<const std::uint8_t> bmi) {
+  const auto u16 = [&](std::size_t at) { return std::uint32_t(bmi[at] | (bmi[at + 1] << 8)); };
+  const auto s32 = [&](std::size_t at) { return std::int32_t(u16(at) | (u16(at + 2) << 16)); };
+  if (bmi.size() < 12) return std::nullopt;
+  if (s32(0) == 12) return std::pair<std::int64_t, std::int64_t>(u16(4), u16(6));
+  if (bmi.size() < 16) return std::nullopt;
+  return std::pair<std::int64_t, std::int64_t>(s32(4), s32(8));
+}
+
+// STRETCHDIBITS, BITBLT and STRETCHBLT: the source rectangle of the record's
+// DIB drawn into the destination rectangle, or for a blit without one, the
+// rectangle filled as its raster operation says (black, white, or the brush).
+//
+// STRETCHDIBITS gives the source rectangle in the DIB's pixels, counted from
+// the DIB's first stored row: the bottom row of a bottom-up DIB (positive
+// height), the top row of a top-down one. The blits give it in the source
+// device's logical units, which their source transform (xformSrc) maps to
+// the bitmap's pixels, counted from its top row. Opposite signs of a source
+// and a destination extent mirror the picture.
 void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   const bool dib = r.Type == kStretchDiBits;
   const double xDest = r.S32(24), yDest = r.S32(28);
@@ -348,7 +480,10 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-    SetColour(rop == kRopBlackness ? kBlack : rop == kRopWhiteness ? kWhite : state_.Brush.Colour);
+    if (rop == kRopBlackness || rop == kRopWhiteness)
+      SetColour(rop == kRopBlackness ? kBlack : kWhite);
+    else
+      SetBrushSource();
     cairo_fill(cr_);
     cairo_restore(cr_);
     return;
@@ -358,7 +493,20 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
     Fail("corrupt EMF bitmap record");
   double cxSrc = dib ? r.S32(40) : cxDest, cySrc = dib ? r.S32(44) : cyDest;
   if (r.Type == kStretchBlt) cxSrc = r.S32(100), cySrc = r.S32(104);
-  if (cxSrc <= 0 || cySrc <= 0 || cxDest == 0 || cyDest == 0) return;
+  if (cxSrc == 0 || cySrc == 0 || cxDest == 0 || cyDest == 0) return;
+  cairo_matrix_t sourceToPixels;  // source logical units to the bitmap's pixels
+  cairo_matrix_init_identity(&sourceToPixels);
+  if (!dib) {
+    cairo_matrix_init(&sourceToPixels, r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68), r.F32(72));
+    cairo_matrix_t probe = sourceToPixels;
+    // Writers leave it zero now and then: the source is then taken as is.
+    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_identity(&sourceToPixels);
+  }
+  // An embedded bitmap is held by the same cap as the picture it is drawn on.
+  const auto size = DibSize(r.Bytes.subspan(offBmi, cbBmi));
+  if (!size) Fail("corrupt EMF bitmap record");
+  if (std::uint64_t(std::abs(size->first)) * std::uint64_t(std::abs(size->second)) > kMaxMetafilePixels) return;
+  const bool bottomUp = size->second > 0;
 
   // The DIB as a BMP file of its own, decoded and checked by the BMP reader.
   std::vector<std::uint8_t> file(14 + cbBmi + cbBits);
@@ -388,13 +536,29 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   }
   cairo_surface_mark_dirty(surface.get());
 
+  // The source rectangle's top edge, counted from the picture's top row.
+  const double sourceTop = dib && bottomUp ? picture.Height() - ySrc - cySrc : ySrc;
+  // The bitmap's pixels to the source units, the source rectangle onto the
+  // destination's, then the device context's own transform.
+  cairo_matrix_t toDevice = sourceToPixels, step;
+  cairo_matrix_invert(&toDevice);
+  cairo_matrix_init_translate(&step, -xSrc, -sourceTop);
+  cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  cairo_matrix_init_scale(&step, cxDest / cxSrc, cyDest / cySrc);
+  cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  cairo_matrix_init_translate(&step, xDest, yDest);
+  cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  cairo_get_matrix(cr_, &step);
+  cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  cairo_matrix_t probe = toDevice;
+  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // degenerate: nothing to see
+
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
   cairo_clip(cr_);
-  cairo_translate(cr_, xDest, yDest);
-  cairo_scale(cr_, cxDest / cxSrc, cyDest / cySrc);
-  cairo_set_source_surface(cr_, surface.get(), -xSrc, -ySrc);
+  cairo_set_matrix(cr_, &toDevice);
+  cairo_set_source_surface(cr_, surface.get(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
   cairo_paint(cr_);
   cairo_restore(cr_);
@@ -427,25 +591,16 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kSetPolyFillMode: state_.Winding = r.U32(8) == 2; break;
     case kSetTextAlign: state_.TextAlign = r.U32(8); break;
     case kSetTextColor: state_.TextColour = r.U32(8) & 0xFFFFFF; break;
-    case kCreatePen: {
-      TObject o;
-      o.Kind = TObject::kPen;
-      o.Pen = {(r.U32(12) & 0x0F) != kPenStyleNull, double(r.S32(16)), r.U32(24) & 0xFFFFFF};
-      objects_[r.U32(8)] = o;
-      break;
-    }
-    case kExtCreatePen: {
-      TObject o;
-      o.Kind = TObject::kPen;
-      o.Pen = {(r.U32(28) & 0x0F) != kPenStyleNull && r.U32(36) != kBrushStyleNull, double(r.U32(32)),
-               r.U32(40) & 0xFFFFFF};
-      objects_[r.U32(8)] = o;
-      break;
-    }
+    case kSetBkMode: state_.OpaqueBackground = r.U32(8) == kBackgroundOpaque; break;
+    case kSetBkColor: state_.BackgroundColour = r.U32(8) & 0xFFFFFF; break;
+    case kCreatePen: CreatePen(r, false); break;
+    case kExtCreatePen: CreatePen(r, true); break;
     case kCreateBrushIndirect: {
       TObject o;
       o.Kind = TObject::kBrush;
-      o.Brush = {r.U32(12) != kBrushStyleNull, r.U32(16) & 0xFFFFFF};
+      const std::uint32_t style = r.U32(12), hatch = r.U32(20);
+      o.Brush = {style != kBrushStyleNull, r.U32(16) & 0xFFFFFF};
+      if (style == kBrushStyleHatched && hatch < kHatchStyles) o.Brush.Hatch = hatch;
       objects_[r.U32(8)] = o;
       break;
     }

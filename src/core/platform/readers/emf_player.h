@@ -45,10 +45,15 @@ class TEmfPlayer {
     bool Visible = true;
     double Width = 0;  // logical units; 0 is one device pixel
     TColor Colour = kBlack;
+    std::uint32_t Style = 0;         // PS_SOLID, PS_DASH, ... (emf_styles.h)
+    bool Geometric = false;          // dashes scale with the width, in logical units
+    std::vector<double> UserDashes;  // PS_USERSTYLE's entries
   };
   struct TBrush {
     bool Visible = true;
     TColor Colour = kWhite;
+    std::uint32_t Hatch = kSolid;  // HS_* of a hatched brush
+    static constexpr std::uint32_t kSolid = 0xFFFFFFFFu;
   };
   struct TFont {
     double Height = 12;  // logical units
@@ -71,6 +76,10 @@ class TEmfPlayer {
     TBrush Brush;
     TFont Font;
     TColor TextColour = kBlack;
+    // The background mode and colour: OPAQUE fills the gaps of hatches and
+    // dashed lines and the cells of text; TRANSPARENT leaves them.
+    bool OpaqueBackground = true;
+    TColor BackgroundColour = kWhite;
     std::uint32_t TextAlign = 0;
     bool Winding = false;
     double X = 0, Y = 0;  // current position, logical units
@@ -80,6 +89,9 @@ class TEmfPlayer {
   void SelectObject(std::uint32_t index);
   void StockObject(std::uint32_t index);
   void Paint(bool fill, bool stroke);
+  void SetBrushSource();
+  void StrokePath();
+  void CreatePen(const TEmfRecord& r, bool extended);
   void Points(const TEmfRecord& r, bool small, std::size_t countAt, std::size_t pointsAt, bool close,
               bool bezier, bool fromCurrent);
   void PolyPoints(const TEmfRecord& r, bool small, bool close);
