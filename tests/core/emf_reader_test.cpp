@@ -109,6 +109,50 @@ std::vector<TEmfCase> Cases() {
          return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 40, 30));
        },
        {{15, 20, kRed}, {30, 20, kWhite}}},
+      {"exclude_clip_rectangle",
+       [] {
+         auto b = Canvas();
+         b.Add(29, {20, 0, 40, 50});  // EXCLUDECLIPRECT
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 60, 30));
+       },
+       {{15, 20, kRed}, {30, 20, kWhite}, {50, 20, kRed}}},
+      {"select_clip_region_rectangles",
+       [] {
+         auto b = Canvas();
+         // EXTSELECTCLIPRGN, RGN_COPY: two rectangles in device units.
+         b.Add(75, {64, 5, 32, 1, 2, 32, 10, 10, 40, 40, 10, 10, 20, 40, 30, 10, 40, 40});
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(0, 0, 100, 50));
+       },
+       {{15, 20, kRed}, {25, 20, kWhite}, {35, 20, kRed}, {5, 5, kWhite}, {15, 45, kWhite}}},
+      {"select_clip_region_difference",
+       [] {
+         auto b = Canvas();
+         b.Add(75, {48, 4, 32, 1, 1, 16, 20, 0, 40, 50, 20, 0, 40, 50});  // RGN_DIFF
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 60, 30));
+       },
+       {{15, 20, kRed}, {30, 20, kWhite}, {50, 20, kRed}}},
+      {"select_clip_region_without_region_ends_clipping",
+       [] {
+         auto b = Canvas();
+         b.Add(30, {0, 0, 20, 50}).Add(75, {0, 5});  // INTERSECTCLIPRECT, then RGN_COPY of nothing
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 40, 30));
+       },
+       {{15, 20, kRed}, {30, 20, kRed}}},
+      {"select_clip_path",
+       [] {
+         auto b = Canvas();
+         b.Add(59, {}).Rectangle(50, 0, 100, 50).Add(60, {}).Add(67, {5});  // path, SELECTCLIPPATH RGN_COPY
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(0, 10, 100, 40));
+       },
+       {{75, 25, kRed}, {25, 25, kWhite}}},
+      {"clip_inside_a_path_keeps_the_path",
+       [] {
+         auto b = Canvas();
+         b.NullPen().SolidBrush(1, kGreen).Add(59, {}).Rectangle(10, 10, 40, 30);
+         b.Add(30, {0, 0, 30, 50});  // INTERSECTCLIPRECT while the path is open
+         return std::move(b.Add(60, {}).Add(62, {0, 0, 99, 49}));
+       },
+       {{20, 20, kGreen}, {35, 20, kWhite}}},
       {"save_and_restore_dc",
        [] {
          auto b = Canvas();

@@ -19,12 +19,12 @@ enum : std::uint32_t {
   kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
   kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10,
   kSetViewportExtEx = 11, kSetViewportOrgEx = 12, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19,
-  kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
+  kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kExcludeClipRect = 29, kIntersectClipRect = 30, kSaveDc = 33,
   kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
   kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43,
   kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kBeginPath = 59,
   kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStrokeAndFillPath = 63, kStrokePath = 64,
-  kAbortPath = 68, kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kExtCreateFontIndirectW = 82,
+  kSelectClipPath = 67, kAbortPath = 68, kExtSelectClipRgn = 75, kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kExtCreateFontIndirectW = 82,
   kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88,
   kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91, kExtCreatePen = 95,
 };
@@ -36,6 +36,8 @@ constexpr std::uint32_t kBackgroundOpaque = 2;       // SETBKMODE's OPAQUE
 constexpr std::uint32_t kTextOpaque = 2, kTextClipped = 4;  // ETO_OPAQUE, ETO_CLIPPED
 // GDI's limit on the entries of a PS_USERSTYLE pen.
 constexpr std::uint32_t kMaxStyleEntries = 16;
+// How a clip record combines with the clip region (RGN_*).
+constexpr std::uint32_t kRegionAnd = 1, kRegionDiff = 4, kRegionCopy = 5;
 constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 // Points of one poly record: more than any real drawing, few enough that a
 // crafted count cannot keep cairo busy for long.
@@ -564,6 +566,64 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   cairo_restore(cr_);
 }
 
+// Clip changes intersect cairo's clip with shapes built as paths; the path
+// of an open BEGINPATH bracket is kept aside meanwhile.
+void TEmfPlayer::ChangeClip(const std::function<void()>& clip) {
+  cairo_path_t* kept = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+  clip();
+  cairo_set_fill_rule(cr_, rule);
+  cairo_new_path(cr_);
+  if (kept->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr_, kept);
+  cairo_path_destroy(kept);
+}
+
+// Takes a rectangle out of the clip region: the rectangle inside one that
+// holds the whole clip, clipped with the even-odd rule.
+void TEmfPlayer::ExcludeFromClip(double left, double top, double right, double bottom) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
+  cairo_rectangle(cr_, left, top, right - left, bottom - top);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr_);
+}
+
+// EXTSELECTCLIPRGN: a region of rectangles in device units combined with the
+// clip: RGN_COPY replaces it (without a region: no clipping), RGN_AND
+// intersects, RGN_DIFF takes the rectangles out. RGN_OR and RGN_XOR would
+// widen the clip, which cairo cannot; they leave it as it is.
+void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
+  const std::uint32_t size = r.U32(8), mode = r.U32(12);
+  if (size > r.Bytes.size() - 16) Fail("corrupt EMF clip region");
+  const std::uint32_t count = size >= 32 ? r.U32(24) : 0;
+  if (count > (size >= 32 ? (size - 32) / 16 : 0)) Fail("corrupt EMF clip region");
+  if (mode != kRegionCopy && mode != kRegionAnd && mode != kRegionDiff) return;
+  ChangeClip([&] {
+    if (mode == kRegionCopy) cairo_reset_clip(cr_);
+    if (mode == kRegionCopy && size == 0) return;
+    cairo_matrix_t logical;
+    cairo_get_matrix(cr_, &logical);
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, -deviceLeft_, -deviceTop_);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::size_t at = 48 + std::size_t(i) * 16;
+      const double left = r.S32(at), top = r.S32(at + 4), right = r.S32(at + 8), bottom = r.S32(at + 12);
+      if (mode == kRegionDiff) {
+        ExcludeFromClip(left, top, right, bottom);
+      } else {
+        cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
+      }
+    }
+    if (mode != kRegionDiff) {
+      cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);  // the union of the rectangles
+      cairo_clip(cr_);
+    }
+    cairo_set_matrix(cr_, &logical);
+  });
+}
+
 void TEmfPlayer::Play(const TEmfRecord& r) {
   switch (r.Type) {
     case kSetMapMode: state_.MapMode = int(r.U32(8)); ApplyTransform(); break;
@@ -633,12 +693,26 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       break;
     }
     case kIntersectClipRect:
-      if (!inPath_) {
-        cairo_new_path(cr_);
+      ChangeClip([&] {
         cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
         cairo_clip(cr_);
-      }
+      });
       break;
+    case kExcludeClipRect:
+      ChangeClip([&] { ExcludeFromClip(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); });
+      break;
+    case kExtSelectClipRgn: SelectClipRegion(r); break;
+    case kSelectClipPath: {  // the path of the last BEGINPATH bracket
+      const std::uint32_t mode = r.U32(8);
+      inPath_ = false;
+      if (mode == kRegionCopy) cairo_reset_clip(cr_);
+      if (mode == kRegionCopy || mode == kRegionAnd) {
+        cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr_);
+      }
+      cairo_new_path(cr_);
+      break;
+    }
     case kMoveToEx:
       state_.X = r.S32(8), state_.Y = r.S32(12);
       if (inPath_) cairo_move_to(cr_, state_.X, state_.Y);

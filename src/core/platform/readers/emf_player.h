@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -99,6 +100,9 @@ class TEmfPlayer {
   void Text(const TEmfRecord& r);
   void Bitmap(const TEmfRecord& r);
   void SetColour(TColor c);
+  void ChangeClip(const std::function<void()>& clip);
+  void ExcludeFromClip(double left, double top, double right, double bottom);
+  void SelectClipRegion(const TEmfRecord& r);
 
   cairo_t* cr_;
   double deviceLeft_, deviceTop_, pixelsPerMmX_, pixelsPerMmY_;
