@@ -65,6 +65,13 @@ std::vector<TEmfCase> Cases() {
          return b;
        },
        {{50, 25, kRed}, {50, 10, kWhite}}},
+      {"pen_wider_than_the_picture_covers_it",
+       [] {
+         auto b = Canvas();
+         b.Add(38, {2, 0, 0x7FFFFFFF, 0, kRed}).Add(37, {2});  // a pen 2^31 units wide
+         return std::move(b.Add(27, {0, 25}).Add(54, {99, 25}));
+       },
+       {{5, 2, kRed}, {95, 47, kRed}}},
       {"world_transform_scales",
        [] {
          auto b = Canvas();
@@ -398,19 +405,44 @@ TEST_P(EmfDashes, DrawsThePatternAlongTheLine) {
 INSTANTIATE_TEST_SUITE_P(Cases, EmfDashes, ::testing::ValuesIn(DashCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// ETO_CLIPPED keeps the letters inside the record's rectangle.
-TEST(EmfReader, ClippedTextStaysInItsRectangle) {
+// Where letters land: "HH" 30 units high at (5, 5), dark pixels counted in
+// columns where some must be and in columns where none may be.
+struct TTextPlacementCase {
+  const char* Name;
+  std::function<TEmfBuilder()> Make;
+  int InkFrom, InkTo;      // some dark pixels in these columns
+  int BlankFrom, BlankTo;  // none in these
+  friend void PrintTo(const TTextPlacementCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class EmfTextPlacement : public ::testing::TestWithParam<TTextPlacementCase> {};
+
+TEST_P(EmfTextPlacement, PutsTheLettersWhereTheRecordSays) {
+  const TTextPlacementCase& c = GetParam();
   TIOParamsVals params;
-  const TBitmap bmp = ReadImage(Canvas().Text(5, 5, 30, u"HH", kTextClipped, {0, 0, 12, 50}).Finish(), "clip.emf", params);
-  int inside = 0, outside = 0;
+  const TBitmap bmp = ReadImage(c.Make().Finish(), "text.emf", params);
+  int ink = 0, stray = 0;
   for (int y = 0; y < 50; ++y)
     for (int x = 0; x < 100; ++x) {
       const bool dark = GetRValue(bmp.PixelColor(x, y)) < 128;
-      (x < 12 ? inside : outside) += dark;
+      ink += dark && x >= c.InkFrom && x < c.InkTo;
+      stray += dark && x >= c.BlankFrom && x < c.BlankTo;
     }
-  EXPECT_GT(inside, 10);
-  EXPECT_EQ(outside, 0);
+  EXPECT_GT(ink, 10);
+  EXPECT_EQ(stray, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmfTextPlacement,
+    ::testing::Values(
+        // ETO_CLIPPED keeps the letters inside the record's rectangle.
+        TTextPlacementCase{"clipped_to_the_rectangle",
+                           [] { return Canvas().Text(5, 5, 30, u"HH", kTextClipped, {0, 0, 12, 50}); }, 0, 12, 12, 100},
+        // The writer's advances place the second letter 45 units on,
+        // however wide the drawing font's letters are.
+        TTextPlacementCase{"second_letter_at_the_writers_advance",
+                           [] { return Canvas().Text(5, 5, 30, u"HH", 0, {}, 45); }, 50, 80, 32, 50}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EmfReader, GiantCanvasIsRefusedBeforeDrawing) {
   TIOParamsVals params;

@@ -96,7 +96,7 @@ TEmfBuilder& TEmfBuilder::Rectangle(int left, int top, int right, int bottom) {
 }
 
 TEmfBuilder& TEmfBuilder::Text(int x, int y, int height, const std::u16string& text, std::uint32_t options,
-                               const std::array<int, 4>& rectangle) {
+                               const std::array<int, 4>& rectangle, int advance) {
   // EMR_EXTCREATEFONTINDIRECTW with a full LOGFONT_PANOSE (320 bytes), selected as handle 9.
   std::vector<std::uint8_t> font;
   Put32(font, 9);
@@ -120,7 +120,7 @@ TEmfBuilder& TEmfBuilder::Text(int x, int y, int height, const std::u16string& t
   Put32(b, offString + stringBytes);                  // offDx
   for (char16_t c : text) Put16(b, c);
   while (b.size() % 4) b.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) Put32(b, std::uint32_t(height / 2));
+  for (std::size_t i = 0; i < text.size(); ++i) Put32(b, std::uint32_t(advance < 0 ? height / 2 : advance));
   return AddBytes(84, b);
 }
 

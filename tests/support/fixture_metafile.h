@@ -56,9 +56,10 @@ class TEmfBuilder {
   TEmfBuilder& NullPen();                                          // stock NULL_PEN selected
   TEmfBuilder& Rectangle(int left, int top, int right, int bottom);
   // EXTTEXTOUTW in a new font of the given height, with ExtTextOut's
-  // options (ETO_*) and rectangle.
+  // options (ETO_*) and rectangle, each letter advancing by `advance`
+  // (half the height when negative).
   TEmfBuilder& Text(int x, int y, int height, const std::u16string& text, std::uint32_t options = 0,
-                    const std::array<int, 4>& rectangle = {});
+                    const std::array<int, 4>& rectangle = {}, int advance = -1);
   // A 24-bit DIB (colours top row first) drawn whole into the destination rectangle.
   TEmfBuilder& StretchDib(int x, int y, int width, int height, int dibWidth, int dibHeight,
                           const std::vector<TColor>& colours);

@@ -33,7 +33,7 @@ constexpr std::uint32_t kStockObject = 0x80000000u;
 constexpr std::uint32_t kBrushStyleNull = 1, kBrushStyleHatched = 2;
 constexpr std::uint32_t kPenGeometric = 0x00010000;  // PS_GEOMETRIC, in PS_TYPE_MASK
 constexpr std::uint32_t kBackgroundOpaque = 2;       // SETBKMODE's OPAQUE
-constexpr std::uint32_t kTextOpaque = 2, kTextClipped = 4;  // ETO_OPAQUE, ETO_CLIPPED
+constexpr std::uint32_t kTextOpaque = 2, kTextClipped = 4, kTextPdy = 0x2000;  // ETO_OPAQUE, ETO_CLIPPED, ETO_PDY
 // GDI's limit on the entries of a PS_USERSTYLE pen.
 constexpr std::uint32_t kMaxStyleEntries = 16;
 // How a clip record combines with the clip region (RGN_*).
@@ -63,9 +63,20 @@ double MillimetresPerUnit(int mapMode) {
   }
 }
 
-std::string Utf16ToUtf8(const std::uint8_t* p, std::size_t count) {
-  std::string out;
+// One character of a UTF-16 string: its UTF-8 form and how many 16-bit
+// units it took.
+struct TCharacter {
+  std::string Utf8;
+  std::size_t Units = 1;
+};
+
+// The characters of `count` little-endian UTF-16 units, up to a NUL; lone
+// surrogates become U+FFFD.
+std::vector<TCharacter> Utf16Characters(const std::uint8_t* p, std::size_t count) {
+  std::vector<TCharacter> characters;
   for (std::size_t i = 0; i < count; ++i) {
+    std::string out;
+    const std::size_t first = i;
     std::uint32_t c = std::uint32_t(p[2 * i] | (p[2 * i + 1] << 8));
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
       const std::uint32_t low = std::uint32_t(p[2 * i + 2] | (p[2 * i + 3] << 8));
@@ -86,8 +97,9 @@ std::string Utf16ToUtf8(const std::uint8_t* p, std::size_t count) {
       out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
       out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
     }
+    characters.push_back({out, i - first + 1});
   }
-  return out;
+  return characters;
 }
 
 struct TSurfaceDeleter {
@@ -209,7 +221,17 @@ void TEmfPlayer::StrokePath() {
   double pixelX = 1, pixelY = 0;  // one device pixel, in user units
   cairo_device_to_user_distance(cr_, &pixelX, &pixelY);
   const double pixel = std::hypot(pixelX, pixelY);
-  cairo_set_line_width(cr_, pen.Width > 0 ? pen.Width : pixel);
+  double width = pen.Width > 0 ? pen.Width : pixel;
+  // cairo outlines a stroke with a polygon whose vertex count grows with the
+  // width in pixels, so a crafted pen millions of pixels wide takes minutes
+  // and gigabytes. Beyond twice the picture's diagonal the width is capped:
+  // every pixel within that distance of the path is still covered, and only
+  // a path lying farther off the picture than its diagonal loses the edge
+  // of its stroke.
+  cairo_surface_t* target = cairo_get_target(cr_);
+  const double cap = 2 * std::hypot(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)) + 2;
+  if (const double pixels = DeviceSize(cr_, width, width); pixels > cap) width *= cap / pixels;
+  cairo_set_line_width(cr_, width);
   std::vector<double> dashes = PenDashes(pen.Style, pen.Geometric, pen.Width, pen.UserDashes);
   if (!pen.Geometric)
     for (double& d : dashes) d *= pixel;
@@ -412,7 +434,22 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
     cairo_restore(cr_);
     return;
   }
-  const std::string text = Utf16ToUtf8(r.Bytes.data() + offset, chars);
+  const std::vector<TCharacter> characters = Utf16Characters(r.Bytes.data() + offset, chars);
+  // The writer's advances (offDx), one per UTF-16 unit in logical units, x
+  // and y with ETO_PDY: they keep the layout whichever font draws the letters.
+  std::vector<double> advances;
+  const std::uint32_t offDx = r.U32(72);
+  const std::uint64_t step = options & kTextPdy ? 8 : 4;
+  if (offDx != 0 && std::uint64_t(offDx) + std::uint64_t(chars) * step <= r.Bytes.size()) {
+    std::size_t unit = 0;
+    for (const TCharacter& c : characters) {
+      double advance = 0;
+      for (std::size_t k = 0; k < c.Units; ++k, ++unit) advance += r.S32(offDx + unit * step);
+      advances.push_back(advance);
+    }
+  }
+  std::string text;
+  for (const TCharacter& c : characters) text += c.Utf8;
   cairo_translate(cr_, x, y);
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
@@ -428,22 +465,36 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   cairo_set_font_size(cr_, size);
   cairo_font_extents_t font;
   cairo_font_extents(cr_, &font);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr_, text.c_str(), &extents);
+  double width = 0;
+  if (advances.empty()) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, text.c_str(), &extents);
+    width = extents.x_advance;
+  } else {
+    for (double a : advances) width += a;
+  }
   const std::uint32_t align = state_.TextAlign;
-  double dx = 0, dy = font.ascent;                      // TA_TOP, TA_LEFT
-  if ((align & 24) == 24) dy = 0;                       // TA_BASELINE
-  else if (align & 8) dy = -font.descent;               // TA_BOTTOM
-  if ((align & 6) == 6) dx = -extents.x_advance / 2;    // TA_CENTER
-  else if (align & 2) dx = -extents.x_advance;          // TA_RIGHT
+  double dx = 0, dy = font.ascent;         // TA_TOP, TA_LEFT
+  if ((align & 24) == 24) dy = 0;          // TA_BASELINE
+  else if (align & 8) dy = -font.descent;  // TA_BOTTOM
+  if ((align & 6) == 6) dx = -width / 2;   // TA_CENTER
+  else if (align & 2) dx = -width;         // TA_RIGHT
   if (state_.OpaqueBackground) {
-    cairo_rectangle(cr_, dx, dy - font.ascent, extents.x_advance, font.ascent + font.descent);
+    cairo_rectangle(cr_, dx, dy - font.ascent, width, font.ascent + font.descent);
     SetColour(state_.BackgroundColour);
     cairo_fill(cr_);
   }
   SetColour(state_.TextColour);
-  cairo_move_to(cr_, dx, dy);
-  cairo_show_text(cr_, text.c_str());
+  if (advances.empty()) {
+    cairo_move_to(cr_, dx, dy);
+    cairo_show_text(cr_, text.c_str());
+  } else {
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      cairo_move_to(cr_, dx, dy);
+      cairo_show_text(cr_, characters[i].Utf8.c_str());
+      dx += advances[i];
+    }
+  }
   cairo_new_path(cr_);
   cairo_restore(cr_);
 }
