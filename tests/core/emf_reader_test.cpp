@@ -444,6 +444,19 @@ INSTANTIATE_TEST_SUITE_P(
                            [] { return Canvas().Text(5, 5, 30, u"HH", 0, {}, 45); }, 50, 80, 32, 50}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// Records that are not drawn are skipped without a word on the terminal
+// (the record library warns about a few types it cannot check, such as
+// POLYTEXTOUTW).
+TEST(EmfReader, UnknownRecordsAreSkippedQuietly) {
+  auto b = Canvas();
+  b.Add(5000, {1, 2, 3}).Add(0, {}).Add(97, std::vector<std::uint32_t>(20, 0)).NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 40, 30);
+  TIOParamsVals params;
+  ::testing::internal::CaptureStderr();
+  const TBitmap bmp = ReadImage(b.Finish(), "unknown.emf", params);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(bmp.PixelColor(25, 20), kRed);
+}
+
 TEST(EmfReader, GiantCanvasIsRefusedBeforeDrawing) {
   TIOParamsVals params;
   try {

@@ -16,17 +16,31 @@ namespace {
 
 // Record types (EMR_*) the player draws or tracks.
 enum : std::uint32_t {
-  kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
-  kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10,
-  kSetViewportExtEx = 11, kSetViewportOrgEx = 12, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19,
-  kSetTextAlign = 22, kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kExcludeClipRect = 29, kIntersectClipRect = 30, kSaveDc = 33,
-  kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
+  kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6, kPolyPolyline = 7,
+  kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10, kSetViewportExtEx = 11,
+  kSetViewportOrgEx = 12, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
+  kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kExcludeClipRect = 29, kIntersectClipRect = 30,
+  kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
   kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43,
   kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kBeginPath = 59,
   kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStrokeAndFillPath = 63, kStrokePath = 64,
-  kSelectClipPath = 67, kAbortPath = 68, kExtSelectClipRgn = 75, kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kExtCreateFontIndirectW = 82,
-  kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88,
-  kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91, kExtCreatePen = 95,
+  kSelectClipPath = 67, kAbortPath = 68, kExtSelectClipRgn = 75, kBitBlt = 76, kStretchBlt = 77,
+  kStretchDiBits = 81, kExtCreateFontIndirectW = 82, kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86,
+  kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
+  kExtCreatePen = 95,
+};
+
+// The types above, which Play() handles.
+constexpr std::uint32_t kPlayedTypes[] = {
+    kPolyBezier, kPolygon, kPolyline, kPolyBezierTo, kPolylineTo, kPolyPolyline, kPolyPolygon,
+    kSetWindowExtEx, kSetWindowOrgEx, kSetViewportExtEx, kSetViewportOrgEx, kSetMapMode, kSetBkMode,
+    kSetPolyFillMode, kSetTextAlign, kSetTextColor, kSetBkColor, kMoveToEx, kExcludeClipRect,
+    kIntersectClipRect, kSaveDc, kRestoreDc, kSetWorldTransform, kModifyWorldTransform, kSelectObject,
+    kCreatePen, kCreateBrushIndirect, kDeleteObject, kEllipse, kRectangle, kRoundRect, kArc, kChord, kPie,
+    kLineTo, kArcTo, kBeginPath, kEndPath, kCloseFigure, kFillPath, kStrokeAndFillPath, kStrokePath,
+    kSelectClipPath, kAbortPath, kExtSelectClipRgn, kBitBlt, kStretchBlt, kStretchDiBits,
+    kExtCreateFontIndirectW, kExtTextOutW, kPolyBezier16, kPolygon16, kPolyline16, kPolyBezierTo16,
+    kPolylineTo16, kPolyPolyline16, kPolyPolygon16, kExtCreatePen,
 };
 
 constexpr std::uint32_t kStockObject = 0x80000000u;
@@ -673,6 +687,10 @@ void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
     }
     cairo_set_matrix(cr_, &logical);
   });
+}
+
+bool TEmfPlayer::Plays(std::uint32_t type) {
+  return std::find(std::begin(kPlayedTypes), std::end(kPlayedTypes), type) != std::end(kPlayedTypes);
 }
 
 void TEmfPlayer::Play(const TEmfRecord& r) {

@@ -39,6 +39,8 @@ class TEmfPlayer {
   // and English mapping modes.
   TEmfPlayer(cairo_t* cr, double deviceLeft, double deviceTop, double pixelsPerMmX, double pixelsPerMmY);
 
+  // Whether Play() does anything with records of this type.
+  static bool Plays(std::uint32_t type);
   void Play(const TEmfRecord& record);
 
  private:
