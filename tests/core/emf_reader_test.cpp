@@ -192,6 +192,15 @@ std::vector<TEmfCase> Cases() {
       {"stretchdibits_top_down_whole",
        [] { return std::move(Canvas().StretchDib({60, 10, 20, 20}, {0, 0, 2, 2}, Quad(true))); },
        {{64, 14, kRed}, {75, 14, kGreen}, {64, 26, kBlue}, {75, 26, kBlack}}},
+      {"stretchdibits_with_a_dib_the_bmp_reader_refuses_is_skipped",
+       [] {
+         auto b = Canvas();
+         // A 1 x 1 JPEG-compressed DIB (BI_JPEG) drawn at (60, 10, 20, 20).
+         b.Add(81, {0, 0, 0, 0, 60, 10, 0, 0, 1, 1, 80, 40, 120, 4, 0, 0x00CC0020, 20, 20,
+                    40, 1, 1, 1 | (24u << 16), 4, 4, 0, 0, 0, 0, 0});
+         return std::move(b.NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 40, 30));
+       },
+       {{25, 20, kRed}, {70, 20, kWhite}}},
       // BITBLT: source (10, 0) to (30, 20) in units of a tenth of a pixel is
       // the bitmap's right column and, past its edge, nothing.
       {"bitblt_source_transform_and_origin",

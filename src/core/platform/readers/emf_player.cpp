@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "core/platform/errors.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/emf_styles.h"
 #include "core/platform/readers/metafile_limits.h"
@@ -586,7 +587,12 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   std::copy_n(r.Bytes.data() + offBmi, cbBmi, file.begin() + 14);
   std::copy_n(r.Bytes.data() + offBits, cbBits, file.begin() + 14 + std::ptrdiff_t(cbBmi));
   TIOParamsVals unused;
-  const TBitmap picture = DecodeBmp(file, unused, TReadOptions{});
+  TBitmap picture;
+  try {
+    picture = DecodeBmp(file, unused, TReadOptions{});
+  } catch (const EInvalidGraphic&) {
+    return;  // a DIB the BMP reader refuses (JPEG- or PNG-compressed, damaged) is skipped like any record not drawn
+  }
 
   std::unique_ptr<cairo_surface_t, TSurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));

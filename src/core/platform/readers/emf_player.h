@@ -3,8 +3,9 @@
 //
 // The player keeps the device context a metafile assumes (mapping mode,
 // window and viewport, world transform, selected pen, brush and font, text
-// settings, current position, the path being built, saved states) and turns
-// each record into cairo calls. Records it does not know are skipped.
+// settings, background mode and colour, current position, the path being
+// built, the clip, saved states) and turns each record into cairo calls.
+// Records it does not know are skipped.
 // Every record has been size-checked by the caller; the player still reads
 // each field through bounds-checked accessors.
 #include <cairo.h>
