@@ -6,30 +6,13 @@
 #include <numbers>
 #include <optional>
 
-#include "core/platform/errors.h"
-#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/emf_records.h"
 #include "core/platform/readers/emf_styles.h"
-#include "core/platform/readers/metafile_limits.h"
 #include "core/platform/readers/reader_support.h"
 
 namespace plumvex::readers {
+using namespace emf;
 namespace {
-
-// Record types (EMR_*) the player draws or tracks.
-enum : std::uint32_t {
-  kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6, kPolyPolyline = 7,
-  kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10, kSetViewportExtEx = 11,
-  kSetViewportOrgEx = 12, kSetMapMode = 17, kSetBkMode = 18, kSetPolyFillMode = 19, kSetTextAlign = 22,
-  kSetTextColor = 24, kSetBkColor = 25, kMoveToEx = 27, kExcludeClipRect = 29, kIntersectClipRect = 30,
-  kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
-  kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43,
-  kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kBeginPath = 59,
-  kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStrokeAndFillPath = 63, kStrokePath = 64,
-  kSelectClipPath = 67, kAbortPath = 68, kExtSelectClipRgn = 75, kBitBlt = 76, kStretchBlt = 77,
-  kStretchDiBits = 81, kExtCreateFontIndirectW = 82, kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86,
-  kPolyline16 = 87, kPolyBezierTo16 = 88, kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91,
-  kExtCreatePen = 95,
-};
 
 // The types above, which Play() handles.
 constexpr std::uint32_t kPlayedTypes[] = {
@@ -48,20 +31,10 @@ constexpr std::uint32_t kStockObject = 0x80000000u;
 constexpr std::uint32_t kBrushStyleNull = 1, kBrushStyleHatched = 2;
 constexpr std::uint32_t kPenGeometric = 0x00010000;  // PS_GEOMETRIC, in PS_TYPE_MASK
 constexpr std::uint32_t kBackgroundOpaque = 2;       // SETBKMODE's OPAQUE
-constexpr std::uint32_t kTextOpaque = 2, kTextClipped = 4, kTextPdy = 0x2000;  // ETO_OPAQUE, ETO_CLIPPED, ETO_PDY
 // GDI's limit on the entries of a PS_USERSTYLE pen.
 constexpr std::uint32_t kMaxStyleEntries = 16;
 // How a clip record combines with the clip region (RGN_*).
 constexpr std::uint32_t kRegionAnd = 1, kRegionDiff = 4, kRegionCopy = 5;
-constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
-// Points of one poly record: more than any real drawing, few enough that a
-// crafted count cannot keep cairo busy for long.
-constexpr std::uint32_t kMaxPoints = 1u << 20;
-// Curves and glyphs are flattened into pieces in proportion to their size on
-// the picture: larger ones than these (in pixels) are skipped, since a
-// crafted transform could otherwise ask for billions of pieces.
-constexpr double kMaxCurvePixels = 1e7;
-constexpr double kMaxGlyphPixels = 2048;
 // Dashes of one stroke: a crafted transform can make a path millions of
 // times longer than its dash pattern; such a stroke is drawn solid.
 constexpr double kMaxDashes = 1 << 20;
@@ -77,49 +50,6 @@ double MillimetresPerUnit(int mapMode) {
     default: return 0;
   }
 }
-
-// One character of a UTF-16 string: its UTF-8 form and how many 16-bit
-// units it took.
-struct TCharacter {
-  std::string Utf8;
-  std::size_t Units = 1;
-};
-
-// The characters of `count` little-endian UTF-16 units, up to a NUL; lone
-// surrogates become U+FFFD.
-std::vector<TCharacter> Utf16Characters(const std::uint8_t* p, std::size_t count) {
-  std::vector<TCharacter> characters;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string out;
-    const std::size_t first = i;
-    std::uint32_t c = std::uint32_t(p[2 * i] | (p[2 * i + 1] << 8));
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-      const std::uint32_t low = std::uint32_t(p[2 * i + 2] | (p[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-    if (c == 0) break;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-    characters.push_back({out, i - first + 1});
-  }
-  return characters;
-}
-
-struct TSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
 
 }  // namespace
 
@@ -177,14 +107,6 @@ void TEmfPlayer::ApplyTransform() {
   cairo_matrix_t probe = full;
   if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // keep the last usable one
   cairo_set_matrix(cr_, &full);
-}
-
-// The larger side, in picture pixels, of a w x h box in the current user space.
-static double DeviceSize(cairo_t* cr, double w, double h) {
-  double x1 = w, y1 = 0, x2 = 0, y2 = h;
-  cairo_user_to_device_distance(cr, &x1, &y1);
-  cairo_user_to_device_distance(cr, &x2, &y2);
-  return std::max(std::hypot(x1, y1), std::hypot(x2, y2));
 }
 
 void TEmfPlayer::SetColour(TColor c) {
@@ -423,218 +345,6 @@ void TEmfPlayer::ArcShape(const TEmfRecord& r, int kind) {
   }
   if (kind == kChord || kind == kPie) cairo_close_path(cr_);
   Paint(kind == kChord || kind == kPie, true);
-}
-
-// EXTTEXTOUTW: the string at its reference point, aligned as SETTEXTALIGN
-// says; ETO_OPAQUE fills the record's rectangle with the background colour
-// first (also without a string, a common way to fill a rectangle),
-// ETO_CLIPPED keeps the letters inside it, and the OPAQUE background mode
-// fills the cells of the letters.
-void TEmfPlayer::Text(const TEmfRecord& r) {
-  const double x = r.S32(36), y = r.S32(40);
-  const std::uint32_t chars = r.U32(44), offset = r.U32(48), options = r.U32(52);
-  const double left = r.S32(56), top = r.S32(60), right = r.S32(64), bottom = r.S32(68);
-  if (chars > kMaxPoints || std::uint64_t(offset) + std::uint64_t(chars) * 2 > r.Bytes.size())
-    Fail("corrupt EMF text record");
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  if (options & (kTextOpaque | kTextClipped)) cairo_rectangle(cr_, left, top, right - left, bottom - top);
-  if (options & kTextOpaque) {
-    SetColour(state_.BackgroundColour);
-    cairo_fill_preserve(cr_);
-  }
-  if (options & kTextClipped) cairo_clip(cr_);
-  cairo_new_path(cr_);
-  if (chars == 0) {
-    cairo_restore(cr_);
-    return;
-  }
-  const std::vector<TCharacter> characters = Utf16Characters(r.Bytes.data() + offset, chars);
-  // The writer's advances (offDx), one per UTF-16 unit in logical units, x
-  // and y with ETO_PDY: they keep the layout whichever font draws the letters.
-  std::vector<double> advances;
-  const std::uint32_t offDx = r.U32(72);
-  const std::uint64_t step = options & kTextPdy ? 8 : 4;
-  if (offDx != 0 && std::uint64_t(offDx) + std::uint64_t(chars) * step <= r.Bytes.size()) {
-    std::size_t unit = 0;
-    for (const TCharacter& c : characters) {
-      double advance = 0;
-      for (std::size_t k = 0; k < c.Units; ++k, ++unit) advance += r.S32(offDx + unit * step);
-      advances.push_back(advance);
-    }
-  }
-  std::string text;
-  for (const TCharacter& c : characters) text += c.Utf8;
-  cairo_translate(cr_, x, y);
-  cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
-  if (m.yy < 0) cairo_scale(cr_, 1, -1);  // y-up mapping modes: keep letters upright
-  cairo_select_font_face(cr_, "sans-serif",
-                         state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  const double size = state_.Font.Height > 0 ? state_.Font.Height : 12;
-  if (DeviceSize(cr_, size, size) > kMaxGlyphPixels) {
-    cairo_restore(cr_);
-    return;
-  }
-  cairo_set_font_size(cr_, size);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr_, &font);
-  double width = 0;
-  if (advances.empty()) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_, text.c_str(), &extents);
-    width = extents.x_advance;
-  } else {
-    for (double a : advances) width += a;
-  }
-  const std::uint32_t align = state_.TextAlign;
-  double dx = 0, dy = font.ascent;         // TA_TOP, TA_LEFT
-  if ((align & 24) == 24) dy = 0;          // TA_BASELINE
-  else if (align & 8) dy = -font.descent;  // TA_BOTTOM
-  if ((align & 6) == 6) dx = -width / 2;   // TA_CENTER
-  else if (align & 2) dx = -width;         // TA_RIGHT
-  if (state_.OpaqueBackground) {
-    cairo_rectangle(cr_, dx, dy - font.ascent, width, font.ascent + font.descent);
-    SetColour(state_.BackgroundColour);
-    cairo_fill(cr_);
-  }
-  SetColour(state_.TextColour);
-  if (advances.empty()) {
-    cairo_move_to(cr_, dx, dy);
-    cairo_show_text(cr_, text.c_str());
-  } else {
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-      cairo_move_to(cr_, dx, dy);
-      cairo_show_text(cr_, characters[i].Utf8.c_str());
-      dx += advances[i];
-    }
-  }
-  cairo_new_path(cr_);
-  cairo_restore(cr_);
-}
-
-// The pixel size of a packed DIB's header (BITMAPCOREHEADER or
-// BITMAPINFOHEADER and its successors), or nothing when it is too short.
-static std::optional<std::pair<std::int64_t, std::int64_t>> DibSize(std::span<const std::uint8_t> bmi) {
-  const auto u16 = [&](std::size_t at) { return std::uint32_t(bmi[at] | (bmi[at + 1] << 8)); };
-  const auto s32 = [&](std::size_t at) { return std::int32_t(u16(at) | (u16(at + 2) << 16)); };
-  if (bmi.size() < 12) return std::nullopt;
-  if (s32(0) == 12) return std::pair<std::int64_t, std::int64_t>(u16(4), u16(6));
-  if (bmi.size() < 16) return std::nullopt;
-  return std::pair<std::int64_t, std::int64_t>(s32(4), s32(8));
-}
-
-// STRETCHDIBITS, BITBLT and STRETCHBLT: the source rectangle of the record's
-// DIB drawn into the destination rectangle, or for a blit without one, the
-// rectangle filled as its raster operation says (black, white, or the brush).
-//
-// STRETCHDIBITS gives the source rectangle in the DIB's pixels, counted from
-// the DIB's first stored row: the bottom row of a bottom-up DIB (positive
-// height), the top row of a top-down one. The blits give it in the source
-// device's logical units, which their source transform (xformSrc) maps to
-// the bitmap's pixels, counted from its top row. Opposite signs of a source
-// and a destination extent mirror the picture.
-void TEmfPlayer::Bitmap(const TEmfRecord& r) {
-  const bool dib = r.Type == kStretchDiBits;
-  const double xDest = r.S32(24), yDest = r.S32(28);
-  const double cxDest = dib ? r.S32(72) : r.S32(32), cyDest = dib ? r.S32(76) : r.S32(36);
-  const double xSrc = dib ? r.S32(32) : r.S32(44), ySrc = dib ? r.S32(36) : r.S32(48);
-  const std::size_t offBmi = r.U32(dib ? 48 : 84), cbBmi = r.U32(dib ? 52 : 88);
-  const std::size_t offBits = r.U32(dib ? 56 : 92), cbBits = r.U32(dib ? 60 : 96);
-  const std::uint32_t rop = r.U32(dib ? 68 : 40);
-  if (cbBmi == 0) {
-    if (dib || cxDest == 0 || cyDest == 0) return;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-    if (rop == kRopBlackness || rop == kRopWhiteness)
-      SetColour(rop == kRopBlackness ? kBlack : kWhite);
-    else
-      SetBrushSource();
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-    return;
-  }
-  if (offBmi > r.Bytes.size() || cbBmi > r.Bytes.size() - offBmi || offBits > r.Bytes.size() ||
-      cbBits > r.Bytes.size() - offBits)
-    Fail("corrupt EMF bitmap record");
-  double cxSrc = dib ? r.S32(40) : cxDest, cySrc = dib ? r.S32(44) : cyDest;
-  if (r.Type == kStretchBlt) cxSrc = r.S32(100), cySrc = r.S32(104);
-  if (cxSrc == 0 || cySrc == 0 || cxDest == 0 || cyDest == 0) return;
-  cairo_matrix_t sourceToPixels;  // source logical units to the bitmap's pixels
-  cairo_matrix_init_identity(&sourceToPixels);
-  if (!dib) {
-    cairo_matrix_init(&sourceToPixels, r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68), r.F32(72));
-    cairo_matrix_t probe = sourceToPixels;
-    // Writers leave it zero now and then: the source is then taken as is.
-    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_identity(&sourceToPixels);
-  }
-  // An embedded bitmap is held by the same cap as the picture it is drawn on.
-  const auto size = DibSize(r.Bytes.subspan(offBmi, cbBmi));
-  if (!size) Fail("corrupt EMF bitmap record");
-  if (std::uint64_t(std::abs(size->first)) * std::uint64_t(std::abs(size->second)) > kMaxMetafilePixels) return;
-  const bool bottomUp = size->second > 0;
-
-  // The DIB as a BMP file of its own, decoded and checked by the BMP reader.
-  std::vector<std::uint8_t> file(14 + cbBmi + cbBits);
-  file[0] = 'B', file[1] = 'M';
-  const auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-  };
-  put32(2, std::uint32_t(file.size()));
-  put32(10, std::uint32_t(14 + cbBmi));
-  std::copy_n(r.Bytes.data() + offBmi, cbBmi, file.begin() + 14);
-  std::copy_n(r.Bytes.data() + offBits, cbBits, file.begin() + 14 + std::ptrdiff_t(cbBmi));
-  TIOParamsVals unused;
-  TBitmap picture;
-  try {
-    picture = DecodeBmp(file, unused, TReadOptions{});
-  } catch (const EInvalidGraphic&) {
-    return;  // a DIB the BMP reader refuses (JPEG- or PNG-compressed, damaged) is skipped like any record not drawn
-  }
-
-  std::unique_ptr<cairo_surface_t, TSurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
-  cairo_surface_flush(surface.get());
-  std::uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < picture.Height(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
-    for (int x = 0; x < picture.Width(); ++x) {
-      const TColor c = picture.PixelColor(x, y);
-      row[x] = (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-    }
-  }
-  cairo_surface_mark_dirty(surface.get());
-
-  // The source rectangle's top edge, counted from the picture's top row.
-  const double sourceTop = dib && bottomUp ? picture.Height() - ySrc - cySrc : ySrc;
-  // The bitmap's pixels to the source units, the source rectangle onto the
-  // destination's, then the device context's own transform.
-  cairo_matrix_t toDevice = sourceToPixels, step;
-  cairo_matrix_invert(&toDevice);
-  cairo_matrix_init_translate(&step, -xSrc, -sourceTop);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_matrix_init_scale(&step, cxDest / cxSrc, cyDest / cySrc);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_matrix_init_translate(&step, xDest, yDest);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_get_matrix(cr_, &step);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_matrix_t probe = toDevice;
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // degenerate: nothing to see
-
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-  cairo_clip(cr_);
-  cairo_set_matrix(cr_, &toDevice);
-  cairo_set_source_surface(cr_, surface.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr_);
-  cairo_restore(cr_);
 }
 
 // Clip changes intersect cairo's clip with shapes built as paths; the path
