@@ -1,5 +1,7 @@
 #include "support/fixture_metafile.h"
 
+#include <cstring>
+
 namespace plumvex::test {
 namespace {
 
@@ -93,7 +95,8 @@ TEmfBuilder& TEmfBuilder::Rectangle(int left, int top, int right, int bottom) {
   return Add(43, {std::uint32_t(left), std::uint32_t(top), std::uint32_t(right), std::uint32_t(bottom)});
 }
 
-TEmfBuilder& TEmfBuilder::Text(int x, int y, int height, const std::u16string& text) {
+TEmfBuilder& TEmfBuilder::Text(int x, int y, int height, const std::u16string& text, std::uint32_t options,
+                               const std::array<int, 4>& rectangle, int advance) {
   // EMR_EXTCREATEFONTINDIRECTW with a full LOGFONT_PANOSE (320 bytes), selected as handle 9.
   std::vector<std::uint8_t> font;
   Put32(font, 9);
@@ -112,44 +115,92 @@ TEmfBuilder& TEmfBuilder::Text(int x, int y, int height, const std::u16string& t
   const std::uint32_t offString = 76;
   const std::uint32_t stringBytes = std::uint32_t((text.size() * 2 + 3) / 4 * 4);
   Put32(b, offString);
-  Put32(b, 0);                                        // options
-  for (int i = 0; i < 4; ++i) Put32(b, 0);            // rectangle
+  Put32(b, options);
+  for (int v : rectangle) Put32(b, std::uint32_t(v));
   Put32(b, offString + stringBytes);                  // offDx
   for (char16_t c : text) Put16(b, c);
   while (b.size() % 4) b.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) Put32(b, std::uint32_t(height / 2));
+  for (std::size_t i = 0; i < text.size(); ++i) Put32(b, std::uint32_t(advance < 0 ? height / 2 : advance));
   return AddBytes(84, b);
 }
 
-TEmfBuilder& TEmfBuilder::StretchDib(int x, int y, int width, int height, int dibWidth, int dibHeight,
-                                     const std::vector<TColor>& colours) {
-  const std::size_t stride = (std::size_t(dibWidth) * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> bits(stride * std::size_t(dibHeight), 0);
-  for (int row = 0; row < dibHeight; ++row)
-    for (int col = 0; col < dibWidth; ++col) {
-      const TColor c = colours[std::size_t(row * dibWidth + col)];
-      std::uint8_t* p = bits.data() + stride * std::size_t(dibHeight - 1 - row) + std::size_t(col) * 3;
+namespace {
+
+// A packed DIB: BITMAPINFOHEADER, then the 24-bit rows in storage order.
+std::vector<std::uint8_t> PackedDib(const TEmfDib& dib) {
+  const std::size_t stride = (std::size_t(dib.Width) * 3 + 3) / 4 * 4;
+  std::vector<std::uint8_t> out;
+  Put32(out, 40);
+  Put32(out, std::uint32_t(dib.Width));
+  Put32(out, std::uint32_t(dib.TopDown ? -dib.Height : dib.Height));
+  Put16(out, 1);
+  Put16(out, 24);
+  for (int i = 0; i < 6; ++i) Put32(out, 0);
+  std::vector<std::uint8_t> bits(stride * std::size_t(dib.Height), 0);
+  for (int row = 0; row < dib.Height; ++row)
+    for (int col = 0; col < dib.Width; ++col) {
+      const TColor c = dib.Colours[std::size_t(row * dib.Width + col)];
+      const int stored = dib.TopDown ? row : dib.Height - 1 - row;
+      std::uint8_t* p = bits.data() + stride * std::size_t(stored) + std::size_t(col) * 3;
       p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
     }
+  out.insert(out.end(), bits.begin(), bits.end());
+  return out;
+}
+
+void PutFloat(std::vector<std::uint8_t>& out, float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  Put32(out, bits);
+}
+
+}  // namespace
+
+TEmfBuilder& TEmfBuilder::StretchDib(int x, int y, int width, int height, int dibWidth, int dibHeight,
+                                     const std::vector<TColor>& colours) {
+  return StretchDib({x, y, width, height}, {0, 0, dibWidth, dibHeight}, {dibWidth, dibHeight, colours});
+}
+
+TEmfBuilder& TEmfBuilder::StretchDib(const TEmfBox& dest, const TEmfBox& source, const TEmfDib& dib) {
+  const std::vector<std::uint8_t> packed = PackedDib(dib);
   std::vector<std::uint8_t> b;
   for (int i = 0; i < 4; ++i) Put32(b, 0);  // bounds
-  for (int v : {x, y, 0, 0, dibWidth, dibHeight}) Put32(b, std::uint32_t(v));
+  for (int v : {dest.X, dest.Y, source.X, source.Y, source.Width, source.Height}) Put32(b, std::uint32_t(v));
   Put32(b, 80);                             // offBmiSrc
   Put32(b, 40);                             // cbBmiSrc
   Put32(b, 120);                            // offBitsSrc
-  Put32(b, std::uint32_t(bits.size()));
+  Put32(b, std::uint32_t(packed.size() - 40));
   Put32(b, 0);                              // DIB_RGB_COLORS
   Put32(b, 0x00CC0020);                     // SRCCOPY
-  Put32(b, std::uint32_t(width));
-  Put32(b, std::uint32_t(height));
-  Put32(b, 40);                             // BITMAPINFOHEADER
-  Put32(b, std::uint32_t(dibWidth));
-  Put32(b, std::uint32_t(dibHeight));
-  Put16(b, 1);
-  Put16(b, 24);
-  for (int i = 0; i < 6; ++i) Put32(b, 0);
-  b.insert(b.end(), bits.begin(), bits.end());
+  Put32(b, std::uint32_t(dest.Width));
+  Put32(b, std::uint32_t(dest.Height));
+  b.insert(b.end(), packed.begin(), packed.end());
   return AddBytes(81, b);
+}
+
+TEmfBuilder& TEmfBuilder::Blit(const TEmfBox& dest, const TEmfBox& source, const std::array<float, 6>& sourceTransform,
+                               const TEmfDib& dib, bool stretch) {
+  const std::vector<std::uint8_t> packed = PackedDib(dib);
+  const std::uint32_t headerSize = stretch ? 108 : 100;
+  std::vector<std::uint8_t> b;
+  for (int i = 0; i < 4; ++i) Put32(b, 0);  // bounds
+  for (int v : {dest.X, dest.Y, dest.Width, dest.Height}) Put32(b, std::uint32_t(v));
+  Put32(b, 0x00CC0020);                     // SRCCOPY
+  Put32(b, std::uint32_t(source.X));
+  Put32(b, std::uint32_t(source.Y));
+  for (float f : sourceTransform) PutFloat(b, f);
+  Put32(b, 0x00FFFFFF);                     // BkColorSrc
+  Put32(b, 0);                              // DIB_RGB_COLORS
+  Put32(b, headerSize);                     // offBmiSrc
+  Put32(b, 40);                             // cbBmiSrc
+  Put32(b, headerSize + 40);                // offBitsSrc
+  Put32(b, std::uint32_t(packed.size() - 40));
+  if (stretch) {
+    Put32(b, std::uint32_t(source.Width));
+    Put32(b, std::uint32_t(source.Height));
+  }
+  b.insert(b.end(), packed.begin(), packed.end());
+  return AddBytes(stretch ? 77 : 76, b);
 }
 
 std::vector<std::uint8_t> TEmfBuilder::Finish() const {

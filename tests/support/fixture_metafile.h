@@ -1,5 +1,6 @@
 #pragma once
 // Small Windows metafiles (WMF) built record by record for the reader tests.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,19 @@ struct TWmfFixture {
 
 std::vector<std::uint8_t> MakeWmf(const TWmfFixture& fixture);
 
+// A 24-bit DIB for the EMF bitmap records: colours top row first, stored
+// bottom-up (positive height) or top-down (negative height).
+struct TEmfDib {
+  int Width = 0, Height = 0;
+  std::vector<TColor> Colours;
+  bool TopDown = false;
+};
+
+// A rectangle of an EMF record: origin and extents.
+struct TEmfBox {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 // An EMF built record by record. The header is written by Finish() from the
 // bounds (inclusive, in device pixels at 96 dpi) and the records added.
 class TEmfBuilder {
@@ -41,10 +55,20 @@ class TEmfBuilder {
   TEmfBuilder& SolidBrush(std::uint32_t handle, TColor colour);  // created and selected
   TEmfBuilder& NullPen();                                          // stock NULL_PEN selected
   TEmfBuilder& Rectangle(int left, int top, int right, int bottom);
-  TEmfBuilder& Text(int x, int y, int height, const std::u16string& text);
-  // A 24-bit DIB (colours top row first) drawn into the destination rectangle.
+  // EXTTEXTOUTW in a new font of the given height, with ExtTextOut's
+  // options (ETO_*) and rectangle, each letter advancing by `advance`
+  // (half the height when negative).
+  TEmfBuilder& Text(int x, int y, int height, const std::u16string& text, std::uint32_t options = 0,
+                    const std::array<int, 4>& rectangle = {}, int advance = -1);
+  // A 24-bit DIB (colours top row first) drawn whole into the destination rectangle.
   TEmfBuilder& StretchDib(int x, int y, int width, int height, int dibWidth, int dibHeight,
                           const std::vector<TColor>& colours);
+  // STRETCHDIBITS of the source rectangle (DIB pixels, as the record counts them).
+  TEmfBuilder& StretchDib(const TEmfBox& dest, const TEmfBox& source, const TEmfDib& dib);
+  // BITBLT (stretch false: the source extents are the destination's) or
+  // STRETCHBLT, with the source transform xformSrc (eM11, eM12, eM21, eM22, eDx, eDy).
+  TEmfBuilder& Blit(const TEmfBox& dest, const TEmfBox& source, const std::array<float, 6>& sourceTransform,
+                    const TEmfDib& dib, bool stretch);
 
   std::vector<std::uint8_t> Finish() const;
 

@@ -4,40 +4,40 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
-#include "core/platform/readers/decoders.h"
+#include "core/platform/readers/emf_records.h"
+#include "core/platform/readers/emf_styles.h"
 #include "core/platform/readers/reader_support.h"
 
 namespace plumvex::readers {
+using namespace emf;
 namespace {
 
-// Record types (EMR_*) the player draws or tracks.
-enum : std::uint32_t {
-  kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
-  kPolyPolyline = 7, kPolyPolygon = 8, kSetWindowExtEx = 9, kSetWindowOrgEx = 10,
-  kSetViewportExtEx = 11, kSetViewportOrgEx = 12, kSetMapMode = 17, kSetPolyFillMode = 19,
-  kSetTextAlign = 22, kSetTextColor = 24, kMoveToEx = 27, kIntersectClipRect = 30, kSaveDc = 33,
-  kRestoreDc = 34, kSetWorldTransform = 35, kModifyWorldTransform = 36, kSelectObject = 37,
-  kCreatePen = 38, kCreateBrushIndirect = 39, kDeleteObject = 40, kEllipse = 42, kRectangle = 43,
-  kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kLineTo = 54, kArcTo = 55, kBeginPath = 59,
-  kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStrokeAndFillPath = 63, kStrokePath = 64,
-  kAbortPath = 68, kBitBlt = 76, kStretchBlt = 77, kStretchDiBits = 81, kExtCreateFontIndirectW = 82,
-  kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88,
-  kPolylineTo16 = 89, kPolyPolyline16 = 90, kPolyPolygon16 = 91, kExtCreatePen = 95,
+// The types above, which Play() handles.
+constexpr std::uint32_t kPlayedTypes[] = {
+    kPolyBezier, kPolygon, kPolyline, kPolyBezierTo, kPolylineTo, kPolyPolyline, kPolyPolygon,
+    kSetWindowExtEx, kSetWindowOrgEx, kSetViewportExtEx, kSetViewportOrgEx, kSetMapMode, kSetBkMode,
+    kSetPolyFillMode, kSetTextAlign, kSetTextColor, kSetBkColor, kMoveToEx, kExcludeClipRect,
+    kIntersectClipRect, kSaveDc, kRestoreDc, kSetWorldTransform, kModifyWorldTransform, kSelectObject,
+    kCreatePen, kCreateBrushIndirect, kDeleteObject, kEllipse, kRectangle, kRoundRect, kArc, kChord, kPie,
+    kLineTo, kArcTo, kBeginPath, kEndPath, kCloseFigure, kFillPath, kStrokeAndFillPath, kStrokePath,
+    kSelectClipPath, kAbortPath, kExtSelectClipRgn, kBitBlt, kStretchBlt, kStretchDiBits,
+    kExtCreateFontIndirectW, kExtTextOutW, kPolyBezier16, kPolygon16, kPolyline16, kPolyBezierTo16,
+    kPolylineTo16, kPolyPolyline16, kPolyPolygon16, kExtCreatePen,
 };
 
 constexpr std::uint32_t kStockObject = 0x80000000u;
-constexpr std::uint32_t kPenStyleNull = 5;
-constexpr std::uint32_t kBrushStyleNull = 1;
-constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
-// Points of one poly record: more than any real drawing, few enough that a
-// crafted count cannot keep cairo busy for long.
-constexpr std::uint32_t kMaxPoints = 1u << 20;
-// Curves and glyphs are flattened into pieces in proportion to their size on
-// the picture: larger ones than these (in pixels) are skipped, since a
-// crafted transform could otherwise ask for billions of pieces.
-constexpr double kMaxCurvePixels = 1e7;
-constexpr double kMaxGlyphPixels = 2048;
+constexpr std::uint32_t kBrushStyleNull = 1, kBrushStyleHatched = 2;
+constexpr std::uint32_t kPenGeometric = 0x00010000;  // PS_GEOMETRIC, in PS_TYPE_MASK
+constexpr std::uint32_t kBackgroundOpaque = 2;       // SETBKMODE's OPAQUE
+// GDI's limit on the entries of a PS_USERSTYLE pen.
+constexpr std::uint32_t kMaxStyleEntries = 16;
+// How a clip record combines with the clip region (RGN_*).
+constexpr std::uint32_t kRegionAnd = 1, kRegionDiff = 4, kRegionCopy = 5;
+// Dashes of one stroke: a crafted transform can make a path millions of
+// times longer than its dash pattern; such a stroke is drawn solid.
+constexpr double kMaxDashes = 1 << 20;
 
 // Millimetres per logical unit of the fixed mapping modes 2 to 6.
 double MillimetresPerUnit(int mapMode) {
@@ -50,37 +50,6 @@ double MillimetresPerUnit(int mapMode) {
     default: return 0;
   }
 }
-
-std::string Utf16ToUtf8(const std::uint8_t* p, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::uint32_t c = std::uint32_t(p[2 * i] | (p[2 * i + 1] << 8));
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
-      const std::uint32_t low = std::uint32_t(p[2 * i + 2] | (p[2 * i + 3] << 8));
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-    if (c == 0) break;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-struct TSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
 
 }  // namespace
 
@@ -140,37 +109,122 @@ void TEmfPlayer::ApplyTransform() {
   cairo_set_matrix(cr_, &full);
 }
 
-// The larger side, in picture pixels, of a w x h box in the current user space.
-static double DeviceSize(cairo_t* cr, double w, double h) {
-  double x1 = w, y1 = 0, x2 = 0, y2 = h;
-  cairo_user_to_device_distance(cr, &x1, &y1);
-  cairo_user_to_device_distance(cr, &x2, &y2);
-  return std::max(std::hypot(x1, y1), std::hypot(x2, y2));
-}
-
 void TEmfPlayer::SetColour(TColor c) {
   cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// The selected brush as cairo's source: its colour, or its hatch.
+void TEmfPlayer::SetBrushSource() {
+  const TBrush& brush = state_.Brush;
+  if (brush.Hatch == TBrush::kSolid) return SetColour(brush.Colour);
+  cairo_pattern_t* hatch = MakeHatchPattern(
+      brush.Hatch, brush.Colour,
+      state_.OpaqueBackground ? std::optional<TColor>(state_.BackgroundColour) : std::nullopt);
+  // Hatches are laid in device pixels from the metafile's device origin,
+  // whatever the mapping mode and world transform.
+  cairo_matrix_t toPattern, shift;
+  cairo_get_matrix(cr_, &toPattern);
+  cairo_matrix_init_translate(&shift, deviceLeft_, deviceTop_);
+  cairo_matrix_multiply(&toPattern, &toPattern, &shift);
+  cairo_pattern_set_matrix(hatch, &toPattern);
+  cairo_set_source(cr_, hatch);
+  cairo_pattern_destroy(hatch);
+}
+
+// The length of the current path in user units (curves flattened).
+static double PathLength(cairo_t* cr) {
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  double length = 0, startX = 0, startY = 0, x = 0, y = 0;
+  for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t* d = &path->data[i];
+    switch (d->header.type) {
+      case CAIRO_PATH_MOVE_TO: x = startX = d[1].point.x, y = startY = d[1].point.y; break;
+      case CAIRO_PATH_LINE_TO:
+        length += std::hypot(d[1].point.x - x, d[1].point.y - y);
+        x = d[1].point.x, y = d[1].point.y;
+        break;
+      case CAIRO_PATH_CLOSE_PATH: length += std::hypot(startX - x, startY - y), x = startX, y = startY; break;
+      default: break;  // no curves in a flattened path
+    }
+  }
+  cairo_path_destroy(path);
+  return length;
+}
+
+// Strokes the current path (kept) with the selected pen: its width, its
+// dashes, and in the OPAQUE background mode the gaps in the background colour.
+void TEmfPlayer::StrokePath() {
+  const TPen& pen = state_.Pen;
+  double pixelX = 1, pixelY = 0;  // one device pixel, in user units
+  cairo_device_to_user_distance(cr_, &pixelX, &pixelY);
+  const double pixel = std::hypot(pixelX, pixelY);
+  double width = pen.Width > 0 ? pen.Width : pixel;
+  // cairo outlines a stroke with a polygon whose vertex count grows with the
+  // width in pixels, so a crafted pen millions of pixels wide takes minutes
+  // and gigabytes. Beyond twice the picture's diagonal the width is capped:
+  // every pixel within that distance of the path is still covered, and only
+  // a path lying farther off the picture than its diagonal loses the edge
+  // of its stroke.
+  cairo_surface_t* target = cairo_get_target(cr_);
+  const double cap = 2 * std::hypot(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)) + 2;
+  if (const double pixels = DeviceSize(cr_, width, width); pixels > cap) width *= cap / pixels;
+  cairo_set_line_width(cr_, width);
+  std::vector<double> dashes = PenDashes(pen.Style, pen.Geometric, pen.Width, pen.UserDashes);
+  if (!pen.Geometric)
+    for (double& d : dashes) d *= pixel;
+  if (!dashes.empty()) {
+    double period = 0;
+    for (double d : dashes) period += d;
+    if (!(period > 0) || !std::isfinite(period) || PathLength(cr_) / period > kMaxDashes) dashes.clear();
+  }
+  if (!dashes.empty() && state_.OpaqueBackground) {
+    SetColour(state_.BackgroundColour);
+    cairo_stroke_preserve(cr_);
+  }
+  cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+  SetColour(pen.Colour);
+  cairo_stroke_preserve(cr_);
+  cairo_set_dash(cr_, nullptr, 0, 0);
 }
 
 void TEmfPlayer::Paint(bool fill, bool stroke) {
   if (inPath_) return;  // the figure joins the path being built
   if (fill && state_.Brush.Visible) {
-    SetColour(state_.Brush.Colour);
+    SetBrushSource();
     cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_fill_preserve(cr_);
   }
-  if (stroke && state_.Pen.Visible) {
-    double width = state_.Pen.Width;
-    if (width <= 0) {  // cosmetic pen: one device pixel
-      double dx = 1, dy = 0;
-      cairo_device_to_user_distance(cr_, &dx, &dy);
-      width = std::hypot(dx, dy);
-    }
-    cairo_set_line_width(cr_, width);
-    SetColour(state_.Pen.Colour);
-    cairo_stroke_preserve(cr_);
-  }
+  if (stroke && state_.Pen.Visible) StrokePath();
   cairo_new_path(cr_);
+}
+
+// CREATEPEN (a LOGPEN) and EXTCREATEPEN (a LOGPENEX, possibly with the
+// entries of a user style).
+void TEmfPlayer::CreatePen(const TEmfRecord& r, bool extended) {
+  TObject o;
+  o.Kind = TObject::kPen;
+  TPen& pen = o.Pen;
+  if (!extended) {
+    pen.Style = r.U32(12) & 0x0F;
+    pen.Width = double(r.S32(16));
+    pen.Colour = r.U32(24) & 0xFFFFFF;
+    // GDI draws the dashed styles of an old-style pen wider than one unit solid.
+    if (pen.Width > 1 && pen.Style >= kPenDash && pen.Style <= kPenDashDotDot) pen.Style = kPenSolid;
+  } else {
+    const std::uint32_t style = r.U32(28);
+    pen.Style = style & 0x0F;
+    pen.Geometric = (style & 0x000F0000) == kPenGeometric;
+    pen.Width = pen.Geometric ? double(r.U32(32)) : 0;  // a cosmetic pen is one pixel wide
+    pen.Colour = r.U32(40) & 0xFFFFFF;
+    if (r.U32(36) == kBrushStyleNull) pen.Visible = false;
+    if (pen.Style == kPenUserStyle) {
+      const std::uint32_t entries = r.U32(48);
+      if (entries <= kMaxStyleEntries && 52 + std::size_t(entries) * 4 <= r.Bytes.size())
+        for (std::uint32_t i = 0; i < entries; ++i) pen.UserDashes.push_back(double(r.U32(52 + std::size_t(i) * 4)));
+    }
+  }
+  if (pen.Style == kPenNull) pen.Visible = false;
+  objects_[r.U32(8)] = o;
 }
 
 void TEmfPlayer::StockObject(std::uint32_t index) {
@@ -181,8 +235,8 @@ void TEmfPlayer::StockObject(std::uint32_t index) {
     case 3: state_.Brush = {true, RGB(64, 64, 64)}; break;
     case 4: state_.Brush = {true, kBlack}; break;
     case 5: state_.Brush.Visible = false; break;
-    case 6: state_.Pen = {true, 0, kWhite}; break;
-    case 7: state_.Pen = {true, 0, kBlack}; break;
+    case 6: state_.Pen = TPen{}, state_.Pen.Colour = kWhite; break;
+    case 7: state_.Pen = TPen{}; break;
     case 8: state_.Pen.Visible = false; break;
     default:
       if ((index & ~kStockObject) >= 10 && (index & ~kStockObject) <= 17) state_.Font = TFont{};
@@ -293,111 +347,66 @@ void TEmfPlayer::ArcShape(const TEmfRecord& r, int kind) {
   Paint(kind == kChord || kind == kPie, true);
 }
 
-void TEmfPlayer::Text(const TEmfRecord& r) {
-  const double x = r.S32(36), y = r.S32(40);
-  const std::uint32_t chars = r.U32(44), offset = r.U32(48);
-  if (chars == 0) return;
-  if (chars > kMaxPoints || std::uint64_t(offset) + std::uint64_t(chars) * 2 > r.Bytes.size())
-    Fail("corrupt EMF text record");
-  const std::string text = Utf16ToUtf8(r.Bytes.data() + offset, chars);
-  cairo_save(cr_);
+// Clip changes intersect cairo's clip with shapes built as paths; the path
+// of an open BEGINPATH bracket is kept aside meanwhile.
+void TEmfPlayer::ChangeClip(const std::function<void()>& clip) {
+  cairo_path_t* kept = cairo_copy_path(cr_);
   cairo_new_path(cr_);
-  cairo_translate(cr_, x, y);
-  cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
-  if (m.yy < 0) cairo_scale(cr_, 1, -1);  // y-up mapping modes: keep letters upright
-  cairo_select_font_face(cr_, "sans-serif",
-                         state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  const double size = state_.Font.Height > 0 ? state_.Font.Height : 12;
-  if (DeviceSize(cr_, size, size) > kMaxGlyphPixels) {
-    cairo_restore(cr_);
-    return;
-  }
-  cairo_set_font_size(cr_, size);
-  cairo_font_extents_t font;
-  cairo_font_extents(cr_, &font);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr_, text.c_str(), &extents);
-  const std::uint32_t align = state_.TextAlign;
-  double dx = 0, dy = font.ascent;                      // TA_TOP, TA_LEFT
-  if ((align & 24) == 24) dy = 0;                       // TA_BASELINE
-  else if (align & 8) dy = -font.descent;               // TA_BOTTOM
-  if ((align & 6) == 6) dx = -extents.x_advance / 2;    // TA_CENTER
-  else if (align & 2) dx = -extents.x_advance;          // TA_RIGHT
-  SetColour(state_.TextColour);
-  cairo_move_to(cr_, dx, dy);
-  cairo_show_text(cr_, text.c_str());
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+  clip();
+  cairo_set_fill_rule(cr_, rule);
   cairo_new_path(cr_);
-  cairo_restore(cr_);
+  if (kept->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr_, kept);
+  cairo_path_destroy(kept);
 }
 
-// STRETCHDIBITS, BITBLT and STRETCHBLT: the record's DIB drawn into the
-// destination rectangle, or for a blit without one, the rectangle filled
-// as its raster operation says (black, white, or the brush).
-void TEmfPlayer::Bitmap(const TEmfRecord& r) {
-  const bool dib = r.Type == kStretchDiBits;
-  const double xDest = r.S32(24), yDest = r.S32(28);
-  const double cxDest = dib ? r.S32(72) : r.S32(32), cyDest = dib ? r.S32(76) : r.S32(36);
-  const double xSrc = dib ? r.S32(32) : r.S32(44), ySrc = dib ? r.S32(36) : r.S32(48);
-  const std::size_t offBmi = r.U32(dib ? 48 : 84), cbBmi = r.U32(dib ? 52 : 88);
-  const std::size_t offBits = r.U32(dib ? 56 : 92), cbBits = r.U32(dib ? 60 : 96);
-  const std::uint32_t rop = r.U32(dib ? 68 : 40);
-  if (cbBmi == 0) {
-    if (dib || cxDest == 0 || cyDest == 0) return;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-    SetColour(rop == kRopBlackness ? kBlack : rop == kRopWhiteness ? kWhite : state_.Brush.Colour);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
-    return;
-  }
-  if (offBmi > r.Bytes.size() || cbBmi > r.Bytes.size() - offBmi || offBits > r.Bytes.size() ||
-      cbBits > r.Bytes.size() - offBits)
-    Fail("corrupt EMF bitmap record");
-  double cxSrc = dib ? r.S32(40) : cxDest, cySrc = dib ? r.S32(44) : cyDest;
-  if (r.Type == kStretchBlt) cxSrc = r.S32(100), cySrc = r.S32(104);
-  if (cxSrc <= 0 || cySrc <= 0 || cxDest == 0 || cyDest == 0) return;
-
-  // The DIB as a BMP file of its own, decoded and checked by the BMP reader.
-  std::vector<std::uint8_t> file(14 + cbBmi + cbBits);
-  file[0] = 'B', file[1] = 'M';
-  const auto put32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) file[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-  };
-  put32(2, std::uint32_t(file.size()));
-  put32(10, std::uint32_t(14 + cbBmi));
-  std::copy_n(r.Bytes.data() + offBmi, cbBmi, file.begin() + 14);
-  std::copy_n(r.Bytes.data() + offBits, cbBits, file.begin() + 14 + std::ptrdiff_t(cbBmi));
-  TIOParamsVals unused;
-  const TBitmap picture = DecodeBmp(file, unused, TReadOptions{});
-
-  std::unique_ptr<cairo_surface_t, TSurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
-  cairo_surface_flush(surface.get());
-  std::uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < picture.Height(); ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
-    for (int x = 0; x < picture.Width(); ++x) {
-      const TColor c = picture.PixelColor(x, y);
-      row[x] = (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-    }
-  }
-  cairo_surface_mark_dirty(surface.get());
-
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
+// Takes a rectangle out of the clip region: the rectangle inside one that
+// holds the whole clip, clipped with the even-odd rule.
+void TEmfPlayer::ExcludeFromClip(double left, double top, double right, double bottom) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
+  cairo_rectangle(cr_, left, top, right - left, bottom - top);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_clip(cr_);
-  cairo_translate(cr_, xDest, yDest);
-  cairo_scale(cr_, cxDest / cxSrc, cyDest / cySrc);
-  cairo_set_source_surface(cr_, surface.get(), -xSrc, -ySrc);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+}
+
+// EXTSELECTCLIPRGN: a region of rectangles in device units combined with the
+// clip: RGN_COPY replaces it (without a region: no clipping), RGN_AND
+// intersects, RGN_DIFF takes the rectangles out. RGN_OR and RGN_XOR would
+// widen the clip, which cairo cannot; they leave it as it is.
+void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
+  const std::uint32_t size = r.U32(8), mode = r.U32(12);
+  if (size > r.Bytes.size() - 16) Fail("corrupt EMF clip region");
+  const std::uint32_t count = size >= 32 ? r.U32(24) : 0;
+  if (count > (size >= 32 ? (size - 32) / 16 : 0)) Fail("corrupt EMF clip region");
+  if (mode != kRegionCopy && mode != kRegionAnd && mode != kRegionDiff) return;
+  ChangeClip([&] {
+    if (mode == kRegionCopy) cairo_reset_clip(cr_);
+    if (mode == kRegionCopy && size == 0) return;
+    cairo_matrix_t logical;
+    cairo_get_matrix(cr_, &logical);
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, -deviceLeft_, -deviceTop_);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::size_t at = 48 + std::size_t(i) * 16;
+      const double left = r.S32(at), top = r.S32(at + 4), right = r.S32(at + 8), bottom = r.S32(at + 12);
+      if (mode == kRegionDiff) {
+        ExcludeFromClip(left, top, right, bottom);
+      } else {
+        cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
+      }
+    }
+    if (mode != kRegionDiff) {
+      cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);  // the union of the rectangles
+      cairo_clip(cr_);
+    }
+    cairo_set_matrix(cr_, &logical);
+  });
+}
+
+bool TEmfPlayer::Plays(std::uint32_t type) {
+  return std::find(std::begin(kPlayedTypes), std::end(kPlayedTypes), type) != std::end(kPlayedTypes);
 }
 
 void TEmfPlayer::Play(const TEmfRecord& r) {
@@ -427,25 +436,16 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kSetPolyFillMode: state_.Winding = r.U32(8) == 2; break;
     case kSetTextAlign: state_.TextAlign = r.U32(8); break;
     case kSetTextColor: state_.TextColour = r.U32(8) & 0xFFFFFF; break;
-    case kCreatePen: {
-      TObject o;
-      o.Kind = TObject::kPen;
-      o.Pen = {(r.U32(12) & 0x0F) != kPenStyleNull, double(r.S32(16)), r.U32(24) & 0xFFFFFF};
-      objects_[r.U32(8)] = o;
-      break;
-    }
-    case kExtCreatePen: {
-      TObject o;
-      o.Kind = TObject::kPen;
-      o.Pen = {(r.U32(28) & 0x0F) != kPenStyleNull && r.U32(36) != kBrushStyleNull, double(r.U32(32)),
-               r.U32(40) & 0xFFFFFF};
-      objects_[r.U32(8)] = o;
-      break;
-    }
+    case kSetBkMode: state_.OpaqueBackground = r.U32(8) == kBackgroundOpaque; break;
+    case kSetBkColor: state_.BackgroundColour = r.U32(8) & 0xFFFFFF; break;
+    case kCreatePen: CreatePen(r, false); break;
+    case kExtCreatePen: CreatePen(r, true); break;
     case kCreateBrushIndirect: {
       TObject o;
       o.Kind = TObject::kBrush;
-      o.Brush = {r.U32(12) != kBrushStyleNull, r.U32(16) & 0xFFFFFF};
+      const std::uint32_t style = r.U32(12), hatch = r.U32(20);
+      o.Brush = {style != kBrushStyleNull, r.U32(16) & 0xFFFFFF};
+      if (style == kBrushStyleHatched && hatch < kHatchStyles) o.Brush.Hatch = hatch;
       objects_[r.U32(8)] = o;
       break;
     }
@@ -478,12 +478,26 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       break;
     }
     case kIntersectClipRect:
-      if (!inPath_) {
-        cairo_new_path(cr_);
+      ChangeClip([&] {
         cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
         cairo_clip(cr_);
-      }
+      });
       break;
+    case kExcludeClipRect:
+      ChangeClip([&] { ExcludeFromClip(r.S32(8), r.S32(12), r.S32(16), r.S32(20)); });
+      break;
+    case kExtSelectClipRgn: SelectClipRegion(r); break;
+    case kSelectClipPath: {  // the path of the last BEGINPATH bracket
+      const std::uint32_t mode = r.U32(8);
+      inPath_ = false;
+      if (mode == kRegionCopy) cairo_reset_clip(cr_);
+      if (mode == kRegionCopy || mode == kRegionAnd) {
+        cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr_);
+      }
+      cairo_new_path(cr_);
+      break;
+    }
     case kMoveToEx:
       state_.X = r.S32(8), state_.Y = r.S32(12);
       if (inPath_) cairo_move_to(cr_, state_.X, state_.Y);

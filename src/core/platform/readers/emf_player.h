@@ -3,13 +3,15 @@
 //
 // The player keeps the device context a metafile assumes (mapping mode,
 // window and viewport, world transform, selected pen, brush and font, text
-// settings, current position, the path being built, saved states) and turns
-// each record into cairo calls. Records it does not know are skipped.
+// settings, background mode and colour, current position, the path being
+// built, the clip, saved states) and turns each record into cairo calls.
+// Records it does not know are skipped.
 // Every record has been size-checked by the caller; the player still reads
 // each field through bounds-checked accessors.
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -38,6 +40,8 @@ class TEmfPlayer {
   // and English mapping modes.
   TEmfPlayer(cairo_t* cr, double deviceLeft, double deviceTop, double pixelsPerMmX, double pixelsPerMmY);
 
+  // Whether Play() does anything with records of this type.
+  static bool Plays(std::uint32_t type);
   void Play(const TEmfRecord& record);
 
  private:
@@ -45,10 +49,15 @@ class TEmfPlayer {
     bool Visible = true;
     double Width = 0;  // logical units; 0 is one device pixel
     TColor Colour = kBlack;
+    std::uint32_t Style = 0;         // PS_SOLID, PS_DASH, ... (emf_styles.h)
+    bool Geometric = false;          // dashes scale with the width, in logical units
+    std::vector<double> UserDashes;  // PS_USERSTYLE's entries
   };
   struct TBrush {
     bool Visible = true;
     TColor Colour = kWhite;
+    std::uint32_t Hatch = kSolid;  // HS_* of a hatched brush
+    static constexpr std::uint32_t kSolid = 0xFFFFFFFFu;
   };
   struct TFont {
     double Height = 12;  // logical units
@@ -71,6 +80,10 @@ class TEmfPlayer {
     TBrush Brush;
     TFont Font;
     TColor TextColour = kBlack;
+    // The background mode and colour: OPAQUE fills the gaps of hatches and
+    // dashed lines and the cells of text; TRANSPARENT leaves them.
+    bool OpaqueBackground = true;
+    TColor BackgroundColour = kWhite;
     std::uint32_t TextAlign = 0;
     bool Winding = false;
     double X = 0, Y = 0;  // current position, logical units
@@ -80,6 +93,9 @@ class TEmfPlayer {
   void SelectObject(std::uint32_t index);
   void StockObject(std::uint32_t index);
   void Paint(bool fill, bool stroke);
+  void SetBrushSource();
+  void StrokePath();
+  void CreatePen(const TEmfRecord& r, bool extended);
   void Points(const TEmfRecord& r, bool small, std::size_t countAt, std::size_t pointsAt, bool close,
               bool bezier, bool fromCurrent);
   void PolyPoints(const TEmfRecord& r, bool small, bool close);
@@ -87,6 +103,9 @@ class TEmfPlayer {
   void Text(const TEmfRecord& r);
   void Bitmap(const TEmfRecord& r);
   void SetColour(TColor c);
+  void ChangeClip(const std::function<void()>& clip);
+  void ExcludeFromClip(double left, double top, double right, double bottom);
+  void SelectClipRegion(const TEmfRecord& r);
 
   cairo_t* cr_;
   double deviceLeft_, deviceTop_, pixelsPerMmX_, pixelsPerMmY_;

@@ -91,13 +91,14 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
       ended = true;
       break;
     }
-    // libuemf knows the layout of every standard record; it refuses types it
-    // does not know, which are skipped like records the player does not draw.
+    // libuemf knows the layout of every standard record and checks those the
+    // player draws; the rest are skipped unseen (for a few types libuemf has
+    // no check and would print a warning of its own).
     // torev 1: the record is in this machine's (little-endian) order, as the
     // file stores it; with 0 libuemf would read the fields byte-swapped.
     std::uint32_t checkedSize = 0, checkedType = 0;
-    if (pos > 0 && U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) &&
-        U_emf_record_safe(base + pos))
+    if (pos > 0 && TEmfPlayer::Plays(type) &&
+        U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) && U_emf_record_safe(base + pos))
       player.Play(record);
     pos += size;
     progress.Update(std::int64_t(pos * 100 / data.size()));
