@@ -21,7 +21,8 @@ void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
   p.setBrush(Qt::white);
   p.drawRect(QRectF(7, 3, 10, 6));
   QFont f = p.font();
-  f.setPixelSize(7);
+  // Four letters need a smaller face to stay inside the disk.
+  f.setPixelSize(label.size() > 3 ? 6 : 7);
   f.setBold(true);
   p.setFont(f);
   p.drawText(QRectF(3, 11, 18, 10), Qt::AlignCenter, label);
@@ -78,6 +79,8 @@ QPixmap Draw(TToolGlyph glyph, bool hot) {
     case TToolGlyph::SaveGif: DrawDisk(p, hot ? QColor(120, 220, 120) : QColor(80, 170, 80), "GIF"); break;
     case TToolGlyph::SavePng: DrawDisk(p, hot ? QColor(120, 170, 250) : QColor(80, 120, 200), "PNG"); break;
     case TToolGlyph::SaveTif: DrawDisk(p, hot ? QColor(250, 130, 110) : QColor(200, 90, 70), "TIF"); break;
+    case TToolGlyph::SaveWebp: DrawDisk(p, hot ? QColor(110, 220, 220) : QColor(60, 160, 160), "WEBP"); break;
+    case TToolGlyph::SaveAvif: DrawDisk(p, hot ? QColor(210, 140, 240) : QColor(150, 90, 190), "AVIF"); break;
     case TToolGlyph::Undo: {
       p.setBrush(Qt::NoBrush);
       p.drawArc(QRectF(6, 6, 14, 12), 90 * 16, -200 * 16);
