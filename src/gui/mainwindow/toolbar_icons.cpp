@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 
 namespace plumvex::gui {
 namespace {
@@ -21,11 +22,18 @@ void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
   p.setBrush(Qt::white);
   p.drawRect(QRectF(7, 3, 10, 6));
   QFont f = p.font();
-  // Four letters need a smaller face to stay inside the disk.
-  f.setPixelSize(label.size() > 3 ? 6 : 7);
+  f.setPixelSize(7);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(QRectF(3, 11, 18, 10), Qt::AlignCenter, label);
+  // Four letters ("WEBP", "AVIF") are drawn narrower, squeezed about the
+  // disk's middle, so that they stay inside its 18 pixels.
+  const qreal squeeze = std::min<qreal>(1.0, 17.0 / p.fontMetrics().horizontalAdvance(label));
+  p.save();
+  p.translate(12, 0);
+  p.scale(squeeze, 1);
+  p.translate(-12, 0);
+  p.drawText(QRectF(12 - 9 / squeeze, 11, 18 / squeeze, 10), Qt::AlignCenter, label);
+  p.restore();
 }
 
 void DrawPage(QPainter& p, qreal x, qreal y, const QColor& c) {
