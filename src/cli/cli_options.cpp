@@ -65,13 +65,29 @@ int ChoiceValue(const std::string& option, const std::string& text, const TSetti
   throw EUsageError(option + " must be one of " + words + " (got \"" + text + "\")");
 }
 
+// "jpg, gif, png, tif, webp, avif": every type name, in table order.
+std::string FormatNameList() {
+  std::string names;
+  for (TOutputFormat format : kOutputFormats)
+    names += (names.empty() ? "" : ", ") + std::string(FormatOf(format).Name);
+  return names;
+}
+
+// "jpg,gif,png,tif": the types of a run without --type.
+std::string DefaultFormatNames() {
+  std::string names;
+  for (TOutputFormat format : kOutputFormats)
+    if (FormatOf(format).DefaultOn) names += (names.empty() ? "" : ",") + std::string(FormatOf(format).Name);
+  return names;
+}
+
 std::vector<TBatchFileType> Types(const std::string& option, const std::string& text) {
   std::vector<TBatchFileType> types;
   for (const std::string& part : SplitCommas(text)) {
     const TFormatDescriptor* format = FindFormat(Lower(part));
     if (!format)
-      throw EUsageError(option + " must be a comma-separated list of jpg, gif, png, tif (got \"" +
-                        text + "\")");
+      throw EUsageError(option + " must be a comma-separated list of " + FormatNameList() +
+                        " (got \"" + text + "\")");
     if (std::find(types.begin(), types.end(), format->Format) == types.end())
       types.push_back(format->Format);
   }
@@ -109,7 +125,8 @@ std::string HelpLine(const TSettingsField& f) {
   std::string help(f.Help);
   if (const auto at = help.find("{range}"); at != std::string::npos)
     help.replace(at, 7, std::to_string(f.Min) + ".." + std::to_string(f.Max));
-  if (help.find("(default") == std::string::npos && f.Value != TCliValue::TurnsOn)
+  const bool onlySwitches = f.Value == TCliValue::TurnsOn || f.Value == TCliValue::TurnsOff;
+  if (help.find("(default") == std::string::npos && !onlySwitches)
     help += " (default " + CliDefaultText(f) + ")";
   std::string line = "  " + OptionSpelling(f);
   line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
@@ -156,10 +173,12 @@ std::string UsageText() {
       "\n"
       "Options:\n"
       "  -o, --output DIR        folder of the results (created when missing)\n"
-      "  -t, --type LIST         output types, a comma-separated list of jpg, gif, png,\n"
-      "                          tif (default all four)\n"
-      "  --settings FILE.ini     take the settings from the Parameters section of a\n"
-      "                          settings file; options on the line override it\n"
+      "  -t, --type LIST         output types, a comma-separated list of\n"
+      "                          " + FormatNameList() + "\n"
+      "                          (default " + DefaultFormatNames() + ")\n"
+      "  --settings FILE.ini     take the settings from the Parameters and Web formats\n"
+      "                          sections of a settings file; options on the line\n"
+      "                          override it\n"
       "  -r, --recursive         folders with their subfolders, whose structure is\n"
       "                          kept under DIR\n"
       "  -j, --jobs N            files converted in parallel, 1.." +
@@ -225,6 +244,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
           noValue();
           set(*f, !negated);
           break;
+        case TCliValue::TurnsOff:
+          noValue();
+          set(*f, 0);
+          break;
         case TCliValue::Number: set(*f, Ranged(name, value(), f->Min, f->Max)); break;
         case TCliValue::ColourCount: set(*f, ColourIndex(name, value(), *f)); break;
         case TCliValue::Choice: set(*f, ChoiceValue(name, value(), *f)); break;
@@ -274,7 +297,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       throw EUsageError("unknown option " + name + " (see --help)");
     }
   }
-  if (o.Types.empty()) o.Types.assign(kOutputFormats.begin(), kOutputFormats.end());
+  if (o.Types.empty())
+    for (TOutputFormat format : kOutputFormats)
+      if (FormatOf(format).DefaultOn) o.Types.push_back(format);
   if (o.Help || o.Version) return o;
   if (!o.Files.empty() && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
   if (o.Files.empty() && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");

@@ -28,7 +28,7 @@ struct TCliOptions {
   std::vector<std::filesystem::path> Files;  // pictures and folders of pictures to compress
   bool Recursive = false;                    // -r: folders with their subfolders
   std::filesystem::path OutputDir;           // -o DIR
-  std::vector<TBatchFileType> Types;         // -t; all four when not given
+  std::vector<TBatchFileType> Types;         // -t; the formats marked DefaultOn when not given
   std::filesystem::path SettingsFile;        // --settings FILE.ini
   // The settings the options set, and the keys (settings-file names) they set;
   // ResolveSettings lays them over the settings file or the defaults.
@@ -50,7 +50,7 @@ struct TCliOptions {
 // value out of range (naming the option and its range), or files without -o.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-// The settings of a run: the Parameters section of the settings file (or the
+// The settings of a run: the compression fields of the settings file (or the
 // defaults without one), then every option given on the line. Throws
 // EUsageError when the file cannot be read, holds a value out of range (naming
 // the key and its range), or when the TIF options ask for a CCITT scheme for

@@ -185,6 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "2 of 4 files were successfully compressed!",
                        "3 of 4 files were successfully compressed!",
                        "4 of 4 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::WEBP,
+                      {true, false, true, true},
+                      {0, 12, 25, 50, 62, 75, 88, 100, 100},
+                      {"0 of 4 files were successfully compressed!",
+                       "1 of 4 files was successfully compressed!",
+                       "2 of 4 files were successfully compressed!",
+                       "3 of 4 files were successfully compressed!"}},
+        TSequenceCase{TBatchFileType::AVIF,
+                      {true},
+                      {0, 50, 100, 100},
+                      {"0 of 1 file was successfully compressed!",
+                       "1 of 1 file was successfully compressed!"}},
         TSequenceCase{TBatchFileType::GIF, {}, {0, 100},
                       {"0 of 0 files were successfully compressed!"}}));
 
@@ -373,14 +385,14 @@ TEST(BatchContent, JpgFromJpegCarriesMarkersAndDensities) {
 }
 
 // Guards each branch's output form: GIF without the credit comment, lossless
-// PNG equal to the source, TIF a TIFF file, and the sizes reported.
+// PNG equal to the source, TIF a TIFF file, WebP and AVIF files that read
+// back, and the sizes reported.
 TEST(BatchContent, EachTypeWritesItsFormat) {
   TScratchDir src, dst;
   test::WriteAll(src / "pic.png", SmallPng());
   TIOParamsVals p;
   const TBitmap original = ReadImageFile(src / "pic.png", p);
-  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG,
-                              TBatchFileType::TIF}) {
+  for (TBatchFileType type : kOutputFormats) {
     TRecorder rec;
     RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), rec.Callbacks());
     ASSERT_EQ(rec.Files.size(), 1u);
@@ -406,6 +418,18 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
         break;
       }
       case TBatchFileType::TIF: EXPECT_EQ(bytes[0], bytes[1]); break;
+      case TBatchFileType::WEBP: {
+        EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WEBP");
+        TIOParamsVals q;
+        EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
+        break;
+      }
+      case TBatchFileType::AVIF: {
+        EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "ftypavif");
+        TIOParamsVals q;
+        EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
+        break;
+      }
     }
   }
 }

@@ -37,6 +37,15 @@ TSettingsFileValues Changed() {
   v.FSettings.TIF_compression = 5;
   v.FSettings.TIF_xdpi = 10000;
   v.FSettings.Create_TIF = false;
+  v.FSettings.WEBP_quality = 0;
+  v.FSettings.WEBP_lossless = true;
+  v.FSettings.WEBP_effort = 6;
+  v.FSettings.Create_WEBP = false;
+  v.FSettings.AVIF_quality = 100;
+  v.FSettings.AVIF_speed = 0;
+  v.FSettings.AVIF_chroma = acChroma444;
+  v.FSettings.Create_AVIF = false;
+  v.FSettings.Keep_metadata = false;
   v.U_width = 2;
   v.R_resolution = 300;
   v.R_quality = 1;
@@ -53,8 +62,9 @@ TEST(SettingsFile, RoundTripsEveryValue) {
   EXPECT_EQ(ReadSettingsFile(dir / "plumvex.ini"), v);
 }
 
-// A brand-new installation: all defaults, and the first closing writes all 35
-// keys in table order.
+// A brand-new installation: all defaults, and the first closing writes the 35
+// keys of the three original sections in table order, then the web formats'
+// section.
 TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
   test::TScratchDir dir;
   EXPECT_EQ(ReadSettingsFile(dir / "plumvex.ini"), TSettingsFileValues{});
@@ -67,7 +77,67 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "GIF_differing=0\nTransparent_GIF=0\nInterlaced_GIF=0\nPNG_colors=7\n"
             "PNG_differing=0\nLosless_PNG=1\nTIF_compression=2\nTIF_bw=1\nTIF_xdpi=300\n"
             "TIF_ydpi=300\nU_width=0\nU_height=0\nU_resolution=0\nR_resolution=72\n"
-            "R_quality=0\nHorizontal_panels=0\nBatch_path=\n");
+            "R_quality=0\nHorizontal_panels=0\nBatch_path=\n"
+            "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
+            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n");
+}
+
+// A file written before the web formats existed: its 35 keys read as they
+// did (none of them changes meaning or section), the new fields take their
+// defaults, and the next closing leaves every old line as it was, adding the
+// new section after them.
+TEST(SettingsFile, OlderFileReadsUnchangedAndKeepsItsLines) {
+  test::TScratchDir dir;
+  const std::string older =
+      "[Path]\nOpen=in\nSave_JPG=j\nSave_GIF=g\nSave_PNG=p\nSave_TIF=t\n"
+      "[Window]\nLeft=10\nTop=20\nWidth=800\nHeight=600\nS_Position=300\n"
+      "[Parameters]\nCreate_JPG=0\nCreate_GIF=1\nCreate_PNG=0\nCreate_TIF=1\n"
+      "JPG_quality=33\nJPG_smooth=0\nProgressive_JPG=0\nGIF_colors=3\n"
+      "GIF_differing=1\nTransparent_GIF=1\nInterlaced_GIF=1\nPNG_colors=2\n"
+      "PNG_differing=1\nLosless_PNG=0\nTIF_compression=5\nTIF_bw=1\nTIF_xdpi=72\n"
+      "TIF_ydpi=96\nU_width=1\nU_height=2\nU_resolution=1\nR_resolution=150\n"
+      "R_quality=1\nHorizontal_panels=1\nBatch_path=out\n";
+  WriteText(dir / "plumvex.ini", older);
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+
+  TSettingsFileValues expected;
+  expected.FOpenPath = "in";
+  expected.FSaveJpgPath = "j";
+  expected.FSaveGifPath = "g";
+  expected.FSavePngPath = "p";
+  expected.FSaveTifPath = "t";
+  expected.Left = 10;
+  expected.Top = 20;
+  expected.Width = 800;
+  expected.Height = 600;
+  expected.FSplitPos = 300;
+  TCompressionSettings& s = expected.FSettings;
+  s.Create_JPG = false;
+  s.Create_PNG = false;
+  s.JPG_quality = 33;
+  s.JPG_smooth = 0;
+  s.Progressive_JPG = false;
+  s.GIF_colors = 3;
+  s.GIF_differing = s.Transparent_GIF = s.Interlaced_GIF = true;
+  s.PNG_colors = 2;
+  s.PNG_differing = true;
+  s.Losless_PNG = false;
+  s.TIF_compression = 5;
+  s.TIF_xdpi = 72;
+  s.TIF_ydpi = 96;
+  expected.U_width = 1;
+  expected.U_height = 2;
+  expected.U_resolution = 1;
+  expected.R_resolution = 150;
+  expected.R_quality = 1;
+  expected.FHorizontalPanels = true;
+  expected.FBatchPath = "out";
+  EXPECT_EQ(v, expected);
+
+  ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
+  const std::string rewritten = ReadText(dir / "plumvex.ini");
+  EXPECT_EQ(rewritten.substr(0, older.size()), older);
+  EXPECT_EQ(rewritten.substr(older.size(), 14), "[Web formats]\n");
 }
 
 // Hex values, key order that differs from the table, and a value that is not a
@@ -101,12 +171,19 @@ TEST(SettingsFile, WriteFailureReturnsFalse) {
   EXPECT_FALSE(WriteSettingsFile(dir / "file" / "plumvex.ini", Changed()));
 }
 
-TEST(SettingsFile, CompressionSettingsFromParametersOnly) {
+// The compression fields come from their own sections only: a key of the
+// same name in another section is not one of them.
+TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
   test::TScratchDir dir;
-  WriteText(dir / "s.ini", "[Window]\nJPG_quality=5\n[Parameters]\nJPG_quality=33\nLosless_PNG=0\n");
+  WriteText(dir / "s.ini",
+            "[Window]\nJPG_quality=5\n[Parameters]\nJPG_quality=33\nLosless_PNG=0\nWEBP_quality=9\n"
+            "[Web formats]\nWEBP_effort=2\nAVIF_chroma=1\nKeep_metadata=0\n");
   TCompressionSettings expected;
   expected.JPG_quality = 33;
   expected.Losless_PNG = false;
+  expected.WEBP_effort = 2;
+  expected.AVIF_chroma = acChroma444;
+  expected.Keep_metadata = false;
   EXPECT_EQ(ReadCompressionSettings(dir / "s.ini"), expected);
   EXPECT_THROW(ReadCompressionSettings(dir / "none.ini"), EFileError);
 }

@@ -23,6 +23,8 @@ TEST(TempFiles, NamesTheFourResultFilesInTemp) {
   EXPECT_EQ(f.Temp.FTempGif, fs::path("prog") / "Temp" / "temp.gif");
   EXPECT_EQ(f.Temp.FTempPng, fs::path("prog") / "Temp" / "temp.png");
   EXPECT_EQ(f.Temp.FTempTif, fs::path("prog") / "Temp" / "temp.tif");
+  EXPECT_EQ(f.Temp.FTempWebp, fs::path("prog") / "Temp" / "temp.webp");
+  EXPECT_EQ(f.Temp.FTempAvif, fs::path("prog") / "Temp" / "temp.avif");
 }
 
 struct FallbackCase {

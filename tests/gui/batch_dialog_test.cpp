@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "core/platform/size_text.h"
 #include "gui/batch/batch_file_list.h"
 #include "gui/batch/batch_settings_panels.h"
+#include "gui/batch/batch_web_panels.h"
 #include "gui/batch/folder_browser.h"
 #include "gui/batch/progress_window.h"
 #include "gui/palettes/gif_palette.h"
@@ -269,6 +271,8 @@ TCompressionSettings Reduced() {
   s.GIF_colors = 3, s.GIF_differing = true, s.Transparent_GIF = true, s.Interlaced_GIF = true;
   s.PNG_colors = 1, s.PNG_differing = true, s.Losless_PNG = false;
   s.TIF_compression = tcCcittG4, s.TIF_bw = true, s.TIF_xdpi = 72, s.TIF_ydpi = 9600;
+  s.WEBP_quality = 5, s.WEBP_lossless = true, s.WEBP_effort = 0;
+  s.AVIF_quality = 99, s.AVIF_speed = 0, s.AVIF_chroma = acChroma444, s.Keep_metadata = false;
   return s;
 }
 TCompressionSettings ColourTif() {
@@ -284,8 +288,7 @@ class BatchGlobalCopy : public BatchDialogFixture, public ::testing::WithParamIn
 // Guards against a field copied from the wrong palette control or not at all.
 TEST_P(BatchGlobalCopy, EveryFieldComesFromItsPaletteControl) {
   const TCompressionSettings want = GetParam().Palettes;
-  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{form.Form5, form.Form7, form.Form8, form.Form9})
-    p->LoadSettings(want);
+  for (gui::TResultSlot slot : gui::kResultSlots) form.Palette(slot)->LoadSettings(want);
   dialog.CBGlobal->setChecked(true);
   Open();
   Close();
@@ -423,6 +426,42 @@ TEST_F(BatchDialogFixture, TheCommandOpensTheOneDialog) {
   command->trigger();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.ListView1->topLevelItemCount(), 1);
+}
+
+}  // namespace
+}  // namespace plumvex::test
+
+namespace plumvex::test {
+namespace {
+
+// The web formats are two more file types: each shows its own panel alone,
+// and the job carries that type and the panel's values.
+TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
+  Open();
+  AddPicture("a.png");
+  dialog.Edit1->setText(QString::fromStdString(dir.Path().string()));
+  dialog.RBWebp->click();
+  EXPECT_EQ(dialog.RBWebp->text(), "WEBP");
+  EXPECT_TRUE(dialog.Panels->Web->PanelWebp->isVisible());
+  EXPECT_FALSE(dialog.Panels->Panel1->isVisible());
+  EXPECT_FALSE(dialog.Panels->Web->PanelAvif->isVisible());
+  dialog.Panels->Web->WebpEffortBar->setValue(2);
+  dialog.Panels->Web->WebpKeepMetadata->setChecked(false);
+  EXPECT_FALSE(dialog.Panels->KeepMetadata->isChecked());  // one setting on every panel
+  dialog.Button4->click();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0].FileType == TBatchFileType::WEBP);
+  EXPECT_EQ(jobs[0].Settings.WEBP_effort, 2);
+  EXPECT_FALSE(jobs[0].Settings.Keep_metadata);
+
+  dialog.RBAvif->click();
+  EXPECT_TRUE(dialog.Panels->Web->PanelAvif->isVisible());
+  EXPECT_FALSE(dialog.Panels->Web->PanelWebp->isVisible());
+  dialog.Panels->Web->AvifChroma444->click();
+  dialog.Button4->click();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(jobs[1].FileType == TBatchFileType::AVIF);
+  EXPECT_EQ(jobs[1].Settings.AVIF_chroma, acChroma444);
 }
 
 }  // namespace

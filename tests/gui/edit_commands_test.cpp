@@ -24,6 +24,9 @@ namespace {
 
 using gui::TForm1;
 
+// Every auto-create box is on by default: an edit re-creates this many results.
+constexpr int kResults = int(kOutputFormats.size());
+
 class EditWindowTest : public ::testing::Test {
  protected:
   EditWindowTest() : form(ScratchProgramFiles(dir.Path())) {
@@ -67,7 +70,7 @@ TEST_F(EditWindowTest, MirrorTwiceThenUndoOnceAndTwice) {
   form.Commands->Mirrorhorizontally1->trigger();
   form.Commands->Mirrorhorizontally1->trigger();
   EXPECT_EQ(form.FPicture, original);
-  EXPECT_EQ(runs, 8);  // every edit re-creates all four results
+  EXPECT_EQ(runs, 2 * kResults);  // every edit re-creates every result
   form.Commands->Undo1->trigger();
   EXPECT_EQ(form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(40, 30));
@@ -109,7 +112,7 @@ TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
     runs = 0;
     form.Commands->Changesize1->trigger();
     EXPECT_EQ(ShownSize(), QSize(15, 7));
-    EXPECT_EQ(runs, 4);
+    EXPECT_EQ(runs, kResults);
     EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Picture().size(), QSize(15, 7));
     EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "15x7 pixels");
     form.Commands->Undo1->trigger();
@@ -119,7 +122,7 @@ TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
   AnswerChangeSize(30, 20);
   runs = 0;
   form.Commands->Changesize1->trigger();
-  EXPECT_EQ(runs, 4);
+  EXPECT_EQ(runs, kResults);
   EXPECT_TRUE(form.Edits->UndoSlot().Held());
 }
 

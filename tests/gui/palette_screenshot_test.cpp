@@ -4,6 +4,8 @@
 // is shown over its own result view.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -38,7 +40,9 @@ TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
   ASSERT_TRUE(form.FLoaded);
 
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
-  const char* names[] = {"palette-jpg.png", "palette-gif.png", "palette-png.png", "palette-tif.png"};
+  const char* names[] = {"palette-jpg.png", "palette-gif.png",  "palette-png.png",
+                         "palette-tif.png", "palette-webp.png", "palette-avif.png"};
+  static_assert(std::size(names) == gui::kResultSlots.size());
   for (gui::TResultSlot slot : gui::kResultSlots) {
     form.SelectResultTab(slot);
     Settle(300);

@@ -13,6 +13,8 @@
 #include "gui/palettes/png_palette.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/tif_palette.h"
+#include "gui/palettes/avif_palette.h"
+#include "gui/palettes/webp_palette.h"
 
 namespace plumvex {
 namespace {
@@ -38,6 +40,15 @@ TCompressionSettings NonDefaultSettings() {
   s.TIF_xdpi = 72;
   s.TIF_ydpi = 9600;
   s.Create_TIF = false;
+  s.WEBP_quality = 0;
+  s.WEBP_lossless = true;
+  s.WEBP_effort = 6;
+  s.Create_WEBP = false;
+  s.AVIF_quality = 100;
+  s.AVIF_speed = 0;
+  s.AVIF_chroma = acChroma444;
+  s.Create_AVIF = false;
+  s.Keep_metadata = false;
   return s;
 }
 
@@ -49,8 +60,10 @@ TEST(PaletteSettings, EveryFieldSurvivesLoadAndStore) {
   TForm7 gif;
   TForm8 png;
   TForm9 tif;
+  TWebpPalette webp;
+  TAvifPalette avif;
   TCompressionSettings stored;
-  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif}) {
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif, &webp, &avif}) {
     p->LoadSettings(start);
     p->StoreSettings(stored);
   }
@@ -58,10 +71,11 @@ TEST(PaletteSettings, EveryFieldSurvivesLoadAndStore) {
 
   // The pipelines see the same values, and the auto-create flags stay theirs.
   TCompressionSettings live;
-  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif})
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif, &webp, &avif})
     p->ReadPipelineSettings(live);
   TCompressionSettings expected = start;
   expected.Create_JPG = expected.Create_GIF = expected.Create_PNG = expected.Create_TIF = true;
+  expected.Create_WEBP = expected.Create_AVIF = true;
   EXPECT_EQ(live, expected);
 }
 
@@ -72,8 +86,10 @@ TEST(PaletteSettings, UntouchedPalettesStoreTheDefaultsExceptTheComboIndexes) {
   TForm7 gif;
   TForm8 png;
   TForm9 tif;
+  TWebpPalette webp;
+  TAvifPalette avif;
   TCompressionSettings live;
-  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif})
+  for (TSettingsPalette* p : std::initializer_list<TSettingsPalette*>{&jpg, &gif, &png, &tif, &webp, &avif})
     p->ReadPipelineSettings(live);
   EXPECT_EQ(live, TCompressionSettings{});
   // The combo boxes have no selection until start values are applied.

@@ -1,4 +1,4 @@
-// The toolbar glyphs that carry a direction.
+// The toolbar glyphs that carry a direction or a name.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -17,6 +17,16 @@ int InkIn(TToolGlyph glyph, const QRect& area) {
   return ink;
 }
 
+// Dark pixels (the outline and lettering, not a disk's colour) inside `area`.
+int DarkIn(TToolGlyph glyph, const QRect& area) {
+  const QImage image = ToolIcon(glyph).pixmap(24, 24).toImage();
+  int dark = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      dark += qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 80;
+  return dark;
+}
+
 // Guards against swapped rotation glyphs: "Rotate left" turns counter-
 // clockwise, so its arrow head (the filled triangle at the top of the open
 // circle) is at the upper left; "Rotate right" has it at the upper right.
@@ -25,6 +35,18 @@ TEST(ToolbarIcons, RotateLeftTurnsCounterClockwiseAndRotateRightClockwise) {
   const QRect upperRight(13, 1, 9, 8);
   EXPECT_GT(InkIn(TToolGlyph::RotateLeft, upperLeft), 2 * InkIn(TToolGlyph::RotateLeft, upperRight));
   EXPECT_GT(InkIn(TToolGlyph::RotateRight, upperRight), 2 * InkIn(TToolGlyph::RotateRight, upperLeft));
+}
+
+// Guards against a format name wider than its disk: the four-letter names
+// ("WEBP", "AVIF") spilled over both edges. Outside the disk's outline
+// (columns 2..22) every save glyph is empty.
+TEST(ToolbarIcons, SaveGlyphLabelsStayOnTheirDisk) {
+  for (TToolGlyph glyph : {TToolGlyph::SaveJpg, TToolGlyph::SaveGif, TToolGlyph::SavePng, TToolGlyph::SaveTif,
+                           TToolGlyph::SaveWebp, TToolGlyph::SaveAvif}) {
+    EXPECT_EQ(InkIn(glyph, QRect(0, 0, 2, 24)), 0) << int(glyph);
+    EXPECT_EQ(InkIn(glyph, QRect(23, 0, 1, 24)), 0) << int(glyph);
+    EXPECT_GT(DarkIn(glyph, QRect(5, 12, 14, 8)), 10) << int(glyph);  // the name is there
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the palettes at the first showing, bounded pane size, written at closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -83,7 +84,10 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
   std::ifstream in(dir / "plumvex.ini");
   int keys = 0;
   for (std::string line; std::getline(in, line);) keys += line.find('=') != std::string::npos;
-  EXPECT_EQ(keys, 35);
+  // The 35 keys of Path, Window and Parameters, and the Web formats section.
+  const auto webKeys = std::count_if(kSettingsFields.begin(), kSettingsFields.end(),
+                                     [](const TSettingsField& f) { return f.Section == kWebFormatsSection; });
+  EXPECT_EQ(keys, 35 + webKeys);
   if (!watch.Active()) GTEST_SKIP() << "no inotify to count the replaces";
   EXPECT_EQ(watch.RenamesOnto("plumvex.ini"), 1);
 }

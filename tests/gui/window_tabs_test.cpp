@@ -62,10 +62,12 @@ const std::vector<TabWay>& Ways() {
       // The focused result view passes Ctrl+Tab up to the tab control.
       {"CtrlTabFromTheResultView", [](TForm1& f) { SendKey(f.ImageEnView2, Qt::Key_Tab, Qt::ControlModifier); }, 1},
       {"CtrlShiftTabFromTheResultView",
-       [](TForm1& f) { SendKey(f.ImageEnView2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }, 3},
+       [](TForm1& f) { SendKey(f.ImageEnView2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); },
+       int(kOutputFormats.size()) - 1},  // wraps round to the last tab
       {"ViewMenuCtrl2", [](TForm1& f) { f.Commands->TabItems[1]->trigger(); }, 1},
       {"ViewMenuCtrl4", [](TForm1& f) { f.Commands->TabItems[3]->trigger(); }, 3},
       {"ProgramSelectsTheTab", [](TForm1& f) { f.PageControl1->SelectTab(2); }, 2},
+      {"ViewMenuCtrl6", [](TForm1& f) { f.Commands->TabItems[5]->trigger(); }, 5},
   };
   return ways;
 }

@@ -51,8 +51,8 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.FOpenPath, dir.Path().string());
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   EXPECT_EQ(form.TrackBar1->value(), 315);
-  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, and succeeded.
-  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3}));
+  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, WEBP, AVIF, and succeeded.
+  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   for (TResultSlot slot : gui::kResultSlots) {
     EXPECT_TRUE(form.Created(slot)) << FormatOf(slot).Name;
     EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));

@@ -12,6 +12,7 @@ void ApplyJpegSettings(const TCompressionSettings& settings, TIOParamsVals& para
   params.JpegDctMethod = 2;
   params.JpegOptimalHuffman = true;
   params.JpegProgressive = settings.Progressive_JPG;
+  params.KeepMetadata = settings.Keep_metadata;
 }
 
 TPipelineResult RunJpegPipeline(const TBitmap& picture, const TCompressionSettings& settings,

@@ -12,8 +12,10 @@ namespace plumvex {
 
 // The JPEG writer fields every JPEG save of the program sets: quality and
 // smoothing from the settings, YCbCr (2), floating-point DCT (2), optimal
-// Huffman tables, progressive as the settings say. Resolution and markers are
-// left as they are (a record that read a JPEG keeps that file's).
+// Huffman tables, progressive as the settings say, and KeepMetadata from
+// Keep_metadata. Resolution and the marker list are left as they are (a
+// record that read a JPEG keeps that file's; KeepMetadata off leaves the
+// markers out of the file).
 void ApplyJpegSettings(const TCompressionSettings& settings, TIOParamsVals& params);
 
 // The pipeline (TPipeline): the writer record is target.WriterParams or a

@@ -14,9 +14,10 @@
 namespace plumvex {
 
 // The output formats, in the order every multi-format operation follows.
-enum class TOutputFormat { JPG, GIF, PNG, TIF };
-inline constexpr std::array<TOutputFormat, 4> kOutputFormats{
-    TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF};
+enum class TOutputFormat { JPG, GIF, PNG, TIF, WEBP, AVIF };
+inline constexpr std::array<TOutputFormat, 6> kOutputFormats{
+    TOutputFormat::JPG, TOutputFormat::GIF,  TOutputFormat::PNG,
+    TOutputFormat::TIF, TOutputFormat::WEBP, TOutputFormat::AVIF};
 
 // Position of `format` in kOutputFormats (and in every per-format array).
 constexpr std::size_t FormatIndex(TOutputFormat format) { return std::size_t(format); }
@@ -38,6 +39,9 @@ struct TFormatDescriptor {
   std::string_view SaveFilter;       // "JPEG Bitmap (JPG) (*.jpg)": its one filter entry
   int BatchStages;                   // gauge steps per batch file
   TPipeline Run;                     // the format's pipeline
+  // One of the classic four (JPG, GIF, PNG, TIF): the types a command-line
+  // run writes when it names none. The web formats are written when asked for.
+  bool DefaultOn;
 };
 
 // The descriptor of `format`.

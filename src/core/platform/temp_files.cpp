@@ -26,6 +26,8 @@ TTempFiles TempFilesIn(const std::filesystem::path& tempDir) {
   files.FTempGif = tempDir / "temp.gif";
   files.FTempPng = tempDir / "temp.png";
   files.FTempTif = tempDir / "temp.tif";
+  files.FTempWebp = tempDir / "temp.webp";
+  files.FTempAvif = tempDir / "temp.avif";
   return files;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program keeps its own files: the settings file "plumvex.ini", the
 // help file "plumvex.hlp" and the folder "Temp" of the temporary results
-// "temp.jpg", "temp.gif", "temp.png", "temp.tif".
+// "temp.jpg", "temp.gif", "temp.png", "temp.tif", "temp.webp", "temp.avif".
 //
 // They live next to the executable when that folder is writable (a portable
 // install). Otherwise the settings file goes to $XDG_CONFIG_HOME/plumvex and the
@@ -23,6 +23,8 @@ struct TTempFiles {
   std::filesystem::path FTempGif;
   std::filesystem::path FTempPng;
   std::filesystem::path FTempTif;
+  std::filesystem::path FTempWebp;
+  std::filesystem::path FTempAvif;
 };
 
 // The temporary files inside the folder `tempDir` itself.

@@ -24,7 +24,8 @@ void SetFieldValue(TCompressionSettings& settings, const TSettingsField& field, 
 std::string CliDefaultText(const TSettingsField& field) {
   switch (field.Value) {
     case TCliValue::OnOff:
-    case TCliValue::TurnsOn: return field.Default ? "on" : "off";
+    case TCliValue::TurnsOn:
+    case TCliValue::TurnsOff: return field.Default ? "on" : "off";
     case TCliValue::ColourCount: return std::to_string(ColorCountOfIndex(field.Default));
     case TCliValue::Choice:
       return std::string(field.Choices[std::size_t(field.Default - field.Min)]);

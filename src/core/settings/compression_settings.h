@@ -3,9 +3,9 @@
 // settings file stores, the batch job copies and the command line sets.
 //
 // kSettingsFields is the one place where a field is described: its
-// settings-file key, range, default, command-line option and help line. The
-// defaults of a fresh record, the settings file's Parameters keys (in the
-// table's order), the command line's parser and --help, the palettes' ranges
+// settings-file section and key, range, default, command-line option and help
+// line. The defaults of a fresh record, the settings file's compression keys
+// (in the table's order), the command line's parser and --help, the palettes' ranges
 // and ValidateSettings are all derived from it.
 #include <array>
 #include <cstddef>
@@ -51,7 +51,28 @@ struct TCompressionSettings {
   int TIF_ydpi;
   bool Create_TIF;
 
+  // [Web formats]
+  int WEBP_quality;    // lossy quality 0..100
+  bool WEBP_lossless;  // VP8L: the exact pixels
+  int WEBP_effort;     // libwebp's method 0..6: slower gives smaller files
+  bool Create_WEBP;
+
+  int AVIF_quality;  // 0..100, mapped onto the AV1 quantizer
+  int AVIF_speed;    // encoder speed 0 (slowest) .. 10 (fastest)
+  int AVIF_chroma;   // TAvifChromaChoice
+  bool Create_AVIF;
+
+  // Carry a source's EXIF, ICC profile and (JPEG) COM/APPn segments into the
+  // written file; off strips them from every output type.
+  bool Keep_metadata;
+
   friend bool operator==(const TCompressionSettings&, const TCompressionSettings&) = default;
+};
+
+// AVIF_chroma values.
+enum TAvifChromaChoice : int {
+  acChroma420 = 0,  // chroma at half resolution both ways
+  acChroma444 = 1,  // chroma at full resolution
 };
 
 // Colour count of a colour index 0..7 (2, 4, ..., 256).
@@ -63,6 +84,7 @@ enum class TCliValue {
   Number,       // --NAME N, checked against the range
   OnOff,        // --NAME and --no-NAME
   TurnsOn,      // --NAME only (sets the field)
+  TurnsOff,     // --NAME only (clears the field)
   ColourCount,  // --NAME N with N one of 2, 4, ..., 256 (stored as its index)
   Choice,       // --NAME WORD, one of Choices (stored as Min + position)
   NumberPair,   // --NAME X[,Y]: this field and the next row's
@@ -72,10 +94,20 @@ enum class TCliValue {
 inline constexpr std::array<std::string_view, 5> kTifCompressionNames{"none", "packbits", "g3-1d",
                                                                       "g3-2d", "g4"};
 
+// The --avif-chroma words, in AVIF_chroma order.
+inline constexpr std::array<std::string_view, 2> kAvifChromaNames{"420", "444"};
+
+// The settings-file sections of the fields: the original per-format fields
+// live in Parameters beside the window's other values; the fields of the web
+// formats have a section of their own, so that older files read unchanged.
+inline constexpr std::string_view kParametersSection = "Parameters";
+inline constexpr std::string_view kWebFormatsSection = "Web formats";
+
 // One settings field. Exactly one of Int and Bool is set; an on/off field has
 // the range 0..1.
 struct TSettingsField {
   std::string_view Key;                          // settings-file key, the member's name
+  std::string_view Section = kParametersSection;  // settings-file section of the key
   int TCompressionSettings::*Int = nullptr;
   bool TCompressionSettings::*Bool = nullptr;
   int Min = 0, Max = 1, Default = 0;
@@ -129,8 +161,15 @@ constexpr TSettingsField BoolRow(std::string_view key, bool TCompressionSettings
   return f;
 }
 
-// Every field in the order of the settings file's Parameters section.
-inline constexpr std::array<TSettingsField, 18> kSettingsFields{{
+// The same row, stored in the settings file's section `section`.
+constexpr TSettingsField InSection(std::string_view section, TSettingsField f) {
+  f.Section = section;
+  return f;
+}
+
+// Every field, in the order of the settings file: the Parameters fields, then
+// the Web formats section.
+inline constexpr std::array<TSettingsField, 27> kSettingsFields{{
     BoolRow("Create_JPG", &TCompressionSettings::Create_JPG, true, "JPG"),
     BoolRow("Create_GIF", &TCompressionSettings::Create_GIF, true, "GIF"),
     BoolRow("Create_PNG", &TCompressionSettings::Create_PNG, true, "PNG"),
@@ -163,6 +202,29 @@ inline constexpr std::array<TSettingsField, 18> kSettingsFields{{
     IntRow("TIF_xdpi", &TCompressionSettings::TIF_xdpi, 1, 10000, 300, "TIF", "tif-dpi", TCliValue::NumberPair,
            "X[,Y]", "resolution, {range} dots per inch"),
     IntRow("TIF_ydpi", &TCompressionSettings::TIF_ydpi, 1, 10000, 300, "TIF"),
+    InSection(kWebFormatsSection, BoolRow("Create_WEBP", &TCompressionSettings::Create_WEBP, true, "WEBP")),
+    InSection(kWebFormatsSection, BoolRow("Create_AVIF", &TCompressionSettings::Create_AVIF, true, "AVIF")),
+    InSection(kWebFormatsSection,
+              IntRow("WEBP_quality", &TCompressionSettings::WEBP_quality, 0, 100, 75, "WEBP", "webp-quality",
+                     TCliValue::Number, "N", "lossy quality, {range}")),
+    InSection(kWebFormatsSection, BoolRow("WEBP_lossless", &TCompressionSettings::WEBP_lossless, false, "WEBP",
+                                          "webp-lossless", TCliValue::OnOff, "lossless files (exact pixels)")),
+    InSection(kWebFormatsSection,
+              IntRow("WEBP_effort", &TCompressionSettings::WEBP_effort, 0, 6, 4, "WEBP", "webp-effort",
+                     TCliValue::Number, "N", "effort, {range}: slower gives smaller files")),
+    InSection(kWebFormatsSection,
+              IntRow("AVIF_quality", &TCompressionSettings::AVIF_quality, 0, 100, 60, "AVIF", "avif-quality",
+                     TCliValue::Number, "N", "quality, {range}")),
+    InSection(kWebFormatsSection,
+              IntRow("AVIF_speed", &TCompressionSettings::AVIF_speed, 0, 10, 8, "AVIF", "avif-speed",
+                     TCliValue::Number, "N", "encoder speed, {range}: faster gives larger files")),
+    InSection(kWebFormatsSection,
+              IntRow("AVIF_chroma", &TCompressionSettings::AVIF_chroma, acChroma420, acChroma444, acChroma420,
+                     "AVIF", "avif-chroma", TCliValue::Choice, "C", "chroma subsampling, 420 or 444", {},
+                     kAvifChromaNames)),
+    InSection(kWebFormatsSection, BoolRow("Keep_metadata", &TCompressionSettings::Keep_metadata, true,
+                                          "All types", "strip", TCliValue::TurnsOff,
+                                          "leave out a source's EXIF, ICC profile and comments")),
 }};
 
 inline TCompressionSettings::TCompressionSettings() {

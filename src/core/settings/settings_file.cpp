@@ -46,22 +46,31 @@ constexpr std::array<TFileKey, 17> kFileKeys{{
     {kParameters, "Batch_path", &V::FBatchPath},
 }};
 
-void ReadCompression(const TIniFile& ini, TCompressionSettings& s) {
+// The compression fields of `section`, in table order.
+void ReadCompression(const TIniFile& ini, std::string_view section, TCompressionSettings& s) {
   for (const TSettingsField& f : kSettingsFields) {
+    if (f.Section != section) continue;
     if (f.Int)
-      s.*f.Int = ini.ReadInteger(kParameters, f.Key, f.Default);
+      s.*f.Int = ini.ReadInteger(f.Section, f.Key, f.Default);
     else
-      s.*f.Bool = ini.ReadBool(kParameters, f.Key, f.Default != 0);
+      s.*f.Bool = ini.ReadBool(f.Section, f.Key, f.Default != 0);
   }
 }
 
-void WriteCompression(TIniFile& ini, const TCompressionSettings& s) {
+void WriteCompression(TIniFile& ini, std::string_view section, const TCompressionSettings& s) {
   for (const TSettingsField& f : kSettingsFields) {
+    if (f.Section != section) continue;
     if (f.Int)
-      ini.WriteInteger(kParameters, f.Key, s.*f.Int);
+      ini.WriteInteger(f.Section, f.Key, s.*f.Int);
     else
-      ini.WriteBool(kParameters, f.Key, s.*f.Bool);
+      ini.WriteBool(f.Section, f.Key, s.*f.Bool);
   }
+}
+
+// Every compression field in every section.
+void ReadAllCompression(const TIniFile& ini, TCompressionSettings& s) {
+  ReadCompression(ini, kParametersSection, s);
+  ReadCompression(ini, kWebFormatsSection, s);
 }
 
 void ReadKey(const TIniFile& ini, const TFileKey& k, TSettingsFileValues& v) {
@@ -78,17 +87,20 @@ void WriteKey(TIniFile& ini, const TFileKey& k, const TSettingsFileValues& v) {
 }
 
 // Visits every key in file order: the path and window keys, then the
-// compression fields, then the rest of the Parameters section.
+// compression fields of Parameters, then the rest of the Parameters section,
+// then the Web formats section (after all the keys of older files, whose
+// order stays as it was).
 template <class OnKey, class OnCompression>
 void ForEachKey(OnKey&& onKey, OnCompression&& onCompression) {
   bool compressionDone = false;
   for (const TFileKey& k : kFileKeys) {
     if (k.Section == kParameters && !compressionDone) {
-      onCompression();
+      onCompression(kParametersSection);
       compressionDone = true;
     }
     onKey(k);
   }
+  onCompression(kWebFormatsSection);
 }
 
 }  // namespace
@@ -98,7 +110,7 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
   try {
     const TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { ReadKey(ini, k, v); },
-               [&] { ReadCompression(ini, v.FSettings); });
+               [&](std::string_view section) { ReadCompression(ini, section, v.FSettings); });
   } catch (...) {
     // The window applied the geometry as it was read; only that survives.
     TSettingsFileValues fallback;
@@ -115,7 +127,7 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
   try {
     TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
-               [&] { WriteCompression(ini, v.FSettings); });
+               [&](std::string_view section) { WriteCompression(ini, section, v.FSettings); });
     ini.UpdateFile();
   } catch (...) {
     return false;
@@ -129,7 +141,7 @@ TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniNam
     throw EFileError("Cannot read settings file " + iniName.string() + ": no such file");
   const TIniFile ini(iniName);
   TCompressionSettings s;
-  ReadCompression(ini, s);
+  ReadAllCompression(ini, s);
   return s;
 }
 

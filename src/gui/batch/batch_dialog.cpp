@@ -85,6 +85,10 @@ void TForm11::BuildDestinationGroup() {
   RBGif = Make<QRadioButton>(GroupBox2, "RBGif", {12, 114, 60, 18}, QStringLiteral("GIF"));
   RBPng = Make<QRadioButton>(GroupBox2, "RBPng", {12, 136, 60, 18}, QStringLiteral("PNG"));
   RBTif = Make<QRadioButton>(GroupBox2, "RBTif", {12, 158, 60, 18}, QStringLiteral("TIF"));
+  RBWebp = Make<QRadioButton>(GroupBox2, "RBWebp", {12, 180, 60, 18},
+                              QString::fromUtf8(FormatOf(TBatchFileType::WEBP).TabCaption).trimmed());
+  RBAvif = Make<QRadioButton>(GroupBox2, "RBAvif", {12, 202, 60, 18},
+                              QString::fromUtf8(FormatOf(TBatchFileType::AVIF).TabCaption).trimmed());
   RBJpg->setChecked(true);
   Panels = new TBatchSettingsPanels(GroupBox2);
   CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, QStringLiteral("Use global settings"));
@@ -105,6 +109,8 @@ void TForm11::BuildDestinationGroup() {
     Panels->ShowPanel(TBatchFileType::TIF);
     Panels->CheckBox10Click();
   });
+  connect(RBWebp, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::WEBP); });
+  connect(RBAvif, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::AVIF); });
   connect(CBGlobal, &QCheckBox::clicked, this, &TForm11::CBGlobalClick);
   connect(Button4, &QPushButton::clicked, this, &TForm11::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,6 +120,8 @@ TBatchFileType TForm11::FileType() const {
   if (RBGif->isChecked()) return TBatchFileType::GIF;
   if (RBPng->isChecked()) return TBatchFileType::PNG;
   if (RBTif->isChecked()) return TBatchFileType::TIF;
+  if (RBWebp->isChecked()) return TBatchFileType::WEBP;
+  if (RBAvif->isChecked()) return TBatchFileType::AVIF;
   return TBatchFileType::JPG;
 }
 
@@ -206,6 +214,8 @@ void TForm11::CBGlobalClick() {
   if (!CBGlobal->isChecked()) return;
   if (main_.Form5 && main_.Form7 && main_.Form8 && main_.Form9)
     Panels->CopyFromPalettes(*main_.Form5, *main_.Form7, *main_.Form8, *main_.Form9);
+  if (main_.WebpPalette && main_.AvifPalette)
+    Panels->CopyFromWebPalettes(*main_.WebpPalette, *main_.AvifPalette);
 }
 
 void TForm11::FormActivate() {

@@ -64,7 +64,7 @@ class TForm11 : public QDialog {
   QLineEdit* Edit1;
   QPushButton* Button6;  // "..."
   QLabel* Label17;  // "File type:"
-  QRadioButton *RBJpg, *RBGif, *RBPng, *RBTif;
+  QRadioButton *RBJpg, *RBGif, *RBPng, *RBTif, *RBWebp, *RBAvif;
   TBatchSettingsPanels* Panels;  // Panel1..Panel4 and their controls
   QCheckBox* CBGlobal;
   QPushButton* Button4;  // "Start"

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <array>
 
+#include "gui/batch/batch_web_panels.h"
 #include "gui/palettes/color_selector.h"
 #include "gui/palettes/gif_palette.h"
 #include "gui/palettes/jpg_palette.h"
@@ -77,7 +78,11 @@ TBatchSettingsPanels::TBatchSettingsPanels(QWidget* group) : QObject(group) {
   BuildGif(group);
   BuildPng(group);
   BuildTif(group);
-  for (QFrame* panel : {Panel1, Panel2, Panel3, Panel4}) FitCaptions(panel);
+  Web = new TBatchWebPanels(group, {kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight});
+  // One setting, shown on the JPG, WEBP and AVIF panels.
+  connect(KeepMetadata, &QCheckBox::toggled, Web->WebpKeepMetadata, &QCheckBox::setChecked);
+  connect(Web->WebpKeepMetadata, &QCheckBox::toggled, KeepMetadata, &QCheckBox::setChecked);
+  for (QFrame* panel : {Panel1, Panel2, Panel3, Panel4, Web->PanelWebp, Web->PanelAvif}) FitCaptions(panel);
 }
 
 void TBatchSettingsPanels::BuildJpg(QWidget* group) {
@@ -101,6 +106,8 @@ void TBatchSettingsPanels::BuildJpg(QWidget* group) {
   Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   CBox2 = Make<QCheckBox>(Panel1, "CBox2", {8, 160, 141, 18}, QStringLiteral("Make a progressive JPG"));
   CBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Progressive_JPG));
+  KeepMetadata = Make<QCheckBox>(Panel1, "KeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
+  KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
   // The batch keeps the pairs equal and schedules nothing.
   LinkSpinAndTrackBar(SEdit1, TBar1, [] {});
   LinkSpinAndTrackBar(SEdit2, TBar2, [] {});
@@ -178,6 +185,8 @@ QFrame* TBatchSettingsPanels::PanelOf(TBatchFileType type) const {
     case TBatchFileType::GIF: return Panel2;
     case TBatchFileType::PNG: return Panel3;
     case TBatchFileType::TIF: return Panel4;
+    case TBatchFileType::WEBP: return Web->PanelWebp;
+    case TBatchFileType::AVIF: return Web->PanelAvif;
   }
   return Panel1;
 }
@@ -185,8 +194,8 @@ QFrame* TBatchSettingsPanels::PanelOf(TBatchFileType type) const {
 void TBatchSettingsPanels::ShowPanel(TBatchFileType type) {
   QFrame* chosen = PanelOf(type);
   chosen->move(kPanelLeft, kPanelTop);
-  for (QFrame* panel : {Panel1, Panel2, Panel3, Panel4})
-    if (panel != chosen) panel->hide();
+  for (TBatchFileType other : kOutputFormats)
+    if (PanelOf(other) != chosen) PanelOf(other)->hide();
   chosen->show();
 }
 
@@ -227,6 +236,8 @@ TCompressionSettings TBatchSettingsPanels::Settings() const {
   s.TIF_bw = CheckBox10->isChecked();
   s.TIF_xdpi = SpinEdit1->Value();
   s.TIF_ydpi = SpinEdit2->Value();
+  Web->StoreSettings(s);
+  s.Keep_metadata = KeepMetadata->isChecked();
   return s;
 }
 
@@ -240,6 +251,7 @@ void TBatchSettingsPanels::CopyFromPalettes(const TForm5& jpg, const TForm7& gif
   SEdit2->SetValue(jpg.SEdit2->Value());
   TBar2->setValue(jpg.TBar2->value());
   CBox2->setChecked(jpg.CBox2->isChecked());
+  KeepMetadata->setChecked(jpg.KeepMetadata->isChecked());
 
   // An index outside the items leaves the combo box empty and the radio buttons as they are.
   ComBox1->setCurrentIndex(gif.ComBox1->currentIndex());
@@ -263,6 +275,10 @@ void TBatchSettingsPanels::CopyFromPalettes(const TForm5& jpg, const TForm7& gif
   SpinEdit1->SetValue(tif.SpinEdit1->Value());
   SpinEdit2->SetValue(tif.SpinEdit2->Value());
   CheckBox10Click();
+}
+
+void TBatchSettingsPanels::CopyFromWebPalettes(const TWebpPalette& webp, const TAvifPalette& avif) {
+  Web->CopyFromPalettes(webp, avif);
 }
 
 }  // namespace plumvex::gui

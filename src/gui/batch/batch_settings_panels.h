@@ -1,7 +1,8 @@
 #pragma once
 // TBatchSettingsPanels: the batch dialog's own copy of the compression
-// settings, held in four panels of controls (one per output type) that carry
-// the palettes' control names where they match. The controls keep the
+// settings, held in one panel of controls per output type that carry the
+// palettes' control names where they match (the WebP and AVIF panels are
+// TBatchWebPanels). The controls keep the
 // palettes' rules — linked number box and track bar, combo box and radio
 // buttons naming the same count, the PNG lossless and TIF black-and-white
 // enabling rules — but schedule nothing.
@@ -25,9 +26,13 @@ class TForm7;
 class TForm8;
 class TForm9;
 class TSpinEdit;
+class TWebpPalette;
+class TAvifPalette;
 }  // namespace plumvex
 
 namespace plumvex::gui {
+
+class TBatchWebPanels;
 
 class TBatchSettingsPanels : public QObject {
   Q_OBJECT
@@ -37,12 +42,12 @@ class TBatchSettingsPanels : public QObject {
   static constexpr int kPanelTop = 72;
   static constexpr int kPanelWidth = 153;
 
-  // Builds the four panels, hidden, inside `group`.
+  // Builds the panels, hidden, inside `group`.
   explicit TBatchSettingsPanels(QWidget* group);
 
-  // Moves the panel of `type` to its place and shows it; hides the other three.
+  // Moves the panel of `type` to its place and shows it; hides the others.
   void ShowPanel(TBatchFileType type);
-  // The panel of `type` (Panel1 JPG .. Panel4 TIF).
+  // The panel of `type` (Panel1 JPG .. Panel4 TIF, PanelWebp, PanelAvif).
   QFrame* PanelOf(TBatchFileType type) const;
 
   // The settings a batch run uses, read from the controls (the auto-create
@@ -53,6 +58,8 @@ class TBatchSettingsPanels : public QObject {
   // "Use global settings": every control takes the value of the palette
   // control it copies, type by type, then the enabling rules are applied.
   void CopyFromPalettes(const TForm5& jpg, const TForm7& gif, const TForm8& png, const TForm9& tif);
+  // The same for the WebP and AVIF panels.
+  void CopyFromWebPalettes(const TWebpPalette& webp, const TAvifPalette& avif);
 
   // Enabling rules (the dialog runs them when a type is chosen).
   void CheckBox8Click();   // PNG colour controls usable exactly while lossless is off
@@ -72,6 +79,7 @@ class TBatchSettingsPanels : public QObject {
   QLabel* Label8;  // "less"
   QLabel* Label9;  // "more"
   QCheckBox* CBox2;
+  QCheckBox* KeepMetadata;  // "Keep metadata", the same setting as on the WebP and AVIF panels
   // GIF
   QFrame* Panel2;
   QLabel* Label5;  // "Colors:"
@@ -100,6 +108,8 @@ class TBatchSettingsPanels : public QObject {
   QLabel* Label13;        // "Y:"
   TSpinEdit* SpinEdit2;
   QLabel* Label16;        // "dpi"
+  // WEBP and AVIF
+  TBatchWebPanels* Web;
 
  private:
   void BuildJpg(QWidget* group);

@@ -1,6 +1,7 @@
 // The main window's actions: captions, object names, shortcuts and check
 // marks, and the connection of each to its handler.
 #include <QActionGroup>
+#include <iterator>
 
 #include "gui/batch/batch_command.h"
 #include "gui/mainwindow/clipboard_commands.h"
@@ -21,6 +22,8 @@ void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
   t.SaveasGIF1 = MakeAction(&form, "SaveasGIF1", Caption(FormatOf(TOutputFormat::GIF).SaveMenuCaption));
   t.SaveasPNG1 = MakeAction(&form, "SaveasPNG1", Caption(FormatOf(TOutputFormat::PNG).SaveMenuCaption));
   t.SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", Caption(FormatOf(TOutputFormat::TIF).SaveMenuCaption));
+  t.SaveasWEBP1 = MakeAction(&form, "SaveasWEBP1", Caption(FormatOf(TOutputFormat::WEBP).SaveMenuCaption));
+  t.SaveasAVIF1 = MakeAction(&form, "SaveasAVIF1", Caption(FormatOf(TOutputFormat::AVIF).SaveMenuCaption));
   t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
   t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
   t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
@@ -60,8 +63,9 @@ void CreateZoomActions(TForm1& form, TCommandTable& t) {
 }
 
 void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
-  const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1"};
-  for (int i = 0; i < 4; ++i) {
+  const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1", "WEBPimage1", "AVIFimage1"};
+  static_assert(std::size(tabNames) == kResultSlots.size());
+  for (int i = 0; i < int(kResultSlots.size()); ++i) {
     t.TabItems[i] = MakeAction(&form, tabNames[i], Caption(FormatOf(kResultSlots[i]).ViewMenuCaption), QKeySequence(QString("Ctrl+%1").arg(i + 1)));
   }
   t.Vertical1 = MakeAction(&form, "Vertical1", "Vertical panels");
@@ -72,7 +76,7 @@ void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
   t.About1 = MakeAction(&form, "About1", "&About...");
   t.Helptopics1 = MakeAction(&form, "Helptopics1", "Help &topics", QKeySequence("F1"));
   t.Webpage1 = MakeAction(&form, "Webpage1", "&Visit web page...");
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < int(kResultSlots.size()); ++i)
     t.CreateItems[i] = MakeAction(&form, "", Caption(FormatOf(kResultSlots[i]).CreateCaption));
 }
 
@@ -84,6 +88,8 @@ void ConnectHandlers(TForm1& form, TCommandTable& t) {
   QObject::connect(t.SaveasGIF1, &QAction::triggered, saves, [saves] { saves->SaveasGIF1Click(); });
   QObject::connect(t.SaveasPNG1, &QAction::triggered, saves, [saves] { saves->SaveasPNG1Click(); });
   QObject::connect(t.SaveasTIFF1, &QAction::triggered, saves, [saves] { saves->SaveasTIFF1Click(); });
+  QObject::connect(t.SaveasWEBP1, &QAction::triggered, saves, [saves] { saves->SaveasWEBP1Click(); });
+  QObject::connect(t.SaveasAVIF1, &QAction::triggered, saves, [saves] { saves->SaveasAVIF1Click(); });
   QObject::connect(t.Exit1, &QAction::triggered, &form, [&form] { form.Exit1Click(); });
   const int presets[] = {25, 50, 75, 100, 200, 300};
   for (int i = 0; i < 6; ++i) {
@@ -96,7 +102,7 @@ void ConnectHandlers(TForm1& form, TCommandTable& t) {
   for (QAction* a : t.ZoomItems) {
     QObject::connect(a, &QAction::triggered, views, [views] { views->ShowZoomMark(); });
   }
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(kResultSlots.size()); ++i) {
     QObject::connect(t.TabItems[i], &QAction::triggered, &form, [&form, i] { form.SelectResultTab(TResultSlot(i)); });
     QObject::connect(t.CreateItems[i], &QAction::triggered, &form, [&form, i] { form.CreateCommand(TResultSlot(i)); });
   }

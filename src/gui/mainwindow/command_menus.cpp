@@ -12,7 +12,8 @@ void BuildMenus(TForm1& form, TCommandTable& t) {
   QMenuBar* bar = form.menuBar();
 
   QMenu* file = bar->addMenu("&File");
-  file->addActions({t.Open1, t.SaveasJPG1, t.SaveasGIF1, t.SaveasPNG1, t.SaveasTIFF1});
+  file->addAction(t.Open1);
+  for (QAction* save : t.SaveCommands()) file->addAction(save);
   file->addSeparator();
   file->addAction(t.Batchconversion1);
   file->addSeparator();

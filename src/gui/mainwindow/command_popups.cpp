@@ -1,5 +1,5 @@
-// The popup menus of the five views: PopupMenu1 on the "Original" view,
-// PopupMenu2..5 on the JPG, GIF, PNG and TIF result views.
+// The popup menus of the views: PopupMenu1 on the "Original" view,
+// PopupMenu2..7 on the JPG, GIF, PNG, TIF, WEBP and AVIF result views.
 #include <QMenu>
 
 #include "core/pipelines/output_formats.h"
@@ -39,13 +39,13 @@ void BuildOriginalPopup(QMenu* p1, const TCommandTable& t) {
 }  // namespace
 
 void BuildPopupMenus(TForm1& form, TCommandTable& t) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < int(t.PopupMenus.size()); ++i) {
     t.PopupMenus[i] = new QMenu(&form);
     t.PopupMenus[i]->setObjectName(QString("PopupMenu%1").arg(i + 1));
   }
   BuildOriginalPopup(t.PopupMenus[0], t);
-  QAction* saveCommands[] = {t.SaveasJPG1, t.SaveasGIF1, t.SaveasPNG1, t.SaveasTIFF1};
-  for (int i = 0; i < 4; ++i) {
+  const auto saveCommands = t.SaveCommands();
+  for (int i = 0; i < int(kResultSlots.size()); ++i) {
     QMenu* menu = t.PopupMenus[i + 1];
     PopupItem(menu, "Copy to clipboard", t.Copytoclipboard1);
     PopupItem(menu, t.CreateItems[i]->text(), t.CreateItems[i]);

@@ -1,9 +1,11 @@
 #pragma once
 // TCommandTable: every command of the main window in one place: the menu bar,
-// the toolbar with the zoom group, and the five popup menus of the views.
+// the toolbar with the zoom group, and the popup menus of the views.
 #include <QAction>
 #include <array>
 #include <memory>
+
+#include "core/pipelines/output_formats.h"
 
 class QActionGroup;
 class QLabel;
@@ -17,12 +19,19 @@ class TForm1;
 
 // The main window's actions (named as the menu items are) and the menus holding them.
 struct TCommandTable {
+  // The "Save ... image as..." command of each format, in format order.
+  std::array<QAction*, kOutputFormats.size()> SaveCommands() const {
+    return {SaveasJPG1, SaveasGIF1, SaveasPNG1, SaveasTIFF1, SaveasWEBP1, SaveasAVIF1};
+  }
+
   // File
   QAction* Open1 = nullptr;
   QAction* SaveasJPG1 = nullptr;
   QAction* SaveasGIF1 = nullptr;
   QAction* SaveasPNG1 = nullptr;
   QAction* SaveasTIFF1 = nullptr;
+  QAction* SaveasWEBP1 = nullptr;
+  QAction* SaveasAVIF1 = nullptr;
   QAction* Batchconversion1 = nullptr;
   QAction* Exit1 = nullptr;
   // Edit
@@ -41,7 +50,7 @@ struct TCommandTable {
   QAction* Fullimage1 = nullptr;
   QAction* Arbitrary1 = nullptr;
   // View
-  std::array<QAction*, 4> TabItems{};  // JPGimage1 .. TIFimage1
+  std::array<QAction*, kOutputFormats.size()> TabItems{};  // JPGimage1 .. TIFimage1, WEBPimage1, AVIFimage1
   QAction* Vertical1 = nullptr;
   QAction* Horizontal1 = nullptr;
   // Help
@@ -49,12 +58,13 @@ struct TCommandTable {
   QAction* Helptopics1 = nullptr;
   QAction* Webpage1 = nullptr;
   // Create commands (popup menus only)
-  std::array<QAction*, 4> CreateItems{};  // "Create JPG image" .. "Create TIF image"
+  std::array<QAction*, kOutputFormats.size()> CreateItems{};  // "Create JPG image" .. "Create AVIF image"
 
   QToolBar* ToolBar1 = nullptr;
   QSlider* TrackBar1 = nullptr;
   QLabel* Label15 = nullptr;
-  std::array<QMenu*, 5> PopupMenus{};  // PopupMenu1 .. PopupMenu5
+  // PopupMenu1 (the "Original" view), then one per result view in format order
+  std::array<QMenu*, kOutputFormats.size() + 1> PopupMenus{};
 };
 
 // Builds the menus, the toolbar and the popup menus of `form` and connects every

@@ -23,7 +23,10 @@ QToolButton* MakeToolButton(QToolBar* bar, const TToolButtonSpec& b) {
   auto* button = new QToolButton(bar);
   button->setObjectName(b.Name);
   button->setAutoRaise(true);
-  button->setFixedSize(32, 31);
+  // 27 pixels leave room at the default width of 640 for the six save
+  // buttons and the whole zoom group (the 24-pixel glyphs still fit), with
+  // the toolbar ending a little left of where it ended with four.
+  button->setFixedSize(27, 31);
   button->setIconSize(QSize(24, 24));
   button->setIcon(ToolIcon(b.Glyph));
   button->setToolTip(b.Tip);
@@ -50,6 +53,8 @@ void BuildToolBar(TForm1& form, TCommandTable& t) {
       {"ToolButton3", Caption(FormatOf(TOutputFormat::GIF).SaveHint), TToolGlyph::SaveGif, t.SaveasGIF1},
       {"ToolButton4", Caption(FormatOf(TOutputFormat::PNG).SaveHint), TToolGlyph::SavePng, t.SaveasPNG1},
       {"ToolButton5", Caption(FormatOf(TOutputFormat::TIF).SaveHint), TToolGlyph::SaveTif, t.SaveasTIFF1},
+      {"ToolButtonWebp", Caption(FormatOf(TOutputFormat::WEBP).SaveHint), TToolGlyph::SaveWebp, t.SaveasWEBP1},
+      {"ToolButtonAvif", Caption(FormatOf(TOutputFormat::AVIF).SaveHint), TToolGlyph::SaveAvif, t.SaveasAVIF1},
       {nullptr, {}, TToolGlyph::Open, nullptr},
       {"ToolButton17", "Undo", TToolGlyph::Undo, t.Undo1},
       {"ToolButton7", "Copy to clipboard", TToolGlyph::Copy, t.Copytoclipboard1},

@@ -1,5 +1,5 @@
 #pragma once
-// The open dialog's filter list and the four save dialogs of the results.
+// The open dialog's filter list and the save dialogs of the results.
 #include <QSize>
 #include <QString>
 #include <QStringList>

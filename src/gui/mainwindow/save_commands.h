@@ -1,5 +1,5 @@
 #pragma once
-// TSaveCommands: the four "Save ... image as..." commands. A result is saved as
+// TSaveCommands: the "Save ... image as..." commands, one per output format. A result is saved as
 // a byte copy of its temporary file under the name chosen in its dialog.
 #include <QObject>
 #include <QString>
@@ -26,6 +26,8 @@ class TSaveCommands : public QObject {
   void SaveasGIF1Click() { Save(TOutputFormat::GIF); }
   void SaveasPNG1Click() { Save(TOutputFormat::PNG); }
   void SaveasTIFF1Click() { Save(TOutputFormat::TIF); }
+  void SaveasWEBP1Click() { Save(TOutputFormat::WEBP); }
+  void SaveasAVIF1Click() { Save(TOutputFormat::AVIF); }
   // Saves the result of `format` when it is created and nothing is busy.
   void Save(TOutputFormat format);
 

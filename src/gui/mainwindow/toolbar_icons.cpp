@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 
 namespace plumvex::gui {
 namespace {
@@ -24,7 +25,15 @@ void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
   f.setPixelSize(7);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(QRectF(3, 11, 18, 10), Qt::AlignCenter, label);
+  // Four letters ("WEBP", "AVIF") are drawn narrower, squeezed about the
+  // disk's middle, so that they stay inside its 18 pixels.
+  const qreal squeeze = std::min<qreal>(1.0, 17.0 / p.fontMetrics().horizontalAdvance(label));
+  p.save();
+  p.translate(12, 0);
+  p.scale(squeeze, 1);
+  p.translate(-12, 0);
+  p.drawText(QRectF(12 - 9 / squeeze, 11, 18 / squeeze, 10), Qt::AlignCenter, label);
+  p.restore();
 }
 
 void DrawPage(QPainter& p, qreal x, qreal y, const QColor& c) {
@@ -78,6 +87,8 @@ QPixmap Draw(TToolGlyph glyph, bool hot) {
     case TToolGlyph::SaveGif: DrawDisk(p, hot ? QColor(120, 220, 120) : QColor(80, 170, 80), "GIF"); break;
     case TToolGlyph::SavePng: DrawDisk(p, hot ? QColor(120, 170, 250) : QColor(80, 120, 200), "PNG"); break;
     case TToolGlyph::SaveTif: DrawDisk(p, hot ? QColor(250, 130, 110) : QColor(200, 90, 70), "TIF"); break;
+    case TToolGlyph::SaveWebp: DrawDisk(p, hot ? QColor(110, 220, 220) : QColor(60, 160, 160), "WEBP"); break;
+    case TToolGlyph::SaveAvif: DrawDisk(p, hot ? QColor(210, 140, 240) : QColor(150, 90, 190), "AVIF"); break;
     case TToolGlyph::Undo: {
       p.setBrush(Qt::NoBrush);
       p.drawArc(QRectF(6, 6, 14, 12), 90 * 16, -200 * 16);

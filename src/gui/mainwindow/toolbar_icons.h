@@ -5,7 +5,7 @@
 namespace plumvex::gui {
 
 enum class TToolGlyph {
-  Open, SaveJpg, SaveGif, SavePng, SaveTif, Undo, Copy, Paste,
+  Open, SaveJpg, SaveGif, SavePng, SaveTif, SaveWebp, SaveAvif, Undo, Copy, Paste,
   MirrorHorizontal, MirrorVertical, RotateLeft, RotateRight, ChangeSize
 };
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "gui/mainwindow/zoom_math.h"
@@ -22,14 +23,16 @@ QString PercentText(int zoom) { return QString::number(zoom) + "%"; }
 TViewSynchroniser::TViewSynchroniser(TViewSet views, TViewSyncContext context)
     : views_(views), context_(std::move(context)) {}
 
-std::array<TImageEnView*, 5> TViewSynchroniser::AllViews() const {
-  return {views_.Original, views_.Results[0], views_.Results[1], views_.Results[2], views_.Results[3]};
+std::array<TImageEnView*, kOutputFormats.size() + 1> TViewSynchroniser::AllViews() const {
+  std::array<TImageEnView*, kOutputFormats.size() + 1> all{views_.Original};
+  std::copy(views_.Results.begin(), views_.Results.end(), all.begin() + 1);
+  return all;
 }
 
 void TViewSynchroniser::Attach(TZoomControls controls) {
   controls_ = controls;
   connect(views_.Original, &TImageEnView::ViewChange, this, [this] { ImageEnView1ViewChange(); });
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < int(views_.Results.size()); ++slot) {
     connect(views_.Results[slot], &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(slot); });
   }
   for (TImageEnView* view : AllViews()) {
@@ -161,7 +164,7 @@ void TViewSynchroniser::ResultViewChange(int slot) {
 
 bool TViewSynchroniser::ViewHasPicture(TImageEnView* view) const {
   if (view == views_.Original) return context_.Loaded();
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < int(views_.Results.size()); ++slot) {
     if (views_.Results[slot] == view) return context_.Created(slot);
   }
   return false;

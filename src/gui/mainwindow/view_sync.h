@@ -3,12 +3,14 @@
 // one zoom and scroll position, and runs the zoom commands, the zoom slider,
 // the zoom menu's check mark and the drag cursor. It owns the shared zoom and
 // scroll position (FZoom, FViewX, FViewY) and the gate FSyncViews; it is
-// handed the five views and the zoom controls, and asks the workspace the
+// handed the views and the zoom controls, and asks the workspace the
 // few things it needs through TViewSyncContext.
 #include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
+
+#include "core/pipelines/output_formats.h"
 
 class QAction;
 class QLabel;
@@ -18,10 +20,11 @@ namespace plumvex::gui {
 
 class TImageEnView;
 
-// The five views: ImageEnView1 ("Original") and ImageEnView2..5 (JPG..TIF).
+// The views: ImageEnView1 ("Original") and one result view per output
+// format, in format order (ImageEnView2..5 JPG..TIF, then WEBP and AVIF).
 struct TViewSet {
   TImageEnView* Original = nullptr;
-  std::array<TImageEnView*, 4> Results{};
+  std::array<TImageEnView*, kOutputFormats.size()> Results{};
 };
 
 // The zoom controls of the main window: the slider, its zoom text and the
@@ -36,12 +39,12 @@ struct TZoomControls {
 struct TViewSyncContext {
   std::function<bool()> Busy;                           // FBusy
   std::function<bool()> Loaded;                         // FLoaded
-  std::function<int()> ActiveSlot;                      // the active result tab 0..3
+  std::function<int()> ActiveSlot;                      // the active result tab, a format index
   std::function<bool(int)> Created;                     // the slot holds a result
   std::function<void(const QString&)> ShowZoomText;     // status panel 3
 };
 
-// The zoom and scroll coupling of the main window's five views.
+// The zoom and scroll coupling of the main window's views.
 class TViewSynchroniser : public QObject {
   Q_OBJECT
  public:
@@ -50,7 +53,7 @@ class TViewSynchroniser : public QObject {
   // Takes the zoom controls and connects the views' signals and the slider.
   void Attach(TZoomControls controls);
 
-  // Zoom menu presets: all five views get the zoom; that item alone is checked.
+  // Zoom menu presets: all views get the zoom; that item alone is checked.
   void N251Click() { Preset(25); }
   void N501Click() { Preset(50); }
   void N751Click() { Preset(75); }
@@ -91,7 +94,7 @@ class TViewSynchroniser : public QObject {
   void MouseMoved(TImageEnView* view, Qt::MouseButtons buttons);
   bool ViewHasPicture(TImageEnView* view) const;
   TImageEnView* ActiveResultViewIfCreated() const;
-  std::array<TImageEnView*, 5> AllViews() const;
+  std::array<TImageEnView*, kOutputFormats.size() + 1> AllViews() const;
 
   TViewSet views_;
   TViewSyncContext context_;

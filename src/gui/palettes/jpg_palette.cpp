@@ -12,7 +12,7 @@
 namespace plumvex {
 
 TForm5::TForm5(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 285), QStringLiteral("Panel7"),
+    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 307), QStringLiteral("Panel7"),
                        {"ImageEnView2", "TabSheet2"}, parent) {
   setObjectName(QStringLiteral("Form5"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::JPG_quality);
@@ -38,18 +38,23 @@ TForm5::TForm5(QWidget* parent)
 
   CBox2 = Make<QCheckBox>("CBox2", {8, 172, 138, 18}, QStringLiteral("Make a progressive JPG"));
   CBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Progressive_JPG));
-  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 194, 138, 18}, QStringLiteral("Automatically create JPG"));
+  KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
+  KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 216, 138, 18}, QStringLiteral("Automatically create JPG"));
   CheckBox4->setChecked(BoolDefaultOf(&TCompressionSettings::Create_JPG));
-  Button13 = Make<QPushButton>("Button13", {8, 222, 134, 25}, QStringLiteral("Create JPG image"));
-  Button12 = Make<QPushButton>("Button12", {8, 252, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button13 = Make<QPushButton>("Button13", {8, 244, 134, 25}, QStringLiteral("Create JPG image"));
+  Button12 = Make<QPushButton>("Button12", {8, 274, 134, 25}, QStringLiteral("Save the result to file..."));
 
   LinkSpinAndTrackBar(SEdit1, TBar1, [this] { Schedule(); });
   LinkSpinAndTrackBar(SEdit2, TBar2, [this] { Schedule(); });
   connect(CBox2, &QCheckBox::toggled, this, [this] { Schedule(); });
+  // The window's JPG never carries a source's metadata (it is made from the
+  // picture alone), so "Keep metadata" schedules nothing; it steers the batch
+  // and the command line.
   connect(CheckBox4, &QCheckBox::toggled, this, [this](bool on) { if (on) emit autoCreateTurnedOn(); });
   connect(Button13, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
   connect(Button12, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
-  AddDragSurfaces({Label1, Label3, Label4, Label6, Label8, Label9, CBox2, CheckBox4});
+  AddDragSurfaces({Label1, Label3, Label4, Label6, Label8, Label9, CBox2, KeepMetadata, CheckBox4});
 }
 
 bool TForm5::AutoCreate() const { return CheckBox4->isChecked(); }
@@ -57,6 +62,7 @@ bool TForm5::AutoCreate() const { return CheckBox4->isChecked(); }
 void TForm5::LoadSettings(const TCompressionSettings& s) {
   CheckBox4->setChecked(s.Create_JPG);
   CBox2->setChecked(s.Progressive_JPG);
+  KeepMetadata->setChecked(s.Keep_metadata);
   SEdit1->SetValue(s.JPG_quality);
   SEdit2->SetValue(s.JPG_smooth);
 }
@@ -70,6 +76,7 @@ void TForm5::ReadPipelineSettings(TCompressionSettings& s) const {
   s.JPG_quality = SEdit1->Value();
   s.JPG_smooth = SEdit2->Value();
   s.Progressive_JPG = CBox2->isChecked();
+  s.Keep_metadata = KeepMetadata->isChecked();
 }
 
 }  // namespace plumvex

@@ -1,6 +1,7 @@
 #pragma once
 // TForm5: the "JPG settings" palette: quality and smoothing (each a number box
-// linked to a track bar), progressive mode, auto-create, create and save.
+// linked to a track bar), progressive mode, whether a source's metadata is
+// kept, auto-create, create and save.
 #include "gui/palettes/palette_base.h"
 
 class QCheckBox;
@@ -36,6 +37,7 @@ class TForm5 : public TSettingsPalette {
   QLabel* Label8;  // "less"
   QLabel* Label9;  // "more"
   QCheckBox* CBox2;
+  QCheckBox* KeepMetadata;  // "Keep metadata"
   QCheckBox* CheckBox4;
   QPushButton* Button13;
   QPushButton* Button12;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 #include "gui/dialogs/zoom_dialog.h"
@@ -52,6 +53,8 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   FTempGif = files.Temp.FTempGif;
   FTempPng = files.Temp.FTempPng;
   FTempTif = files.Temp.FTempTif;
+  FTempWebp = files.Temp.FTempWebp;
+  FTempAvif = files.Temp.FTempAvif;
   BuildWindow();
   FormCreate();
   // The zoom dialog and the palettes come after the main window, as the
@@ -79,7 +82,7 @@ void TForm1::BuildWindow() {
   column->addWidget(SBar1);
   setCentralWidget(client);
 
-  // Each tab page (TabSheet1 .. TabSheet5) holds one view filling it.
+  // Each tab page (TabSheet1 .. TabSheet7) holds one view filling it.
   auto addSheet = [](QTabWidget* tabs, int number, const QString& caption) {
     auto* sheet = new QWidget(tabs);
     sheet->setObjectName(QString("TabSheet%1").arg(number));
@@ -92,7 +95,9 @@ void TForm1::BuildWindow() {
     return view;
   };
   ImageEnView1 = addSheet(PageControl2, 1, "Original");
-  TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4, &ImageEnView5};
+  TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4,
+                              &ImageEnView5, &ImageEnView6, &ImageEnView7};
+  static_assert(std::size(results) == kResultSlots.size());
   for (TResultSlot slot : kResultSlots) {
     const int i = int(FormatIndex(slot));
     *results[i] = addSheet(PageControl1, i + 2, QString::fromUtf8(FormatOf(slot).TabCaption));
@@ -104,8 +109,9 @@ void TForm1::BuildWindow() {
   context.ActiveSlot = [this] { return int(ActiveSlot()); };
   context.Created = [this](int slot) { return Created(TResultSlot(slot)); };
   context.ShowZoomText = [this](const QString& text) { SetStatusText(3, text); };
-  Views = std::make_unique<TViewSynchroniser>(
-      TViewSet{ImageEnView1, {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5}}, std::move(context));
+  TViewSet views{ImageEnView1, {}};
+  for (TResultSlot slot : kResultSlots) views.Results[FormatIndex(slot)] = ResultView(slot);
+  Views = std::make_unique<TViewSynchroniser>(views, std::move(context));
   Saves = std::make_unique<TSaveCommands>(*this);
   Edits = std::make_unique<TEditCommands>(*this);
   Clipboard = std::make_unique<TClipboardCommands>(*this);
@@ -150,6 +156,7 @@ void TForm1::FormCreate() {
   // The readers always decode LZW GIF and TIFF data, and the drag cursor is
   // drawn on first use, so the first two start-up steps need no work here.
   FPlacePaletteJpg = FPlacePaletteGif = FPlacePalettePng = FPlacePaletteTif = true;
+  FPlacePaletteWebp = FPlacePaletteAvif = true;
   FBatchFirstShow = true;
   ReadSettings();
   Panel1->SetSplitPos(FSplitPos);
@@ -158,6 +165,7 @@ void TForm1::FormCreate() {
   EnsureFolder(FTempDir);
   FBusy = FLoaded = false;
   FCreatedJpg = FCreatedGif = FCreatedPng = FCreatedTif = false;
+  FCreatedWebp = FCreatedAvif = false;
   PageControl1->setCurrentIndex(int(FormatIndex(TOutputFormat::JPG)));
   Timer1->start();
 }
@@ -198,21 +206,24 @@ void TForm1::FormResize() {
 }
 
 bool& TForm1::Created(TResultSlot slot) {
-  bool* flags[] = {&FCreatedJpg, &FCreatedGif, &FCreatedPng, &FCreatedTif};
+  bool* flags[] = {&FCreatedJpg, &FCreatedGif, &FCreatedPng, &FCreatedTif, &FCreatedWebp, &FCreatedAvif};
+  static_assert(std::size(flags) == kResultSlots.size());
   return *flags[FormatIndex(slot)];
 }
 
 const std::filesystem::path& TForm1::TempFile(TResultSlot slot) const {
-  const std::filesystem::path* files[] = {&FTempJpg, &FTempGif, &FTempPng, &FTempTif};
+  const std::filesystem::path* files[] = {&FTempJpg, &FTempGif, &FTempPng, &FTempTif, &FTempWebp, &FTempAvif};
+  static_assert(std::size(files) == kResultSlots.size());
   return *files[FormatIndex(slot)];
 }
 
 TImageEnView* TForm1::ResultView(TResultSlot slot) const {
-  TImageEnView* views[] = {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5};
+  TImageEnView* views[] = {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5, ImageEnView6, ImageEnView7};
+  static_assert(std::size(views) == kResultSlots.size());
   return views[FormatIndex(slot)];
 }
 
-TResultSlot TForm1::ActiveSlot() const { return kResultSlots[std::size_t(std::clamp(PageControl1->currentIndex(), 0, 3))]; }
+TResultSlot TForm1::ActiveSlot() const { return kResultSlots[std::size_t(std::clamp(PageControl1->currentIndex(), 0, int(kResultSlots.size()) - 1))]; }
 
 void TForm1::Progress(int stage, int stages, int percent) { SBar1->Progress(stage, stages, percent); }
 

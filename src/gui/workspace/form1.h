@@ -1,6 +1,6 @@
 #pragma once
 // TForm1: the main window and the workspace it keeps for the whole run: the
-// loaded picture, the four result slots, the busy gate, the shared zoom and
+// loaded picture, the result slots (one per output format), the busy gate, the shared zoom and
 // scroll position (kept by TViewSynchroniser), the remembered folders and the
 // compression settings.
 //
@@ -35,6 +35,8 @@ class TForm5;
 class TForm7;
 class TForm8;
 class TForm9;
+class TWebpPalette;
+class TAvifPalette;
 }  // namespace plumvex
 
 namespace plumvex::gui {
@@ -68,8 +70,9 @@ class TForm1 : public QMainWindow {
   std::string FFileName;  // "***" for a picture from the clipboard
   bool FLoaded = false;
   bool FBusy = false;
-  std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif;
+  std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif, FTempWebp, FTempAvif;
   bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
+  bool FCreatedWebp = false, FCreatedAvif = false;
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
@@ -80,7 +83,7 @@ class TForm1 : public QMainWindow {
   TCompressionSettings FSettings;
   int U_width = 0, U_height = 0, U_resolution = 0, R_resolution = 72, R_quality = 0;
   bool FPlacePaletteJpg = true, FPlacePaletteGif = true, FPlacePalettePng = true,
-       FPlacePaletteTif = true;
+       FPlacePaletteTif = true, FPlacePaletteWebp = true, FPlacePaletteAvif = true;
   bool FBatchFirstShow = true;
   bool FBatchStop = false;
 
@@ -96,6 +99,8 @@ class TForm1 : public QMainWindow {
   TImageEnView* ImageEnView3 = nullptr;  // GIF
   TImageEnView* ImageEnView4 = nullptr;  // PNG
   TImageEnView* ImageEnView5 = nullptr;  // TIF
+  TImageEnView* ImageEnView6 = nullptr;  // WEBP
+  TImageEnView* ImageEnView7 = nullptr;  // AVIF
   TImageEnView* ResultView(TResultSlot slot) const;
   TPanelLayout* Panel1 = nullptr;
   QTabWidget* PageControl2 = nullptr;
@@ -104,13 +109,17 @@ class TForm1 : public QMainWindow {
   QSlider* TrackBar1 = nullptr;
   QLabel* Label15 = nullptr;
   QTimer* Timer1 = nullptr;  // re-fits "Full image" after a resize
-  std::array<QTimer*, 4> RecreateTimers{};  // Timer2..Timer5, JPG..TIF
+  // Timer2..Timer5 (JPG..TIF), Timer6 (WEBP), Timer7 (AVIF)
+  std::array<QTimer*, kOutputFormats.size()> RecreateTimers{};
   std::unique_ptr<TCommandTable> Commands;
-  // The settings palettes (JPG, GIF, PNG, TIF), top-level tool windows owned by the form.
+  // The settings palettes (JPG, GIF, PNG, TIF, WEBP, AVIF), top-level tool
+  // windows owned by the form.
   TForm5* Form5 = nullptr;
   TForm7* Form7 = nullptr;
   TForm8* Form8 = nullptr;
   TForm9* Form9 = nullptr;
+  TWebpPalette* WebpPalette = nullptr;
+  TAvifPalette* AvifPalette = nullptr;
   TSettingsPalette* Palette(TResultSlot slot) const;
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
@@ -144,8 +153,8 @@ class TForm1 : public QMainWindow {
   void Arbitrary1Click();
   void DiscardResults();
   void AutoCreateResults();
-  // The create command of a format (the palettes' Button13, Button15,
-  // Button14 and Button18, the popup items and the re-creation timers).
+  // The create command of a format (the palettes' create buttons, the popup
+  // items and the re-creation timers).
   void CreateCommand(TResultSlot slot);
   // Whether the slot's "Automatically create" box is checked.
   bool AutoCreate(TResultSlot slot) const;
@@ -158,6 +167,8 @@ class TForm1 : public QMainWindow {
   void GIFimage1Click() { SelectResultTab(TOutputFormat::GIF); }
   void PNGimage1Click() { SelectResultTab(TOutputFormat::PNG); }
   void TIFimage1Click() { SelectResultTab(TOutputFormat::TIF); }
+  void WEBPimage1Click() { SelectResultTab(TOutputFormat::WEBP); }
+  void AVIFimage1Click() { SelectResultTab(TOutputFormat::AVIF); }
   void SelectResultTab(TResultSlot slot);
 
   void Vertical1Click();
@@ -167,7 +178,7 @@ class TForm1 : public QMainWindow {
   void Webpage1Click();
   void Exit1Click();
 
-  // Pushes FSettings into the four palettes (the start values of FormShow).
+  // Pushes FSettings into the palettes (the start values of FormShow).
   void PushSettingsToPalettes();
   // Writes the settings file now (what closing the window does).
   void FormClose();
@@ -207,6 +218,9 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void CreatePalettes();
+  // The one "Keep metadata" setting has a check in the JPG, WEBP and AVIF
+  // palettes; ticking one ticks the others.
+  void LinkKeepMetadataChecks();
   // Shows the active tab's palette and hides the others (once a picture is loaded).
   void ShowActivePalette();
   TCompressionSettings PipelineSettings(TResultSlot slot) const;

@@ -1,4 +1,4 @@
-// TForm1: the create commands and the window side of the four pipelines: the
+// TForm1: the create commands and the window side of the format pipelines: the
 // busy gate, the status text, the progress bar and the result view.
 #include "gui/mainwindow/status_bar.h"
 #include "gui/platform/bitmap_image.h"

@@ -1,6 +1,8 @@
 // TForm1: the settings file, read while the window is created and written when
-// it closes, and the four palettes that hold the per-format settings between.
+// it closes, and the palettes that hold the per-format settings between.
+#include <QCheckBox>
 #include <QTimer>
+#include <iterator>
 
 #include "core/settings/settings_file.h"
 #include "gui/mainwindow/layouts.h"
@@ -9,6 +11,8 @@
 #include "gui/palettes/jpg_palette.h"
 #include "gui/palettes/png_palette.h"
 #include "gui/palettes/tif_palette.h"
+#include "gui/palettes/avif_palette.h"
+#include "gui/palettes/webp_palette.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
@@ -67,6 +71,9 @@ void TForm1::CreatePalettes() {
   Form7 = new TForm7(this);
   Form8 = new TForm8(this);
   Form9 = new TForm9(this);
+  WebpPalette = new TWebpPalette(this);
+  AvifPalette = new TAvifPalette(this);
+  LinkKeepMetadataChecks();
   for (TResultSlot slot : kResultSlots) {
     TSettingsPalette* palette = Palette(slot);
     palette->hide();
@@ -78,8 +85,17 @@ void TForm1::CreatePalettes() {
 }
 
 TSettingsPalette* TForm1::Palette(TResultSlot slot) const {
-  TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9};
+  TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9, WebpPalette, AvifPalette};
+  static_assert(std::size(palettes) == kResultSlots.size());
   return palettes[FormatIndex(slot)];
+}
+
+void TForm1::LinkKeepMetadataChecks() {
+  QCheckBox* checks[] = {Form5->KeepMetadata, WebpPalette->KeepMetadata, AvifPalette->KeepMetadata};
+  for (QCheckBox* from : checks)
+    for (QCheckBox* to : checks)
+      // Setting a box to the state it has emits nothing, so the pairs settle.
+      if (from != to) connect(from, &QCheckBox::toggled, to, &QCheckBox::setChecked);
 }
 
 void TForm1::PushSettingsToPalettes() {
@@ -90,7 +106,9 @@ void TForm1::PushSettingsToPalettes() {
 
 bool TForm1::AutoCreate(TResultSlot slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
-  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF, FSettings.Create_PNG, FSettings.Create_TIF};
+  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF,  FSettings.Create_PNG,
+                        FSettings.Create_TIF, FSettings.Create_WEBP, FSettings.Create_AVIF};
+  static_assert(std::size(boxes) == kResultSlots.size());
   return boxes[FormatIndex(slot)];
 }
 
@@ -106,7 +124,9 @@ void TForm1::StoreTransparentColor(TColor colour) {
 
 void TForm1::ShowActivePalette() {
   if (!FLoaded) return;
-  bool* firstShow[] = {&FPlacePaletteJpg, &FPlacePaletteGif, &FPlacePalettePng, &FPlacePaletteTif};
+  bool* firstShow[] = {&FPlacePaletteJpg, &FPlacePaletteGif,  &FPlacePalettePng,
+                       &FPlacePaletteTif, &FPlacePaletteWebp, &FPlacePaletteAvif};
+  static_assert(std::size(firstShow) == kResultSlots.size());
   const TResultSlot active = ActiveSlot();
   for (TResultSlot slot : kResultSlots) {
     TSettingsPalette* palette = Palette(slot);

@@ -1,0 +1,119 @@
+#include "gui/batch/batch_web_panels.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "gui/palettes/avif_palette.h"
+#include "gui/palettes/palette_base.h"
+#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/track_bar.h"
+#include "gui/palettes/webp_palette.h"
+
+namespace plumvex::gui {
+namespace {
+
+// Places a new control under its object name.
+template <class W, class... Args>
+W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
+  auto* w = new W(std::forward<Args>(args)..., parent);
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(geometry);
+  return w;
+}
+
+QFrame* MakePanel(QWidget* group, const char* name, QRect place) {
+  auto* panel = Make<QFrame>(group, name, place);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  QFont small = panel->font();
+  small.setPointSize(8);
+  small.setStretch(QFont::Condensed);
+  panel->setFont(small);
+  panel->hide();
+  return panel;
+}
+
+// A number box over a track bar of the field's range, linked, scheduling nothing.
+void MakeLinkedPair(QFrame* panel, const char* caption, const TIntField& field, int top,
+                    const char* boxName, const char* barName, const char* lowText, const char* highText,
+                    TSpinEdit*& box, QSlider*& bar) {
+  Make<QLabel>(panel, "", {8, top + 3, 76, 16}, QString::fromLatin1(caption));
+  box = Make<TSpinEdit>(panel, boxName, {96, top, 46, 21}, field.Min, field.Max, field.Default);
+  bar = Make<QSlider>(panel, barName, {6, top + 25, 141, 26}, Qt::Horizontal);
+  SetUpTrackBar(bar, field.Default);
+  if (field.Max - field.Min < 100) {
+    bar->setRange(field.Min, field.Max);
+    bar->setPageStep(1);
+    bar->setTickInterval(1);
+    bar->setValue(field.Default);
+  }
+  Make<QLabel>(panel, "", {10, top + 51, 50, 14}, QString::fromLatin1(lowText));
+  auto* high = Make<QLabel>(panel, "", {93, top + 51, 50, 14}, QString::fromLatin1(highText));
+  high->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LinkSpinAndTrackBar(box, bar, [] {});
+}
+
+}  // namespace
+
+TBatchWebPanels::TBatchWebPanels(QWidget* group, QRect place) : QObject(group) {
+  BuildWebp(group, place);
+  BuildAvif(group, place);
+  // One setting, shown on both panels.
+  connect(WebpKeepMetadata, &QCheckBox::toggled, AvifKeepMetadata, &QCheckBox::setChecked);
+  connect(AvifKeepMetadata, &QCheckBox::toggled, WebpKeepMetadata, &QCheckBox::setChecked);
+}
+
+void TBatchWebPanels::BuildWebp(QWidget* group, QRect place) {
+  PanelWebp = MakePanel(group, "PanelWebp", place);
+  MakeLinkedPair(PanelWebp, "WEBP quality:", IntFieldOf(&TCompressionSettings::WEBP_quality), 7,
+                 "WebpQualityEdit", "WebpQualityBar", "low", "high", WebpQualityEdit, WebpQualityBar);
+  MakeLinkedPair(PanelWebp, "Effort:", IntFieldOf(&TCompressionSettings::WEBP_effort), 81,
+                 "WebpEffortEdit", "WebpEffortBar", "faster", "smaller", WebpEffortEdit, WebpEffortBar);
+  WebpLosslessCheck =
+      Make<QCheckBox>(PanelWebp, "WebpLosslessCheck", {8, 160, 141, 18}, QStringLiteral("Lossless compression"));
+  WebpLosslessCheck->setChecked(BoolDefaultOf(&TCompressionSettings::WEBP_lossless));
+  WebpKeepMetadata =
+      Make<QCheckBox>(PanelWebp, "WebpKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
+  WebpKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+}
+
+void TBatchWebPanels::BuildAvif(QWidget* group, QRect place) {
+  PanelAvif = MakePanel(group, "PanelAvif", place);
+  MakeLinkedPair(PanelAvif, "AVIF quality:", IntFieldOf(&TCompressionSettings::AVIF_quality), 7,
+                 "AvifQualityEdit", "AvifQualityBar", "low", "high", AvifQualityEdit, AvifQualityBar);
+  MakeLinkedPair(PanelAvif, "Speed:", IntFieldOf(&TCompressionSettings::AVIF_speed), 81, "AvifSpeedEdit",
+                 "AvifSpeedBar", "slower", "faster", AvifSpeedEdit, AvifSpeedBar);
+  Make<QLabel>(PanelAvif, "", {8, 161, 46, 16}, QStringLiteral("Chroma:"));
+  AvifChroma420 = Make<QRadioButton>(PanelAvif, "AvifChroma420", {56, 160, 46, 18}, QStringLiteral("4:2:0"));
+  AvifChroma444 = Make<QRadioButton>(PanelAvif, "AvifChroma444", {102, 160, 48, 18}, QStringLiteral("4:4:4"));
+  const bool full = IntFieldOf(&TCompressionSettings::AVIF_chroma).Default == acChroma444;
+  (full ? AvifChroma444 : AvifChroma420)->setChecked(true);
+  AvifKeepMetadata =
+      Make<QCheckBox>(PanelAvif, "AvifKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
+  AvifKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+}
+
+void TBatchWebPanels::StoreSettings(TCompressionSettings& s) const {
+  s.WEBP_quality = WebpQualityEdit->Value();
+  s.WEBP_effort = WebpEffortEdit->Value();
+  s.WEBP_lossless = WebpLosslessCheck->isChecked();
+  s.AVIF_quality = AvifQualityEdit->Value();
+  s.AVIF_speed = AvifSpeedEdit->Value();
+  s.AVIF_chroma = AvifChroma444->isChecked() ? acChroma444 : acChroma420;
+  s.Keep_metadata = WebpKeepMetadata->isChecked();
+}
+
+void TBatchWebPanels::CopyFromPalettes(const TWebpPalette& webp, const TAvifPalette& avif) {
+  WebpQualityEdit->SetValue(webp.QualityEdit->Value());
+  WebpEffortEdit->SetValue(webp.EffortEdit->Value());
+  WebpLosslessCheck->setChecked(webp.LosslessCheck->isChecked());
+  AvifQualityEdit->SetValue(avif.QualityEdit->Value());
+  AvifSpeedEdit->SetValue(avif.SpeedEdit->Value());
+  (avif.Chroma444->isChecked() ? AvifChroma444 : AvifChroma420)->setChecked(true);
+  WebpKeepMetadata->setChecked(webp.KeepMetadata->isChecked());
+}
+
+}  // namespace plumvex::gui

@@ -1,0 +1,188 @@
+// plumvex-cli with the WebP and AVIF types: their options come from the
+// settings table, --type names them, the default types stay the classic four,
+// and --strip leaves a source's metadata out of every type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "core/batch/batch_engine.h"
+#include "core/platform/image_io.h"
+#include "core/platform/image_reader.h"
+#include "core/platform/picture_metadata.h"
+#include "support/fixture_jpeg.h"
+#include "support/fixture_photo.h"
+#include "support/test_files.h"
+
+namespace plumvex {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct TWebRun {
+  int ExitCode;
+  std::string Err;
+};
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+TWebRun RunWebCli(const test::TScratchDir& dir, const std::vector<std::string>& args) {
+  std::string cmd = Quoted(PLUMVEX_CLI_PATH);
+  for (const auto& a : args) cmd += " " + Quoted(a);
+  cmd += " >/dev/null 2>" + Quoted((dir / "stderr.txt").string());
+  const int status = std::system(cmd.c_str());
+  const Bytes err = test::ReadAll(dir / "stderr.txt");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end())};
+}
+
+// A JPEG source with an EXIF block, an ICC profile and a comment.
+TPictureMetadata SourceMetadata() {
+  TPictureMetadata m;
+  m.Exif = {'I', 'I', 0x2A, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  m.Icc.assign(1200, 0x33);
+  return m;
+}
+
+void WriteSource(const std::filesystem::path& path) {
+  test::TJpegFixture f;
+  f.Width = 30;
+  f.Height = 20;
+  f.Samples.resize(30 * 20 * 3);
+  for (std::size_t i = 0; i < f.Samples.size(); ++i) f.Samples[i] = std::uint8_t(i * 13);
+  f.Markers = MarkersFromMetadata(SourceMetadata());
+  f.Markers.push_back({0xFE, {'n', 'o', 't', 'e'}});
+  test::WriteAll(path, test::MakeJpeg(f));
+}
+
+// --- Ranges from the table ---------------------------------------------------
+
+struct TRangeCase {
+  std::string Name;
+  std::vector<std::string> Args;
+  std::string Expect;
+};
+
+void PrintTo(const TRangeCase& c, std::ostream* os) { *os << c.Name; }
+
+// Every number option of the web formats, one below and one above its range,
+// and the few other ways of getting them wrong.
+std::vector<TRangeCase> RangeCases() {
+  std::vector<TRangeCase> cases;
+  for (const TSettingsField& f : kSettingsFields) {
+    if (f.Section != kWebFormatsSection || f.Value != TCliValue::Number) continue;
+    const std::string option = "--" + std::string(f.Option);
+    const std::string expect = option + " must be a whole number from " + std::to_string(f.Min) +
+                               " to " + std::to_string(f.Max);
+    std::string name(f.Key);
+    cases.push_back({name + "_BelowRange", {option, std::to_string(f.Min - 1)}, expect});
+    cases.push_back({name + "_AboveRange", {option, std::to_string(f.Max + 1)}, expect});
+  }
+  cases.push_back({"ChromaNotAChoice", {"--avif-chroma", "422"}, "--avif-chroma must be one of 420, 444"});
+  cases.push_back({"StripTakesNoValue", {"--strip=1"}, "--strip takes no value"});
+  cases.push_back({"UnknownType", {"-t", "webp,heic"}, "jpg, gif, png, tif, webp, avif"});
+  return cases;
+}
+
+class CliWebRange : public ::testing::TestWithParam<TRangeCase> {};
+
+TEST_P(CliWebRange, RefusedWithExitCode2AndNothingWritten) {
+  test::TScratchDir dir;
+  std::vector<std::string> args{"a.jpg", "-o", (dir / "o").string()};
+  args.insert(args.end(), GetParam().Args.begin(), GetParam().Args.end());
+  const TWebRun r = RunWebCli(dir, args);
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Err.find(GetParam().Expect), std::string::npos) << r.Err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "o"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliWebRange, ::testing::ValuesIn(RangeCases()),
+                         [](const auto& info) { return info.param.Name; });
+
+// --- Runs --------------------------------------------------------------------
+
+// Without --type the run writes the classic four, and no web format.
+TEST(CliWebFormats, DefaultTypesStayTheClassicFour) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  ASSERT_EQ(RunWebCli(dir, {(dir / "p.jpg").string(), "-o", (dir / "out").string()}).ExitCode, 0);
+  for (const char* name : {"p.jpg", "p.gif", "p.png", "p.tif"})
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "p.webp"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "p.avif"));
+}
+
+// The options reach the writers: the files are the bytes the batch engine
+// writes with the same settings.
+TEST(CliWebFormats, OptionsWriteTheEnginesBytes) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const TWebRun r = RunWebCli(
+      dir, {(dir / "p.jpg").string(), "-t", "webp,avif", "--webp-quality", "30", "--webp-effort", "1",
+            "--avif-quality", "40", "--avif-speed", "10", "--avif-chroma", "444", "-o", (dir / "out").string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  TCompressionSettings s;
+  s.WEBP_quality = 30;
+  s.WEBP_effort = 1;
+  s.AVIF_quality = 40;
+  s.AVIF_speed = 10;
+  s.AVIF_chroma = acChroma444;
+  test::TScratchDir engine;
+  for (TBatchFileType type : {TBatchFileType::WEBP, TBatchFileType::AVIF}) {
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s};
+    ASSERT_EQ(RunBatch(job, {}).Succeeded, 1);
+    const std::string name = "p" + std::string(FormatOf(type).Extension);
+    EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;
+  }
+  // Lossless on the line gives the source's exact pixels.
+  ASSERT_EQ(RunWebCli(dir, {(dir / "p.jpg").string(), "-t", "webp", "--webp-lossless", "-o",
+                            (dir / "lossless").string()})
+                .ExitCode,
+            0);
+  TIOParamsVals a, b;
+  EXPECT_EQ(ReadImageFile(dir / "lossless" / "p.webp", a), ReadImageFile(dir / "p.jpg", b));
+}
+
+// The web formats' keys of a settings file apply like the Parameters keys.
+TEST(CliWebFormats, SettingsFileSectionApplies) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const std::string ini = "[Web formats]\nWEBP_lossless=1\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  ASSERT_EQ(RunWebCli(dir, {(dir / "p.jpg").string(), "-t", "webp", "--settings", (dir / "s.ini").string(),
+                            "-o", (dir / "out").string()})
+                .ExitCode,
+            0);
+  TIOParamsVals a, b;
+  EXPECT_EQ(ReadImageFile(dir / "out" / "p.webp", a), ReadImageFile(dir / "p.jpg", b));
+}
+
+// A JPEG source's EXIF and profile reach every metadata-carrying type, and
+// --strip leaves every segment out of all of them, JPG included.
+TEST(CliWebFormats, StripLeavesMetadataOutOfEveryType) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const std::vector<std::string> types{"-t", "jpg,webp,avif"};
+  std::vector<std::string> kept{(dir / "p.jpg").string(), "-o", (dir / "kept").string()};
+  std::vector<std::string> stripped{(dir / "p.jpg").string(), "--strip", "-o", (dir / "stripped").string()};
+  kept.insert(kept.end(), types.begin(), types.end());
+  stripped.insert(stripped.end(), types.begin(), types.end());
+  ASSERT_EQ(RunWebCli(dir, kept).ExitCode, 0);
+  ASSERT_EQ(RunWebCli(dir, stripped).ExitCode, 0);
+  for (const char* name : {"p.jpg", "p.webp", "p.avif"}) {
+    TIOParamsVals withMetadata, without;
+    ReadImageFile(dir / "kept" / name, withMetadata);
+    ReadImageFile(dir / "stripped" / name, without);
+    const TPictureMetadata found = MetadataFromMarkers(withMetadata.JpegMarkers);
+    EXPECT_EQ(found.Exif, SourceMetadata().Exif) << name;
+    EXPECT_EQ(found.Icc, SourceMetadata().Icc) << name;
+    EXPECT_TRUE(without.JpegMarkers.empty()) << name << ": " << without.JpegMarkers.size() << " segments";
+  }
+}
+
+}  // namespace
+}  // namespace plumvex

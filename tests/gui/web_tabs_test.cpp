@@ -1,0 +1,197 @@
+// The WEBP and AVIF results in the main window: their tabs, views, palettes,
+// commands and settings, next to the classic four.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <vector>
+
+#include "core/settings/settings_file.h"
+#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/page_control.h"
+#include "gui/mainwindow/save_commands.h"
+#include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/view_sync.h"
+#include "gui/palettes/avif_palette.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/webp_palette.h"
+#include "gui/platform/image_view.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+using gui::TForm1;
+
+class WebTabsTest : public ::testing::Test {
+ protected:
+  TScratchDir dir;
+  TForm1 form{ScratchProgramFiles(dir.Path())};
+};
+
+// Every format has its tab, View item, popup and save command, the new two
+// with the table's captions, after the classic four and in their order.
+TEST_F(WebTabsTest, TabsAndCommandsFollowTheFormatTable) {
+  ASSERT_EQ(form.PageControl1->count(), int(kOutputFormats.size()));
+  EXPECT_EQ(form.PageControl1->tabText(4), " WEBP");
+  EXPECT_EQ(form.PageControl1->tabText(5), " AVIF");
+  EXPECT_EQ(form.Commands->TabItems[4]->text(), "&WEBP image");
+  EXPECT_EQ(form.Commands->TabItems[4]->shortcut(), QKeySequence("Ctrl+5"));
+  EXPECT_EQ(form.Commands->TabItems[5]->shortcut(), QKeySequence("Ctrl+6"));
+  EXPECT_EQ(form.Commands->SaveasWEBP1->text(), "Save &WEBP image as...");
+  EXPECT_EQ(form.Commands->SaveasAVIF1->text(), "Save &AVIF image as...");
+  EXPECT_EQ(form.Commands->CreateItems[5]->text(), "Create AVIF image");
+  auto* webpButton = form.findChild<QToolButton*>("ToolButtonWebp");
+  ASSERT_NE(webpButton, nullptr);
+  EXPECT_EQ(webpButton->toolTip(), "Save WEBP image as...");
+  EXPECT_FALSE(webpButton->icon().isNull());
+  EXPECT_NE(form.findChild<QToolButton*>("ToolButtonAvif"), nullptr);
+  const QStringList popup6 = [&] {
+    QStringList texts;
+    for (QAction* a : form.Commands->PopupMenus[6]->actions()) texts << a->text();
+    return texts;
+  }();
+  EXPECT_EQ(popup6, (QStringList{"Copy to clipboard", "Create AVIF image", "Save AVIF image..."}));
+  const gui::TSaveDialogSpec spec = gui::SaveDialogSpec(TOutputFormat::WEBP);
+  EXPECT_EQ(spec.Title, "Save WEBP image");
+  EXPECT_EQ(spec.Filter, "WebP image (WEBP) (*.webp)");
+  EXPECT_EQ(spec.DefaultSuffix, "webp");
+}
+
+// Opening creates the web results from their temporary files, the tab shows
+// its palette and size, the view joins the shared zoom, and save and copy act
+// on it. Lossless WebP shows the very pixels of the picture.
+TEST_F(WebTabsTest, WebResultsAreCreatedShownSavedAndCopied) {
+  SetAutoCreate(form, false, false, false, false, true, true);
+  form.FSettings.WEBP_lossless = true;
+  form.PushSettingsToPalettes();
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 40, 30));
+  ASSERT_TRUE(form.FCreatedWebp);
+  ASSERT_TRUE(form.FCreatedAvif);
+  EXPECT_FALSE(form.FCreatedJpg);
+  EXPECT_EQ(form.FTempWebp, dir / "Temp" / "temp.webp");
+  EXPECT_TRUE(std::filesystem::exists(form.FTempAvif));
+  EXPECT_EQ(form.ResultView(TOutputFormat::WEBP)->Picture().convertToFormat(QImage::Format_RGB32),
+            form.ImageEnView1->Picture().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(form.ResultView(TOutputFormat::AVIF)->Picture().size(), QSize(40, 30));
+
+  form.Views->Preset(200);
+  form.AVIFimage1Click();
+  EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::AVIF);
+  EXPECT_TRUE(form.AvifPalette->isVisible());
+  EXPECT_FALSE(form.Form5->isVisible());
+  EXPECT_FALSE(form.WebpPalette->isVisible());
+  EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("AVIF size: ")) << form.SBar1->PanelText(2).toStdString();
+  EXPECT_EQ(form.SBar1->PanelText(0), "40x30 pixels");
+  EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::AVIF)->Zoom(), 200.0);
+
+  form.WEBPimage1Click();
+  EXPECT_TRUE(form.WebpPalette->isVisible());
+  EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::WEBP)->Zoom(), 200.0);
+  const std::filesystem::path target = dir / "saved.webp";
+  form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec& s) {
+    EXPECT_EQ(s.Title, "Save WEBP image");
+    return QString::fromStdString(target.string());
+  };
+  form.Commands->SaveasWEBP1->trigger();
+  EXPECT_EQ(ReadAll(target), ReadAll(form.FTempWebp));
+
+  QApplication::clipboard()->clear();
+  form.Commands->Copytoclipboard1->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(40, 30));
+  QApplication::clipboard()->clear();
+}
+
+// A change on a web palette starts that format's own re-creation timer, and
+// the timer creates with the live values; the other timers stay still.
+TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
+  SetAutoCreate(form, false, false, false, false, false, true);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
+  form.AVIFimage1Click();
+  ASSERT_TRUE(form.FCreatedAvif);
+  const auto before = std::filesystem::file_size(form.FTempAvif);
+  form.AvifPalette->Chroma444->click();
+  QTimer* avifTimer = form.RecreateTimers[FormatIndex(TOutputFormat::AVIF)];
+  EXPECT_EQ(avifTimer->objectName(), "Timer7");
+  ASSERT_TRUE(avifTimer->isActive());
+  for (TOutputFormat other : {TOutputFormat::JPG, TOutputFormat::WEBP})
+    EXPECT_FALSE(form.RecreateTimers[FormatIndex(other)]->isActive());
+  std::vector<int> finished;
+  QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
+  // The re-creation comes one second after the change, from the timer itself.
+  QElapsedTimer waited;
+  waited.start();
+  while (avifTimer->isActive() && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(finished, std::vector<int>{int(TOutputFormat::AVIF)});
+  EXPECT_FALSE(avifTimer->isActive());
+  EXPECT_GT(std::filesystem::file_size(form.FTempAvif), before);  // full-resolution chroma
+
+  form.WEBPimage1Click();
+  form.WebpPalette->EffortBar->setValue(1);
+  EXPECT_EQ(form.WebpPalette->EffortEdit->Value(), 1);
+  EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::WEBP)]->isActive());
+}
+
+// "Keep metadata" is one setting: ticking it on any of the three palettes
+// ticks the others, and it reaches the settings file with the web formats'
+// other values at closing.
+TEST_F(WebTabsTest, KeepMetadataIsOneSettingAndWebValuesAreWrittenBack) {
+  form.show();
+  form.WebpPalette->KeepMetadata->setChecked(false);
+  EXPECT_FALSE(form.Form5->KeepMetadata->isChecked());
+  EXPECT_FALSE(form.AvifPalette->KeepMetadata->isChecked());
+  form.Form5->KeepMetadata->setChecked(true);
+  EXPECT_TRUE(form.WebpPalette->KeepMetadata->isChecked());
+  form.AvifPalette->KeepMetadata->setChecked(false);
+  form.WebpPalette->QualityEdit->SetValue(33);
+  form.WebpPalette->LosslessCheck->setChecked(true);
+  form.AvifPalette->SpeedEdit->SetValue(3);
+  form.AvifPalette->AutoCreateCheck->setChecked(false);
+  form.close();
+  const TSettingsFileValues written = ReadSettingsFile(form.FIniName);
+  EXPECT_FALSE(written.FSettings.Keep_metadata);
+  EXPECT_EQ(written.FSettings.WEBP_quality, 33);
+  EXPECT_TRUE(written.FSettings.WEBP_lossless);
+  EXPECT_EQ(written.FSettings.AVIF_speed, 3);
+  EXPECT_FALSE(written.FSettings.Create_AVIF);
+  EXPECT_TRUE(written.FSettings.Create_WEBP);
+}
+
+// The start values reach the web palettes; a chroma number no palette knows
+// leaves the default choice.
+TEST_F(WebTabsTest, StartValuesReachTheWebPalettes) {
+  form.FSettings.WEBP_effort = 6;
+  form.FSettings.AVIF_quality = 12;
+  form.FSettings.AVIF_chroma = acChroma444;
+  form.FSettings.Keep_metadata = false;
+  form.show();
+  EXPECT_EQ(form.WebpPalette->EffortBar->value(), 6);
+  EXPECT_EQ(form.AvifPalette->QualityBar->value(), 12);
+  EXPECT_TRUE(form.AvifPalette->Chroma444->isChecked());
+  EXPECT_FALSE(form.Form5->KeepMetadata->isChecked());
+  for (QTimer* timer : form.RecreateTimers) EXPECT_FALSE(timer->isActive());
+
+  TCompressionSettings odd;
+  odd.AVIF_chroma = 7;
+  form.AvifPalette->Chroma420->setChecked(true);
+  form.AvifPalette->LoadSettings(odd);
+  EXPECT_TRUE(form.AvifPalette->Chroma420->isChecked());
+}
+
+}  // namespace
+}  // namespace plumvex::test
