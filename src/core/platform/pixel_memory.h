@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace plumvex {
@@ -43,9 +44,11 @@ struct TPixelAllocator {
   }
   void deallocate(T* p, std::size_t) noexcept { FreePixelMemory(p); }
 
+  // Default initialisation of a byte is no work at all; saying so outright
+  // keeps checked builds from running a per-element loop over the block.
   template <typename U>
   void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+    if constexpr (!std::is_trivially_default_constructible_v<U>) ::new (static_cast<void*>(p)) U;
   }
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {
