@@ -81,9 +81,14 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
     form.close();
   }
   std::ifstream in(dir / "plumvex.ini");
-  int keys = 0;
-  for (std::string line; std::getline(in, line);) keys += line.find('=') != std::string::npos;
+  int keys = 0, limitKeys = 0;
+  bool inLimits = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind('[', 0) == 0) inLimits = line == "[Target size]";
+    (inLimits ? limitKeys : keys) += line.find('=') != std::string::npos;
+  }
   EXPECT_EQ(keys, 35);
+  EXPECT_EQ(limitKeys, 2 * int(kTargetSizeFields.size()));  // on/off and kilobytes per format
   if (!watch.Active()) GTEST_SKIP() << "no inotify to count the replaces";
   EXPECT_EQ(watch.RenamesOnto("plumvex.ini"), 1);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings/target_sizes.h"
+
 namespace plumvex {
 
 // TIF_compression values.
@@ -50,6 +52,10 @@ struct TCompressionSettings {
   int TIF_xdpi;
   int TIF_ydpi;
   bool Create_TIF;
+
+  // The per-format size limits. They are no settings field: the settings file
+  // keeps them in a section of their own (target_sizes.h).
+  TTargetSizes Targets;
 
   friend bool operator==(const TCompressionSettings&, const TCompressionSettings&) = default;
 };

@@ -64,6 +64,25 @@ void WriteCompression(TIniFile& ini, const TCompressionSettings& s) {
   }
 }
 
+// The "Target size" section. A limit outside 1 KB..1 GB reads as the default.
+void ReadTargets(const TIniFile& ini, TTargetSizes& targets) {
+  for (const TTargetSizeField& f : kTargetSizeFields) {
+    TTargetSize& t = targets.*f.Member;
+    t.On = ini.ReadBool(kTargetSizeSection, TargetOnKey(f), false);
+    int kb = ini.ReadInteger(kTargetSizeSection, TargetKbKey(f), kTargetKbDefault);
+    if (kb < kTargetKbMin || kb > kTargetKbMax) kb = kTargetKbDefault;
+    t.Bytes = std::uint64_t(kb) * 1024;
+  }
+}
+
+void WriteTargets(TIniFile& ini, const TTargetSizes& targets) {
+  for (const TTargetSizeField& f : kTargetSizeFields) {
+    const TTargetSize& t = targets.*f.Member;
+    ini.WriteBool(kTargetSizeSection, TargetOnKey(f), t.On);
+    ini.WriteInteger(kTargetSizeSection, TargetKbKey(f), t.Kb());
+  }
+}
+
 void ReadKey(const TIniFile& ini, const TFileKey& k, TSettingsFileValues& v) {
   const TSettingsFileValues defaults;
   if (k.Text) v.*k.Text = ini.ReadString(k.Section, k.Key, defaults.*k.Text);
@@ -99,6 +118,7 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
     const TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { ReadKey(ini, k, v); },
                [&] { ReadCompression(ini, v.FSettings); });
+    ReadTargets(ini, v.FSettings.Targets);
   } catch (...) {
     // The window applied the geometry as it was read; only that survives.
     TSettingsFileValues fallback;
@@ -116,6 +136,8 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
     TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
                [&] { WriteCompression(ini, v.FSettings); });
+    // After the 35 keys, so that their sections keep their place and order.
+    WriteTargets(ini, v.FSettings.Targets);
     ini.UpdateFile();
   } catch (...) {
     return false;
@@ -130,6 +152,7 @@ TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniNam
   const TIniFile ini(iniName);
   TCompressionSettings s;
   ReadCompression(ini, s);
+  ReadTargets(ini, s.Targets);
   return s;
 }
 

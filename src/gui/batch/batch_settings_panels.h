@@ -1,7 +1,8 @@
 #pragma once
 // TBatchSettingsPanels: the batch dialog's own copy of the compression
 // settings, held in four panels of controls (one per output type) that carry
-// the palettes' control names where they match. The controls keep the
+// the palettes' control names where they match, each ending with the type's
+// "Target size:" row. The controls keep the
 // palettes' rules — linked number box and track bar, combo box and radio
 // buttons naming the same count, the PNG lossless and TIF black-and-white
 // enabling rules — but schedule nothing.
@@ -25,6 +26,7 @@ class TForm7;
 class TForm8;
 class TForm9;
 class TSpinEdit;
+class TTargetSizeBox;
 }  // namespace plumvex
 
 namespace plumvex::gui {
@@ -100,6 +102,8 @@ class TBatchSettingsPanels : public QObject {
   QLabel* Label13;        // "Y:"
   TSpinEdit* SpinEdit2;
   QLabel* Label16;        // "dpi"
+  // The "Target size:" row of each panel.
+  TTargetSizeBox *TargetJpg, *TargetGif, *TargetPng, *TargetTif;
 
  private:
   void BuildJpg(QWidget* group);

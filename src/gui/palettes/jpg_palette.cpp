@@ -7,12 +7,13 @@
 #include <QSlider>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
 TForm5::TForm5(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 285), QStringLiteral("Panel7"),
+    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 311), QStringLiteral("Panel7"),
                        {"ImageEnView2", "TabSheet2"}, parent) {
   setObjectName(QStringLiteral("Form5"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::JPG_quality);
@@ -38,10 +39,11 @@ TForm5::TForm5(QWidget* parent)
 
   CBox2 = Make<QCheckBox>("CBox2", {8, 172, 138, 18}, QStringLiteral("Make a progressive JPG"));
   CBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Progressive_JPG));
-  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 194, 138, 18}, QStringLiteral("Automatically create JPG"));
+  MakeTargetSize(194);
+  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 220, 138, 18}, QStringLiteral("Automatically create JPG"));
   CheckBox4->setChecked(BoolDefaultOf(&TCompressionSettings::Create_JPG));
-  Button13 = Make<QPushButton>("Button13", {8, 222, 134, 25}, QStringLiteral("Create JPG image"));
-  Button12 = Make<QPushButton>("Button12", {8, 252, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button13 = Make<QPushButton>("Button13", {8, 248, 134, 25}, QStringLiteral("Create JPG image"));
+  Button12 = Make<QPushButton>("Button12", {8, 278, 134, 25}, QStringLiteral("Save the result to file..."));
 
   LinkSpinAndTrackBar(SEdit1, TBar1, [this] { Schedule(); });
   LinkSpinAndTrackBar(SEdit2, TBar2, [this] { Schedule(); });
@@ -59,6 +61,7 @@ void TForm5::LoadSettings(const TCompressionSettings& s) {
   CBox2->setChecked(s.Progressive_JPG);
   SEdit1->SetValue(s.JPG_quality);
   SEdit2->SetValue(s.JPG_smooth);
+  TargetSize->SetValue(s.Targets.JPG);
 }
 
 void TForm5::StoreSettings(TCompressionSettings& s) const {
@@ -70,6 +73,9 @@ void TForm5::ReadPipelineSettings(TCompressionSettings& s) const {
   s.JPG_quality = SEdit1->Value();
   s.JPG_smooth = SEdit2->Value();
   s.Progressive_JPG = CBox2->isChecked();
+  s.Targets.JPG = TargetSize->Value();
 }
+
+void TForm5::ApplyChosenSettings(const TCompressionSettings& chosen) { SEdit1->SetValue(chosen.JPG_quality); }
 
 }  // namespace plumvex
