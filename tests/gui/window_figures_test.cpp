@@ -96,7 +96,9 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   ASSERT_TRUE(form.FCreatedJpg);
   ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Target);
   EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Target->Met);
-  EXPECT_TRUE(Panel(5).startsWith("Target 1 Kb missed by ")) << Panel(5).toStdString();
+  EXPECT_TRUE(Panel(5).endsWith(" over target")) << Panel(5).toStdString();
+  EXPECT_EQ(form.Figures(TOutputFormat::JPG).Target->MissedBy(),
+            std::filesystem::file_size(form.FTempJpg) - 1024);
   EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
   EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
 }

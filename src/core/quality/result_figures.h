@@ -5,6 +5,7 @@
 // creation and kept with the result until it is discarded or created again.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/pipelines/pipeline_result.h"
 
@@ -21,7 +22,9 @@ struct TResultFigures {
 // The quality panel: "SSIM 0.987", "lossless", or empty when not measured.
 std::string QualityPanelText(const TResultFigures& figures);
 
-// The target panel: "Target 200 Kb missed by 12.5 Kb" after a miss, else empty.
-std::string TargetPanelText(const TResultFigures& figures);
+// The target panel after a miss: "12.5 Kb over target" ("26 bytes over
+// target" below a kilobyte), short enough for the panel of a window at its
+// smallest; the limit itself stands in the palette. Empty otherwise.
+std::string TargetPanelText(const TResultFigures& figures, std::string_view decimalPoint = ".");
 
 }  // namespace plumvex

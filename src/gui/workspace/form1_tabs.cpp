@@ -41,7 +41,8 @@ void TForm1::ReportResult(TResultSlot slot) {
   // The size texts stay as they are; the quality figure and a missed size
   // limit have panels of their own.
   SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(Figures(slot))));
-  SBar1->SetPanelText(5, QString::fromStdString(TargetPanelText(Figures(slot))));
+  SBar1->SetPanelText(5, QString::fromStdString(
+                             TargetPanelText(Figures(slot), UserDecimalPoint().toStdString())));
 }
 
 QString TForm1::OriginalSizeText() const {
