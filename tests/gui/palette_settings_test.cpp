@@ -38,6 +38,11 @@ TCompressionSettings NonDefaultSettings() {
   s.TIF_xdpi = 72;
   s.TIF_ydpi = 9600;
   s.Create_TIF = false;
+  // A different limit per format, so that a palette storing another's shows.
+  s.Targets.JPG = {true, 150 * 1024};
+  s.Targets.GIF = {false, 33 * 1024};
+  s.Targets.PNG = {true, 1024};
+  s.Targets.TIF = {true, 4096 * 1024};
   return s;
 }
 
