@@ -14,10 +14,7 @@
 #include <unistd.h>
 
 #include "colour_bench_picture.h"
-#include "core/pipelines/gif_pipeline.h"
-#include "core/pipelines/jpeg_pipeline.h"
-#include "core/pipelines/png_pipeline.h"
-#include "core/pipelines/tif_pipeline.h"
+#include "core/pipelines/workspace_engines.h"
 #include "core/quality/quality_figures.h"
 
 namespace plumvex {
@@ -56,26 +53,13 @@ double CpuSeconds() {
 
 const char* const kFormats[] = {"jpg", "gif", "png", "tif"};
 
-// Creates one result with the default settings; returns what was read back.
+// Creates one result with the default settings, as the window does (written
+// to a temporary file and read back); returns what was read back.
 TPipelineResult CreateResult(int format) {
   const TCompressionSettings settings;
   const auto file = Scratch().Path / (std::string("temp.") + kFormats[format]);
-  TBitmap picture = Picture();
-  switch (format) {
-    case 0: return RunJpegPipeline(picture, settings, file);
-    case 1: {
-      TPixelGraphic work;
-      return RunGifPipeline(picture, settings, work, file);
-    }
-    case 2: {
-      TPGImage work;
-      return ApplyPng(picture, settings, work, file);
-    }
-    default: {
-      TPGImage work;
-      return ApplyTif(picture, settings, work, file);
-    }
-  }
+  TWorkspaceEngines engines;
+  return engines.Run(kOutputFormats[std::size_t(format)], Picture(), settings, file);
 }
 
 void BM_CreateResult(benchmark::State& state) {
@@ -86,8 +70,7 @@ void BM_CreateResult(benchmark::State& state) {
 BENCHMARK(BM_CreateResult)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The fastest result's creation in processor seconds, best of two runs per
-// format (the copy of the picture each run starts from is counted too; it is
-// a few milliseconds).
+// format.
 double FastestCreationSeconds() {
   double fastest = 1e9;
   for (int format = 0; format < 4; ++format)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/quality/target_formats.h"
+#include "core/quality/target_size.h"
 #include "core/settings/settings_file.h"
 
 namespace plumvex::cli {
@@ -184,7 +186,18 @@ std::string UsageText() {
       "  -j, --jobs N            files converted in parallel, 1.." +
       std::to_string(kMaxJobs) +
       " (default: processor cores)\n"
-      "  --json                  one JSON object per output on stdout\n"
+      "  --json                  one JSON object per output on stdout, with the keys\n"
+      "                          source, type, destination, ok, bytes, width, height,\n"
+      "                          error, ssim, psnr (null when lossless), target (the\n"
+      "                          limit in bytes or null), target_met and\n"
+      "                          target_setting (what the search chose)\n"
+      "  --target-size SIZE      make each result fit SIZE bytes; K and M mean 1024 and\n"
+      "                          1024*1024 (200K, 1.5M). JPG takes the highest quality,\n"
+      "                          GIF and reduced PNG the most colours, TIF the smallest\n"
+      "                          scheme that fits; when none does, the smallest file is\n"
+      "                          kept and the miss reported\n"
+      "Without --json each written file is listed with its size and SSIM (\"lossless\"\n"
+      "for an exact result).\n"
       "\n" +
       SettingsHelp() +
       "\n" +
@@ -281,6 +294,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     } else if (name == "--json") {
       noValue();
       o.Json = true;
+    } else if (name == "--target-size") {
+      const std::string text = value();
+      o.TargetSize = ParseTargetSize(text);
+      if (!o.TargetSize)
+        throw EUsageError(name + " must be a size in bytes, optionally with K or M, such as 200K, "
+                          "1.5M or 50000 (got \"" + text + "\")");
     } else if (name == "--settings") {
       o.SettingsFile = value();
     } else if (IsEditOption(name)) {
@@ -323,6 +342,12 @@ TCompressionSettings ResolveSettings(const TCliOptions& options) {
   for (const TSettingsField& f : kSettingsFields)
     if (options.LineKeys.count(std::string(f.Key)))
       SetFieldValue(settings, f, FieldValue(options.LineSettings, f));
+
+  if (options.TargetSize) {
+    for (TBatchFileType type : options.Types)
+      if (const TTargetFormat* row = TargetFormatOf(type))
+        settings.Targets.*row->Limit = TTargetSize{true, *options.TargetSize};
+  }
 
   const bool tif = std::find(options.Types.begin(), options.Types.end(), TBatchFileType::TIF) !=
                    options.Types.end();

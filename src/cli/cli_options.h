@@ -2,7 +2,9 @@
 // Command-line options of plumvex-cli, parsed into one record. Numeric options
 // take their ranges and defaults from the compression field tables, so the
 // command line, the palettes and the settings file agree.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,8 @@ struct TCliOptions {
   // ResolveSettings lays them over the settings file or the defaults.
   TCompressionSettings LineSettings;
   std::set<std::string> LineKeys;
+  // --target-size SIZE: every chosen type's result must fit SIZE bytes.
+  std::optional<std::uint64_t> TargetSize;
   int Jobs = 0;                              // -j; 0: one per processor core
   bool Json = false;                         // --json
   TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
@@ -50,8 +54,9 @@ struct TCliOptions {
 // value out of range (naming the option and its range), or files without -o.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-// The settings of a run: the compression fields of the settings file (or the
-// defaults without one), then every option given on the line. Throws
+// The settings of a run: the compression fields and the Target size section
+// of the settings file (or the defaults without one), then every option given
+// on the line; --target-size turns the limit on for each chosen type. Throws
 // EUsageError when the file cannot be read, holds a value out of range (naming
 // the key and its range), or when the TIF options ask for a CCITT scheme for
 // colour output.

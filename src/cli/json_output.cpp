@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "core/batch/batch_job.h"
-#include "core/platform/image_reader.h"
 #include "core/quality/quality_figures.h"
+#include "core/quality/target_pipeline.h"
 
 namespace plumvex::cli {
 namespace {
@@ -40,22 +40,22 @@ std::string JsonNumber(double value, int decimals) {
   return std::string(digits, end);
 }
 
-// ,"ssim":..,"psnr":.. of a written result, measured against its source as
-// read again. Both are null when the result failed or cannot be measured;
-// psnr alone is null for a lossless result, whose PSNR is infinite.
+// ,"ssim":..,"psnr":.. of a written result, measured against the picture it
+// was made from. Both are null when the result failed or could not be
+// measured; psnr alone is null for a lossless result, whose PSNR is infinite.
 std::string QualityJson(const TBatchFileResult& r) {
-  if (r.Ok) {
-    try {
-      TIOParamsVals params;
-      const TQualityFigures q =
-          MeasureQuality(ReadImageFile(r.Source, params), ReadImageFile(r.Destination, params));
-      return ",\"ssim\":" + JsonNumber(q.Ssim, 6) +
-             ",\"psnr\":" + (q.Lossless ? std::string("null") : JsonNumber(q.Psnr, 3));
-    } catch (const std::exception&) {
-      // Not measurable (e.g. the source changed meanwhile): report no figures.
-    }
-  }
-  return ",\"ssim\":null,\"psnr\":null";
+  if (!r.Ok || !r.Quality) return ",\"ssim\":null,\"psnr\":null";
+  return ",\"ssim\":" + JsonNumber(r.Quality->Ssim, 6) +
+         ",\"psnr\":" + (r.Quality->Lossless ? std::string("null") : JsonNumber(r.Quality->Psnr, 3));
+}
+
+// ,"target":..,"target_met":..,"target_setting":.. of a run with a size
+// limit; all null without one.
+std::string TargetJson(const TBatchFileResult& r, TBatchFileType type) {
+  if (!r.Ok || !r.Target) return ",\"target\":null,\"target_met\":null,\"target_setting\":null";
+  return ",\"target\":" + std::to_string(r.Target->Target) +
+         ",\"target_met\":" + (r.Target->Met ? "true" : "false") +
+         ",\"target_setting\":" + JsonString(TargetChoiceText(type, *r.Target));
 }
 
 }  // namespace
@@ -103,6 +103,7 @@ std::string ResultJson(const TBatchFileResult& r, TBatchFileType type) {
   json += ",\"height\":" + std::to_string(r.Height);
   json += ",\"error\":" + (r.Ok ? std::string("null") : JsonString(r.Error));
   json += QualityJson(r);
+  json += TargetJson(r, type);
   return json + "}";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The --json form of one output: one object per line with the keys source,
-// type, destination, ok, bytes, width, height and error (null when ok).
+// type, destination, ok, bytes, width, height, error (null when ok), ssim and
+// psnr (the written file against its picture; psnr null when lossless), and
+// target, target_met and target_setting (null without a size limit).
 #include <string>
 #include <string_view>
 

@@ -23,6 +23,8 @@
 #include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
 #include "core/platform/temp_files.h"
+#include "core/quality/quality_figures.h"
+#include "core/quality/target_pipeline.h"
 
 namespace plumvex::cli {
 namespace {
@@ -54,6 +56,19 @@ TLocalClock TiffClock() {
     gmtime_r(&t, &tm);
     return tm;
   };
+}
+
+// The plain line of a written output: "SRC -> DEST (12.3 Kb, SSIM 0.987)", with
+// the setting a size limit chose and a missed limit after the SSIM.
+std::string WrittenLine(const TBatchFileResult& r, TBatchFileType type,
+                        const std::string& decimalPoint) {
+  std::string figures = FileSizeText(r.Destination, decimalPoint);
+  if (r.Quality) figures += ", " + QualityText(*r.Quality);
+  if (r.Target) {
+    figures += ", " + TargetChoiceText(type, *r.Target);
+    if (!r.Target->Met) figures += "; " + TargetMissText(*r.Target);
+  }
+  return r.Source + " -> " + r.Destination + " (" + figures + ")";
 }
 
 int DefaultJobs() {
@@ -135,8 +150,7 @@ int Run(const std::vector<std::string>& args) {
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
     else if (r.Ok)
-      bar.Message(stdout,
-                  r.Source + " -> " + r.Destination + " (" + FileSizeText(r.Destination, decimalPoint) + ")");
+      bar.Message(stdout, WrittenLine(r, tasks[index].Type, decimalPoint));
     if (!r.Ok) {
       ++failed;
       if (r.Error != lastError) bar.Message(stderr, "plumvex-cli: " + r.Error);
@@ -145,6 +159,9 @@ int Run(const std::vector<std::string>& args) {
     bar.Update(index + 1);
   };
   callbacks.StopRequested = [] { return gInterrupted != 0; };
+  // Each result is read back and compared with its (edited) picture, for the
+  // SSIM of both outputs.
+  callbacks.MeasureQuality = true;
   if (!options.Edits.Empty())
     callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
   for (std::size_t i = 0; i < refused.size(); ++i) {

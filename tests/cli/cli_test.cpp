@@ -107,7 +107,7 @@ TEST(Cli, PlainSizesFollowTheLocaleAndJsonDoesNot) {
   const std::string size = FileSizeText(written, ",");
   ASSERT_NE(size.find(','), std::string::npos) << "pick a picture whose size has tenths: " << size;
   EXPECT_EQ(Lines(plain.Out), (std::vector<std::string>{(dir / "p.jpg").string() + " -> " +
-                                                         written.string() + " (" + size + ")"}));
+                                                         written.string() + " (" + size + ", lossless)"}));
   const TRun json = RunCli(dir, {(dir / "p.jpg").string(), "-t", "png", "--json", "-o", (dir / "out").string()},
                            comma->ShellEnvironment());
   ASSERT_EQ(json.ExitCode, 0) << json.Err;
@@ -172,13 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"a.png", "-o", "o", "-j", "0"}, "-j must be a whole number from 1 to 256"},
                       UsageCase{{"a.png", "-o", "o", "--json=1"}, "--json takes no value"},
                       UsageCase{{"a.png", "-o", "o", "--tif-compression=g4", "--no-tif-bw"}, "works only with black-and-white"},
-                      UsageCase{{"a.png", "-o", "o", "--settings", "no-such.ini"}, "--settings"}));
+                      UsageCase{{"a.png", "-o", "o", "--settings", "no-such.ini"}, "--settings"},
+                      UsageCase{{"a.png", "-o", "o", "--target-size", "0"}, "--target-size must be a size in bytes"},
+                      UsageCase{{"a.png", "-o", "o", "--target-size=200X"}, "--target-size must be a size in bytes"},
+                      UsageCase{{"a.png", "-o", "o", "--target-size", "-5K"}, "(got \"-5K\")"},
+                      UsageCase{{"a.png", "-o", "o", "--target-size", "K"}, "--target-size"},
+                      UsageCase{{"a.png", "-o", "o", "--target-size"}, "--target-size needs a value"}));
 
 TEST(Cli, HelpAndVersion) {
   test::TScratchDir dir;
   TRun r = RunCli(dir, {"--help"});
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find("--jpg-quality"), std::string::npos);
+  EXPECT_NE(r.Out.find("--target-size SIZE"), std::string::npos);
+  for (const char* key : {"ssim", "psnr", "target", "target_met", "target_setting"})
+    EXPECT_NE(r.Out.find(key), std::string::npos) << key;
   r = RunCli(dir, {"--version"});
   EXPECT_EQ(r.ExitCode, 0);
   EXPECT_NE(r.Out.find(PLUMVEX_VERSION), std::string::npos);

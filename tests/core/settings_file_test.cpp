@@ -46,6 +46,8 @@ TSettingsFileValues Changed() {
   v.FSettings.AVIF_chroma = acChroma444;
   v.FSettings.Create_AVIF = false;
   v.FSettings.Keep_metadata = false;
+  v.FSettings.Targets.JPG = {true, 150 * 1024};
+  v.FSettings.Targets.TIF = {false, 3 * 1024};
   v.U_width = 2;
   v.R_resolution = 300;
   v.R_quality = 1;
@@ -79,7 +81,9 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "TIF_ydpi=300\nU_width=0\nU_height=0\nU_resolution=0\nR_resolution=72\n"
             "R_quality=0\nHorizontal_panels=0\nBatch_path=\n"
             "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
-            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n");
+            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n"
+            "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
+            "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n");
 }
 
 // A file written before the web formats existed: its 35 keys read as they
@@ -140,6 +144,52 @@ TEST(SettingsFile, OlderFileReadsUnchangedAndKeepsItsLines) {
   EXPECT_EQ(rewritten.substr(older.size(), 14), "[Web formats]\n");
 }
 
+// The 35 keys of a file written before the size limits existed, as that
+// version wrote them (the defaults, with a few user values).
+constexpr const char* kFileWithoutLimits =
+    "[Path]\nOpen=/pictures\nSave_JPG=\nSave_GIF=\nSave_PNG=\nSave_TIF=\n"
+    "[Window]\nLeft=10\nTop=20\nWidth=900\nHeight=700\nS_Position=300\n"
+    "[Parameters]\nCreate_JPG=1\nCreate_GIF=0\nCreate_PNG=1\nCreate_TIF=1\n"
+    "JPG_quality=61\nJPG_smooth=10\nProgressive_JPG=1\nGIF_colors=5\n"
+    "GIF_differing=0\nTransparent_GIF=0\nInterlaced_GIF=0\nPNG_colors=7\n"
+    "PNG_differing=0\nLosless_PNG=1\nTIF_compression=2\nTIF_bw=1\nTIF_xdpi=300\n"
+    "TIF_ydpi=300\nU_width=0\nU_height=0\nU_resolution=0\nR_resolution=72\n"
+    "R_quality=0\nHorizontal_panels=0\nBatch_path=\n";
+
+// Guards against the size limits disturbing an existing settings file: it
+// reads with every limit off, and writing it back keeps its 35 lines exactly
+// as they were, the new section following them.
+TEST(SettingsFile, FileWithoutLimitsReadsUnchangedAndKeepsItsLines) {
+  test::TScratchDir dir;
+  WriteText(dir / "plumvex.ini", kFileWithoutLimits);
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  EXPECT_EQ(v.FSettings.JPG_quality, 61);
+  EXPECT_EQ(v.FSettings.GIF_colors, 5);
+  EXPECT_FALSE(v.FSettings.Create_GIF);
+  EXPECT_EQ(v.FSettings.Targets, TTargetSizes{});
+  EXPECT_EQ(v.FOpenPath, "/pictures");
+
+  ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
+  const std::string written = ReadText(dir / "plumvex.ini");
+  EXPECT_EQ(written.substr(0, std::string(kFileWithoutLimits).size()), kFileWithoutLimits);
+  EXPECT_NE(written.find("[Target size]\n", std::string(kFileWithoutLimits).size()), std::string::npos);
+  EXPECT_EQ(ReadSettingsFile(dir / "plumvex.ini"), v);
+}
+
+// A limit outside 1 KB..1 GB, or one that is no number, reads as the default
+// (a zero limit would make every result a miss); the on/off key stands alone.
+TEST(SettingsFile, LimitOutsideItsRangeReadsAsTheDefault) {
+  test::TScratchDir dir;
+  WriteText(dir / "plumvex.ini",
+            "[Target size]\nJPG_target=1\nJPG_target_KB=0\nGIF_target=1\nGIF_target_KB=x\n"
+            "PNG_target_KB=0x10\nTIF_target_KB=9999999\n");
+  const TTargetSizes t = ReadSettingsFile(dir / "plumvex.ini").FSettings.Targets;
+  EXPECT_EQ(t.JPG, (TTargetSize{true, 200 * 1024}));
+  EXPECT_EQ(t.GIF, (TTargetSize{true, 200 * 1024}));
+  EXPECT_EQ(t.PNG, (TTargetSize{false, 16 * 1024}));
+  EXPECT_EQ(t.TIF, (TTargetSize{false, 200 * 1024}));
+}
+
 // Hex values, key order that differs from the table, and a value that is not a
 // number (only that key falls back).
 TEST(SettingsFile, ReadsHexAndFallsBackPerKey) {
@@ -177,13 +227,15 @@ TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
   test::TScratchDir dir;
   WriteText(dir / "s.ini",
             "[Window]\nJPG_quality=5\n[Parameters]\nJPG_quality=33\nLosless_PNG=0\nWEBP_quality=9\n"
-            "[Web formats]\nWEBP_effort=2\nAVIF_chroma=1\nKeep_metadata=0\n");
+            "[Web formats]\nWEBP_effort=2\nAVIF_chroma=1\nKeep_metadata=0\n"
+            "[Target size]\nPNG_target=1\nPNG_target_KB=64\n");
   TCompressionSettings expected;
   expected.JPG_quality = 33;
   expected.Losless_PNG = false;
   expected.WEBP_effort = 2;
   expected.AVIF_chroma = acChroma444;
   expected.Keep_metadata = false;
+  expected.Targets.PNG = {true, 64 * 1024};
   EXPECT_EQ(ReadCompressionSettings(dir / "s.ini"), expected);
   EXPECT_THROW(ReadCompressionSettings(dir / "none.ini"), EFileError);
 }

@@ -103,7 +103,8 @@ TEST(ColourTarget, GifAndReducedPngChooseTheMostColoursThatFit) {
   struct TFormat {
     const char* Name;
     TEncodeAtSetting Encode;
-    TTargetResult (*Fit)(const TBitmap&, const TCompressionSettings&, std::uint64_t);
+    TTargetResult (*Fit)(const TBitmap&, const TCompressionSettings&, std::uint64_t,
+                         const TTargetSearchContext&);
     int TCompressionSettings::*Colours;
   };
   const TFormat formats[] = {
@@ -114,7 +115,7 @@ TEST(ColourTarget, GifAndReducedPngChooseTheMostColoursThatFit) {
     std::vector<std::uint64_t> sizes;
     for (int k = 0; k <= 7; ++k) sizes.push_back(f.Encode(k).size());
     const std::uint64_t target = sizes[5] - 1;  // 64 colours just too big
-    const TTargetResult r = f.Fit(Photo(), settings, target);
+    const TTargetResult r = f.Fit(Photo(), settings, target, {});
     ASSERT_TRUE(r.Fit.Met);
     EXPECT_LE(r.Fit.Size(), target);
     EXPECT_EQ(r.Fit.Size(), sizes[r.Fit.Setting]);

@@ -273,6 +273,9 @@ TCompressionSettings Reduced() {
   s.TIF_compression = tcCcittG4, s.TIF_bw = true, s.TIF_xdpi = 72, s.TIF_ydpi = 9600;
   s.WEBP_quality = 5, s.WEBP_lossless = true, s.WEBP_effort = 0;
   s.AVIF_quality = 99, s.AVIF_speed = 0, s.AVIF_chroma = acChroma444, s.Keep_metadata = false;
+  // Each format's own limit, so that a limit copied to the wrong panel shows.
+  s.Targets.JPG = {true, 150 * 1024}, s.Targets.GIF = {true, 20 * 1024};
+  s.Targets.PNG = {false, 64 * 1024}, s.Targets.TIF = {true, 3 * 1024};
   return s;
 }
 TCompressionSettings ColourTif() {
@@ -280,6 +283,7 @@ TCompressionSettings ColourTif() {
   s.JPG_quality = 100, s.JPG_smooth = 100;
   s.GIF_colors = 0, s.PNG_colors = 6;
   s.TIF_compression = tcNone, s.TIF_bw = false, s.TIF_xdpi = 1, s.TIF_ydpi = 10000;
+  s.Targets.PNG = {true, 1024};
   return s;
 }
 

@@ -49,6 +49,11 @@ TCompressionSettings NonDefaultSettings() {
   s.AVIF_chroma = acChroma444;
   s.Create_AVIF = false;
   s.Keep_metadata = false;
+  // A different limit per format, so that a palette storing another's shows.
+  s.Targets.JPG = {true, 150 * 1024};
+  s.Targets.GIF = {false, 33 * 1024};
+  s.Targets.PNG = {true, 1024};
+  s.Targets.TIF = {true, 4096 * 1024};
   return s;
 }
 

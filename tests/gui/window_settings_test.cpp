@@ -82,12 +82,18 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
     form.close();
   }
   std::ifstream in(dir / "plumvex.ini");
-  int keys = 0;
-  for (std::string line; std::getline(in, line);) keys += line.find('=') != std::string::npos;
-  // The 35 keys of Path, Window and Parameters, and the Web formats section.
+  int keys = 0, limitKeys = 0;
+  bool inLimits = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind('[', 0) == 0) inLimits = line == "[Target size]";
+    (inLimits ? limitKeys : keys) += line.find('=') != std::string::npos;
+  }
+  // The 35 keys of Path, Window and Parameters, the Web formats section, and
+  // on/off and kilobytes per format of the size limits.
   const auto webKeys = std::count_if(kSettingsFields.begin(), kSettingsFields.end(),
                                      [](const TSettingsField& f) { return f.Section == kWebFormatsSection; });
   EXPECT_EQ(keys, 35 + webKeys);
+  EXPECT_EQ(limitKeys, 2 * int(kTargetSizeFields.size()));
   if (!watch.Active()) GTEST_SKIP() << "no inotify to count the replaces";
   EXPECT_EQ(watch.RenamesOnto("plumvex.ini"), 1);
 }

@@ -100,6 +100,7 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
   const auto work = [&] {
     TBatchWorker worker(clock);
     worker.EditPicture = callbacks.EditPicture;
+    worker.MeasureQuality = callbacks.MeasureQuality;
     for (;;) {
       {
         std::lock_guard lock(stopMutex);

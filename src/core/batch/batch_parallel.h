@@ -38,6 +38,8 @@ struct TParallelCallbacks {
   // Changes each loaded picture before it is compressed (the command line's
   // edits). Called from worker threads, possibly at the same time.
   std::function<void(TBitmap& picture)> EditPicture;
+  // Every worker measures its results (TBatchWorker::MeasureQuality).
+  bool MeasureQuality = false;
 };
 
 // How a parallel run ended.

@@ -124,13 +124,16 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
   result.Width = picture.Width();
   result.Height = picture.Height();
   TPipelineTarget target(result.Destination);
-  target.ReadBack = false;
+  target.ReadBack = MeasureQuality;
+  target.MeasureQuality = MeasureQuality;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
   const TPipelineResult written =
       engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
   if (!written.Created) throw EFileError(written.Error);
   result.Bytes = written.FileSize;
+  result.Target = written.Target;
+  result.Quality = written.Quality;
   result.Ok = true;
 }
 

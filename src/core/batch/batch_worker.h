@@ -18,11 +18,13 @@
 // files or a folder is refused before anything is read.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/batch/batch_job.h"
 #include "core/batch/source_guard.h"
+#include "core/pipelines/pipeline_result.h"
 #include "core/pipelines/workspace_engines.h"
 #include "core/platform/image_io.h"
 #include "core/writers/tiff_graphic.h"
@@ -38,6 +40,11 @@ struct TBatchFileResult {
   int Width = 0;             // pixel size of the picture written
   int Height = 0;
   std::string Error;         // why the row failed; empty when Ok
+  // What a format's size limit chose (when it was on for the row's type).
+  std::optional<TTargetOutcome> Target;
+  // The written file against the picture it was made from (with
+  // MeasureQuality, when it could be read back and compared).
+  std::optional<TQualityFigures> Quality;
 };
 
 // One result a source is converted into.
@@ -78,6 +85,10 @@ class TBatchWorker {
 
   // Changes each picture after loading, before any compression (may be empty).
   std::function<void(TBitmap& picture)> EditPicture;
+  // Reads every written file back and compares it with the (edited) picture,
+  // for TBatchFileResult::Quality. Off for the batch dialog, which shows no
+  // figures; the command line turns it on.
+  bool MeasureQuality = false;
 
  private:
   TBitmap& Load(const std::string& source);

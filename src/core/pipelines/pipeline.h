@@ -37,6 +37,9 @@ struct TPipelineTarget {
   const TIOParamsVals* WriterParams = nullptr;
   // Stamps the TIFF DateTime tag.
   TLocalClock Clock = LocalTimeNow;
+  // Compare the file read back with the picture (SSIM and PSNR) into
+  // TPipelineResult::Quality. Only with ReadBack; TWorkspaceEngines does it.
+  bool MeasureQuality = false;
 };
 
 // TPipelineProgress: the one way a pipeline reports how far it got. The window

@@ -6,8 +6,21 @@
 
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
+#include "core/quality/quality_figures.h"
+#include "core/settings/compression_settings.h"
 
 namespace plumvex {
+
+// What a run that had to fit a size limit kept, and whether it fitted.
+struct TTargetOutcome {
+  std::uint64_t Target = 0;     // the limit in bytes
+  std::uint64_t Size = 0;       // bytes of the file kept
+  bool Met = false;             // Size <= Target
+  TCompressionSettings Chosen;  // the run's settings with the searched value in place
+
+  // How many bytes the file is over the limit; 0 when it fits.
+  std::uint64_t MissedBy() const { return Met ? 0 : Size - Target; }
+};
 
 // Outcome of one pipeline run: whether the result counts as created, the file
 // read back (what the result view shows) and the written file's size.
@@ -21,6 +34,11 @@ struct TPipelineResult {
   // picture's bottom-left pixel, kept in the GIF palette's hidden swatch.
   // Empty for the other formats and when the run failed before it existed.
   std::optional<TColor> TransparentColor;
+  // Set by a run that searched for a size limit (target_pipeline.h).
+  std::optional<TTargetOutcome> Target;
+  // The file read back against the picture, when the target asked for it
+  // (TPipelineTarget::MeasureQuality) and the two could be compared.
+  std::optional<TQualityFigures> Quality;
 };
 
 }  // namespace plumvex

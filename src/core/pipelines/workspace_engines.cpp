@@ -2,6 +2,10 @@
 
 #include <exception>
 
+#include "core/quality/quality_figures.h"
+#include "core/quality/target_formats.h"
+#include "core/quality/target_pipeline.h"
+
 namespace plumvex {
 
 TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& picture,
@@ -10,13 +14,22 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
                                        const TPipelineProgress& progress) {
   TPipelineResult result;
   try {
-    result = FormatOf(format).Run(picture, settings, pgImage1_, target, progress);
+    const TTargetSize* limit = ActiveTargetSize(settings, format);
+    result = limit ? RunTargetPipeline(format, picture, settings, limit->Bytes, target, progress)
+                   : FormatOf(format).Run(picture, settings, pgImage1_, target, progress);
   } catch (const std::exception& e) {
     result = TPipelineResult();
     result.Error = e.what();
   } catch (...) {
     result = TPipelineResult();
     result.Error = "unknown error";
+  }
+  if (target.MeasureQuality && result.Created && !result.ReadBack.Empty()) {
+    try {
+      result.Quality = MeasureQuality(picture, result.ReadBack);
+    } catch (const std::exception&) {
+      // Not comparable (a size that differs): the result simply has no figures.
+    }
   }
   return result;
 }

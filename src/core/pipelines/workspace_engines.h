@@ -16,9 +16,12 @@ class TWorkspaceEngines {
   TWorkspaceEngines(const TWorkspaceEngines&) = delete;
   TWorkspaceEngines& operator=(const TWorkspaceEngines&) = delete;
 
-  // Runs the pipeline of `format` over `picture` into `target`. Never throws:
-  // every failure, also outside a pipeline's own guard (memory running out),
-  // comes back as a result that is not created.
+  // Runs the pipeline of `format` over `picture` into `target`, or, when the
+  // format's size limit is on in `settings`, its target-size search
+  // (target_pipeline.h). With target.MeasureQuality the result read back is
+  // compared with `picture`. Never throws: every failure, also outside a
+  // pipeline's own guard (memory running out), comes back as a result that is
+  // not created.
   TPipelineResult Run(TOutputFormat format, const TBitmap& picture,
                       const TCompressionSettings& settings, const TPipelineTarget& target,
                       const TPipelineProgress& progress = {});

@@ -51,13 +51,26 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
   return bytes;
 }
 
+// `encode` telling `context` after each try.
+TEncodeAtSetting Reporting(TEncodeAtSetting encode, const TTargetSearchContext& context) {
+  if (!context.EncodeDone) return encode;
+  return [encode = std::move(encode), done = context.EncodeDone](int setting) {
+    std::vector<std::uint8_t> bytes = encode(setting);
+    done();
+    return bytes;
+  };
+}
+
 }  // namespace
 
-TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
-  return [&picture, settings](int quality) {
+TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context) {
+  // Without a record to start from, a fresh component: densities 0 x 0, no markers.
+  const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
+  return [&picture, settings, start](int quality) {
     TCompressionSettings s = settings;
     s.JPG_quality = quality;
-    TIOParamsVals params;  // a fresh component: densities 0 x 0, no markers
+    TIOParamsVals params = start;
     ApplyJpegSettings(s, params);
     TIOProgressContext context;
     std::vector<std::uint8_t> bytes;
@@ -87,9 +100,11 @@ TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSett
   };
 }
 
-TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                  const TTargetSearchContext& context) {
   // The picture is drawn once; only the compression changes between tries.
   auto tiff = std::make_shared<TTiffGraphic>();
+  tiff->SetClock(context.Clock);
   if (settings.TIF_bw) {
     const auto source = SourceOf(picture);
     TPixelGraphic work;
@@ -110,25 +125,27 @@ TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSett
 }
 
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                            std::uint64_t target) {
-  TTargetResult result{FitHighestSetting(1, 100, target, JpegQualityEncoder(picture, settings)),
-                       settings};
+                            std::uint64_t target, const TTargetSearchContext& context) {
+  TTargetResult result{
+      FitHighestSetting(1, 100, target,
+                        Reporting(JpegQualityEncoder(picture, settings, context), context)),
+      settings};
   result.Settings.JPG_quality = result.Fit.Setting;
   return result;
 }
 
 TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target) {
+                           std::uint64_t target, const TTargetSearchContext& context) {
   TTargetResult result{FitHighestSetting(kLowestColourIndex, kHighestColourIndex, target,
-                                         GifColourEncoder(picture, settings)),
+                                         Reporting(GifColourEncoder(picture, settings), context)),
                        settings};
   result.Settings.GIF_colors = result.Fit.Setting;
   return result;
 }
 
 TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target) {
-  const TEncodeAtSetting encode = PngColourEncoder(picture, settings);
+                           std::uint64_t target, const TTargetSearchContext& context) {
+  const TEncodeAtSetting encode = Reporting(PngColourEncoder(picture, settings), context);
   if (settings.Losless_PNG) {
     const std::array<int, 1> only{settings.PNG_colors};
     return {FitSmallestOf(only, target, encode), settings};
@@ -140,14 +157,15 @@ TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& s
 }
 
 TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target) {
+                           std::uint64_t target, const TTargetSearchContext& context) {
   static constexpr std::array<int, 5> kBlackWhiteSchemes{tcNone, tcPackBits, tcCcittG3_1D,
                                                          tcCcittG3_2D, tcCcittG4};
   static constexpr std::array<int, 2> kColourSchemes{tcNone, tcPackBits};
   const std::span<const int> schemes =
       settings.TIF_bw ? std::span<const int>(kBlackWhiteSchemes) : std::span<const int>(kColourSchemes);
-  TTargetResult result{FitSmallestOf(schemes, target, TifSchemeEncoder(picture, settings)),
-                       settings};
+  TTargetResult result{
+      FitSmallestOf(schemes, target, Reporting(TifSchemeEncoder(picture, settings, context), context)),
+      settings};
   result.Settings.TIF_compression = result.Fit.Setting;
   return result;
 }

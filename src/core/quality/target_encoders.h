@@ -14,12 +14,26 @@
 //  - TIF: the smallest file among the schemes the picture allows (all five in
 //    black-and-white mode, none and PackBits in colour mode).
 #include <cstdint>
+#include <functional>
 
 #include "core/platform/bitmap.h"
+#include "core/platform/io_params.h"
 #include "core/quality/target_size.h"
 #include "core/settings/compression_settings.h"
+#include "core/writers/tiff_graphic.h"
 
 namespace plumvex {
+
+// What a search is told besides the picture and the settings, so that the
+// file it keeps is the one the format's pipeline would write for that target.
+struct TTargetSearchContext {
+  // JPG: the writer record to start from (the batch passes the one that read
+  // the source, so its resolution and markers carry over); none: a fresh one.
+  // Must outlive the search.
+  const TIOParamsVals* WriterParams = nullptr;
+  TLocalClock Clock = LocalTimeNow;  // TIF: stamps the DateTime tag
+  std::function<void()> EncodeDone;  // after each try (may be empty): progress
+};
 
 // A target-size run: the search outcome and the settings with the chosen
 // value in place (JPG_quality, GIF_colors, PNG_colors or TIF_compression), so
@@ -32,18 +46,20 @@ struct TTargetResult {
 // The encoders the searches use, with every other setting taken from
 // `settings`. Each returns a whole file; errors are the writers' exceptions.
 // The encoders keep a reference to `picture`, which must outlive them.
-TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context = {});
 TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
 TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
-TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                  const TTargetSearchContext& context = {});
 
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                            std::uint64_t target);
+                            std::uint64_t target, const TTargetSearchContext& context = {});
 TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target);
+                           std::uint64_t target, const TTargetSearchContext& context = {});
 TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target);
+                           std::uint64_t target, const TTargetSearchContext& context = {});
 TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& settings,
-                           std::uint64_t target);
+                           std::uint64_t target, const TTargetSearchContext& context = {});
 
 }  // namespace plumvex

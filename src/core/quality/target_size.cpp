@@ -114,12 +114,16 @@ TTargetFit FitSmallestOf(std::span<const int> settings, std::uint64_t target,
 }
 
 std::string TargetMissText(const TTargetFit& fit) {
-  if (fit.Met) return {};
+  return fit.Met ? std::string() : TargetMissText(fit.Target, fit.Size());
+}
+
+std::string TargetMissText(std::uint64_t target, std::uint64_t size) {
+  if (size <= target) return {};
   // Below a kilobyte the size text would round the excess to "0 Kb".
-  const std::uint64_t over = fit.MissedBy();
+  const std::uint64_t over = size - target;
   const std::string by = over < 1024 ? std::to_string(over) + (over == 1 ? " byte" : " bytes")
                                      : SizeText(over);
-  return "Target " + SizeText(fit.Target) + " missed by " + by;
+  return "Target " + SizeText(target) + " missed by " + by;
 }
 
 }  // namespace plumvex

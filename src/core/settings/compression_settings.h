@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings/target_sizes.h"
+
 namespace plumvex {
 
 // TIF_compression values.
@@ -65,6 +67,10 @@ struct TCompressionSettings {
   // Carry a source's EXIF, ICC profile and (JPEG) COM/APPn segments into the
   // written file; off strips them from every output type.
   bool Keep_metadata;
+
+  // The per-format size limits. They are no settings field: the settings file
+  // keeps them in a section of their own (target_sizes.h).
+  TTargetSizes Targets;
 
   friend bool operator==(const TCompressionSettings&, const TCompressionSettings&) = default;
 };

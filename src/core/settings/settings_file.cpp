@@ -73,6 +73,25 @@ void ReadAllCompression(const TIniFile& ini, TCompressionSettings& s) {
   ReadCompression(ini, kWebFormatsSection, s);
 }
 
+// The "Target size" section. A limit outside 1 KB..1 GB reads as the default.
+void ReadTargets(const TIniFile& ini, TTargetSizes& targets) {
+  for (const TTargetSizeField& f : kTargetSizeFields) {
+    TTargetSize& t = targets.*f.Member;
+    t.On = ini.ReadBool(kTargetSizeSection, TargetOnKey(f), false);
+    int kb = ini.ReadInteger(kTargetSizeSection, TargetKbKey(f), kTargetKbDefault);
+    if (kb < kTargetKbMin || kb > kTargetKbMax) kb = kTargetKbDefault;
+    t.Bytes = std::uint64_t(kb) * 1024;
+  }
+}
+
+void WriteTargets(TIniFile& ini, const TTargetSizes& targets) {
+  for (const TTargetSizeField& f : kTargetSizeFields) {
+    const TTargetSize& t = targets.*f.Member;
+    ini.WriteBool(kTargetSizeSection, TargetOnKey(f), t.On);
+    ini.WriteInteger(kTargetSizeSection, TargetKbKey(f), t.Kb());
+  }
+}
+
 void ReadKey(const TIniFile& ini, const TFileKey& k, TSettingsFileValues& v) {
   const TSettingsFileValues defaults;
   if (k.Text) v.*k.Text = ini.ReadString(k.Section, k.Key, defaults.*k.Text);
@@ -111,6 +130,7 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
     const TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { ReadKey(ini, k, v); },
                [&](std::string_view section) { ReadCompression(ini, section, v.FSettings); });
+    ReadTargets(ini, v.FSettings.Targets);
   } catch (...) {
     // The window applied the geometry as it was read; only that survives.
     TSettingsFileValues fallback;
@@ -128,6 +148,8 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
     TIniFile ini(iniName);
     ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
                [&](std::string_view section) { WriteCompression(ini, section, v.FSettings); });
+    // After every other key, so that their sections keep their place and order.
+    WriteTargets(ini, v.FSettings.Targets);
     ini.UpdateFile();
   } catch (...) {
     return false;
@@ -142,6 +164,7 @@ TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniNam
   const TIniFile ini(iniName);
   TCompressionSettings s;
   ReadAllCompression(ini, s);
+  ReadTargets(ini, s.Targets);
   return s;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file "plumvex.ini": sections Path, Window and Parameters with
-// 35 keys, and the section Web formats with the settings of the WebP and AVIF
-// results (a file written before those existed reads unchanged, the new
-// fields taking their defaults). It is read once when the main window is created and written once when
+// 35 keys, the section Web formats with the settings of the WebP and AVIF
+// results, and the section "Target size" with the per-format size limits
+// (target_sizes.h). A file written before the newer sections existed reads
+// unchanged, the new fields taking their defaults. It is read once when the main window is created and written once when
 // it closes; this module is the headless half of that (the window applies the
 // values to itself and to the palettes).
 #include <filesystem>
@@ -46,12 +47,12 @@ struct TSettingsFileValues {
 // (Left, Top, Width, Height) read before the failure. Never throws.
 TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName);
 
-// Writes every key in table order, replacing the file once. Returns false
+// Writes every key in table order, then the size limits, replacing the file once. Returns false
 // when the file cannot be written (it is then left as it was); true when all
 // were written. Never throws: the window drops the failure silently.
 bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& values);
 
-// Only the per-format settings, of the Parameters and Web formats sections (for a command line
+// Only the per-format settings, of the Parameters and Web formats sections, and the size limits (for a command line
 // that takes its settings from such a file). Values are returned as stored,
 // without range checks. Throws EFileError when the file exists but cannot be
 // read, or does not exist at all.

@@ -16,13 +16,15 @@
 #include "gui/palettes/palette_base.h"
 #include "gui/palettes/png_palette.h"
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/tif_palette.h"
 #include "gui/palettes/track_bar.h"
 
 namespace plumvex::gui {
 namespace {
 
-constexpr int kPanelHeight = 218;
+constexpr int kPanelHeight = 228;
+constexpr int kTargetTop = 203;  // the "Target size:" row, the same in every panel
 
 // Places a new control under its object name.
 template <class W, class... Args>
@@ -31,6 +33,12 @@ W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
   w->setObjectName(QString::fromLatin1(name));
   w->setGeometry(geometry);
   return w;
+}
+
+TTargetSizeBox* MakeTargetRow(QFrame* panel) {
+  auto* row = new TTargetSizeBox(TBatchSettingsPanels::kPanelWidth - 14, panel);
+  row->move(8, kTargetTop);
+  return row;
 }
 
 QFrame* MakePanel(QWidget* group, const char* name) {
@@ -111,6 +119,7 @@ void TBatchSettingsPanels::BuildJpg(QWidget* group) {
   // The batch keeps the pairs equal and schedules nothing.
   LinkSpinAndTrackBar(SEdit1, TBar1, [] {});
   LinkSpinAndTrackBar(SEdit2, TBar2, [] {});
+  TargetJpg = MakeTargetRow(Panel1);
 }
 
 void TBatchSettingsPanels::BuildGif(QWidget* group) {
@@ -132,6 +141,7 @@ void TBatchSettingsPanels::BuildGif(QWidget* group) {
   CBox1_1->setChecked(BoolDefaultOf(&TCompressionSettings::Transparent_GIF));
   CBox4_1 = Make<QCheckBox>(Panel2, "CBox4_1", {8, 160, 141, 18}, QStringLiteral("Make an interlaced GIF"));
   CBox4_1->setChecked(BoolDefaultOf(&TCompressionSettings::Interlaced_GIF));
+  TargetGif = MakeTargetRow(Panel2);
 }
 
 void TBatchSettingsPanels::BuildPng(QWidget* group) {
@@ -149,6 +159,7 @@ void TBatchSettingsPanels::BuildPng(QWidget* group) {
   CheckBox7->setChecked(BoolDefaultOf(&TCompressionSettings::PNG_differing));
   CheckBox8 = Make<QCheckBox>(Panel3, "CheckBox8", {8, 138, 141, 18}, QStringLiteral("Lossless compression"));
   CheckBox8->setChecked(BoolDefaultOf(&TCompressionSettings::Losless_PNG));
+  TargetPng = MakeTargetRow(Panel3);
   connect(CheckBox8, &QCheckBox::clicked, this, &TBatchSettingsPanels::CheckBox8Click);
   CheckBox8Click();
 }
@@ -157,24 +168,26 @@ void TBatchSettingsPanels::BuildTif(QWidget* group) {
   const TIntField& xdpi = IntFieldOf(&TCompressionSettings::TIF_xdpi);
   const TIntField& ydpi = IntFieldOf(&TCompressionSettings::TIF_ydpi);
   Panel4 = MakePanel(group, "Panel4");
+  // Rows a little tighter than the palette's, so that the target row fits below.
   Label10 = Make<QLabel>(Panel4, "Label10", {8, 8, 120, 16}, QStringLiteral("Compression:"));
   RadioButton1 = Make<QRadioButton>(Panel4, "RadioButton1", {14, 26, 135, 17}, QStringLiteral("No compression"));
-  RadioButton2 = Make<QRadioButton>(Panel4, "RadioButton2", {14, 44, 135, 17}, QStringLiteral("PackBits (RLE)"));
-  RadioButton3 = Make<QRadioButton>(Panel4, "RadioButton3", {14, 62, 135, 17}, QStringLiteral("CCITT Group 3, 1D"));
-  RadioButton4 = Make<QRadioButton>(Panel4, "RadioButton4", {14, 80, 135, 17}, QStringLiteral("CCITT Group 3, 2D"));
-  RadioButton5 = Make<QRadioButton>(Panel4, "RadioButton5", {14, 98, 135, 17}, QStringLiteral("CCITT Group 4, 2D"));
+  RadioButton2 = Make<QRadioButton>(Panel4, "RadioButton2", {14, 43, 135, 17}, QStringLiteral("PackBits (RLE)"));
+  RadioButton3 = Make<QRadioButton>(Panel4, "RadioButton3", {14, 60, 135, 17}, QStringLiteral("CCITT Group 3, 1D"));
+  RadioButton4 = Make<QRadioButton>(Panel4, "RadioButton4", {14, 77, 135, 17}, QStringLiteral("CCITT Group 3, 2D"));
+  RadioButton5 = Make<QRadioButton>(Panel4, "RadioButton5", {14, 94, 135, 17}, QStringLiteral("CCITT Group 4, 2D"));
   QRadioButton* schemes[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5};
   schemes[IntFieldOf(&TCompressionSettings::TIF_compression).Default - tcNone]->setChecked(true);
   // The doubled ampersand shows one ampersand (a single one would mark a mnemonic).
-  CheckBox10 = Make<QCheckBox>(Panel4, "CheckBox10", {8, 120, 141, 18}, QStringLiteral("Convert to black&&white"));
+  CheckBox10 = Make<QCheckBox>(Panel4, "CheckBox10", {8, 114, 141, 18}, QStringLiteral("Convert to black&&white"));
   CheckBox10->setChecked(BoolDefaultOf(&TCompressionSettings::TIF_bw));
-  Label11 = Make<QLabel>(Panel4, "Label11", {8, 144, 120, 16}, QStringLiteral("Resolution:"));
-  Label12 = Make<QLabel>(Panel4, "Label12", {16, 166, 14, 16}, QStringLiteral("X:"));
-  SpinEdit1 = Make<TSpinEdit>(Panel4, "SpinEdit1", {32, 163, 70, 21}, xdpi.Min, xdpi.Max, xdpi.Default);
-  Label14 = Make<QLabel>(Panel4, "Label14", {108, 166, 30, 16}, QStringLiteral("dpi"));
-  Label13 = Make<QLabel>(Panel4, "Label13", {16, 192, 14, 16}, QStringLiteral("Y:"));
-  SpinEdit2 = Make<TSpinEdit>(Panel4, "SpinEdit2", {32, 189, 70, 21}, ydpi.Min, ydpi.Max, ydpi.Default);
-  Label16 = Make<QLabel>(Panel4, "Label16", {108, 192, 30, 16}, QStringLiteral("dpi"));
+  Label11 = Make<QLabel>(Panel4, "Label11", {8, 136, 120, 16}, QStringLiteral("Resolution:"));
+  Label12 = Make<QLabel>(Panel4, "Label12", {16, 157, 14, 16}, QStringLiteral("X:"));
+  SpinEdit1 = Make<TSpinEdit>(Panel4, "SpinEdit1", {32, 154, 70, 21}, xdpi.Min, xdpi.Max, xdpi.Default);
+  Label14 = Make<QLabel>(Panel4, "Label14", {108, 157, 30, 16}, QStringLiteral("dpi"));
+  Label13 = Make<QLabel>(Panel4, "Label13", {16, 181, 14, 16}, QStringLiteral("Y:"));
+  SpinEdit2 = Make<TSpinEdit>(Panel4, "SpinEdit2", {32, 178, 70, 21}, ydpi.Min, ydpi.Max, ydpi.Default);
+  Label16 = Make<QLabel>(Panel4, "Label16", {108, 181, 30, 16}, QStringLiteral("dpi"));
+  TargetTif = MakeTargetRow(Panel4);
   connect(CheckBox10, &QCheckBox::clicked, this, &TBatchSettingsPanels::CheckBox10Click);
   CheckBox10Click();
 }
@@ -238,6 +251,10 @@ TCompressionSettings TBatchSettingsPanels::Settings() const {
   s.TIF_ydpi = SpinEdit2->Value();
   Web->StoreSettings(s);
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Targets.JPG = TargetJpg->Value();
+  s.Targets.GIF = TargetGif->Value();
+  s.Targets.PNG = TargetPng->Value();
+  s.Targets.TIF = TargetTif->Value();
   return s;
 }
 
@@ -252,16 +269,19 @@ void TBatchSettingsPanels::CopyFromPalettes(const TForm5& jpg, const TForm7& gif
   TBar2->setValue(jpg.TBar2->value());
   CBox2->setChecked(jpg.CBox2->isChecked());
   KeepMetadata->setChecked(jpg.KeepMetadata->isChecked());
+  TargetJpg->SetValue(jpg.TargetSize->Value());
 
   // An index outside the items leaves the combo box empty and the radio buttons as they are.
   ComBox1->setCurrentIndex(gif.ComBox1->currentIndex());
   CBox3->setChecked(gif.CBox3->isChecked());
   CBox1_1->setChecked(gif.CBox1_1->isChecked());
   CBox4_1->setChecked(gif.CBox4_1->isChecked());
+  TargetGif->SetValue(gif.TargetSize->Value());
 
   ComBox2->setCurrentIndex(png.ComBox2->currentIndex());
   CheckBox7->setChecked(png.CheckBox1->isChecked());
   CheckBox8->setChecked(png.CheckBox2->isChecked());
+  TargetPng->SetValue(png.TargetSize->Value());
   CheckBox8Click();
 
   const QRadioButton* from[] = {tif.RadioButton1, tif.RadioButton2, tif.RadioButton3, tif.RadioButton4,
@@ -274,6 +294,7 @@ void TBatchSettingsPanels::CopyFromPalettes(const TForm5& jpg, const TForm7& gif
   CheckBox10->setChecked(tif.CheckBox3->isChecked());
   SpinEdit1->SetValue(tif.SpinEdit1->Value());
   SpinEdit2->SetValue(tif.SpinEdit2->Value());
+  TargetTif->SetValue(tif.TargetSize->Value());
   CheckBox10Click();
 }
 

@@ -2,7 +2,8 @@
 // TBatchSettingsPanels: the batch dialog's own copy of the compression
 // settings, held in one panel of controls per output type that carry the
 // palettes' control names where they match (the WebP and AVIF panels are
-// TBatchWebPanels). The controls keep the
+// TBatchWebPanels), each of the four first ending with the type's "Target
+// size:" row. The controls keep the
 // palettes' rules — linked number box and track bar, combo box and radio
 // buttons naming the same count, the PNG lossless and TIF black-and-white
 // enabling rules — but schedule nothing.
@@ -28,6 +29,7 @@ class TForm9;
 class TSpinEdit;
 class TWebpPalette;
 class TAvifPalette;
+class TTargetSizeBox;
 }  // namespace plumvex
 
 namespace plumvex::gui {
@@ -110,6 +112,8 @@ class TBatchSettingsPanels : public QObject {
   QLabel* Label16;        // "dpi"
   // WEBP and AVIF
   TBatchWebPanels* Web;
+  // The "Target size:" row of each panel.
+  TTargetSizeBox *TargetJpg, *TargetGif, *TargetPng, *TargetTif;
 
  private:
   void BuildJpg(QWidget* group);

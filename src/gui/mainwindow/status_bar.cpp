@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/zoom_math.h"
@@ -33,7 +34,8 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
 const std::vector<std::pair<int, QString>>& WidestPanelTexts() {
   static const std::vector<std::pair<int, QString>> texts = [] {
     std::vector<std::pair<int, QString>> t{
-        {0, "10000x10000 pixels"}, {1, "Original size: 1234.5 Kb"}, {3, "Zoom: 1000%"}};
+        {0, "10000x10000 pixels"}, {1, "Original size: 1234.5 Kb"}, {3, "Zoom: 1000%"},
+        {4, "SSIM 0.987"}, {4, "lossless"}};
     for (TOutputFormat format : kOutputFormats) {
       t.emplace_back(2, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
       t.emplace_back(3, QString::fromUtf8(FormatOf(format).CreateText));
@@ -118,11 +120,20 @@ int TStatusBar::PanelAt(int x) {
   return -1;
 }
 
+int TStatusBar::CellWidth(int panel) const {
+  if (panel != kLastPanel) return kPanelWidths.at(panel);
+  int left = 0;
+  for (int i = 0; i < kLastPanel; ++i) left += kPanelWidths[i];
+  return std::max(kPanelWidths[kLastPanel], width() - left);
+}
+
 bool TStatusBar::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    const int panel = PanelAt(help->pos().x());
-    if (panel >= 0 && fontMetrics().horizontalAdvance(texts_[panel]) > TextWidth(panel)) {
+    int panel = PanelAt(help->pos().x());
+    if (panel < 0 && help->pos().x() >= 0) panel = kLastPanel;  // it reaches to the right end
+    if (panel >= 0 && fontMetrics().horizontalAdvance(texts_[panel]) >
+                          CellWidth(panel) - 2 - 2 * kTextInset) {
       QToolTip::showText(help->globalPos(), texts_[panel], this);
     } else {
       QToolTip::hideText();
@@ -138,7 +149,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   const QColor light = palette().color(QPalette::Light);
   int x = 0;
   for (int i = 0; i < 6; ++i) {
-    const QRect cell(x, 2, kPanelWidths[i] - 2, kHeight - 2);
+    const QRect cell(x, 2, CellWidth(i) - 2, kHeight - 2);
     if (!event->rect().intersects(cell.adjusted(0, -2, 2, 0))) {
       x += kPanelWidths[i];
       continue;  // a progress repaint touches the bar's panel only

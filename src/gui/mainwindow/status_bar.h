@@ -1,6 +1,9 @@
 #pragma once
 // TStatusBar: the six-panel status bar SBar1 with the navy progress bar that
-// the pipelines draw over its fifth panel.
+// the pipelines draw over its fifth panel. Once a result is created, that
+// fifth panel (4) shows the result's quality figure ("SSIM 0.987",
+// "lossless"), and the last one (5), which reaches to the bar's right end,
+// says when a size limit was missed.
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -70,6 +73,10 @@ class TStatusBar : public QWidget {
   static QFont FittingFont(const QFont& base);
   // The panel under x (-1 right of the last one).
   static int PanelAt(int x);
+  // Width of `panel` as drawn: the fixed widths, except the last panel, which
+  // takes the rest of the bar (at least its fixed width).
+  int CellWidth(int panel) const;
+  static constexpr int kLastPanel = 5;
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).

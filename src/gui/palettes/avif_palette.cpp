@@ -89,4 +89,8 @@ void TAvifPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.Keep_metadata = KeepMetadata->isChecked();
 }
 
+void TAvifPalette::ApplyChosenSettings(const TCompressionSettings& chosen) {
+  QualityEdit->SetValue(chosen.AVIF_quality);
+}
+
 }  // namespace plumvex

@@ -23,6 +23,7 @@ class TAvifPalette : public TSettingsPalette {
   void LoadSettings(const TCompressionSettings& s) override;
   void StoreSettings(TCompressionSettings& s) const override;
   void ReadPipelineSettings(TCompressionSettings& s) const override;
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "AVIF quality:"
   TSpinEdit* QualityEdit;

@@ -8,11 +8,12 @@
 #include <QRadioButton>
 
 #include "gui/palettes/color_selector.h"
+#include "gui/palettes/target_size_box.h"
 
 namespace plumvex {
 
 TForm7::TForm7(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" GIF settings"), QSize(150, 302), QStringLiteral("Panel8"),
+    : TSettingsPalette(QStringLiteral(" GIF settings"), QSize(150, 328), QStringLiteral("Panel8"),
                        {"ImageEnView3", "TabSheet3"}, parent) {
   setObjectName(QStringLiteral("Form7"));
   Panel8 = Body();
@@ -32,11 +33,12 @@ TForm7::TForm7(QWidget* parent)
   CBox1_1->setChecked(BoolDefaultOf(&TCompressionSettings::Transparent_GIF));
   CBox4_1 = Make<QCheckBox>("CBox4_1", {8, 166, 138, 18}, QStringLiteral("Make an interlaced GIF"));
   CBox4_1->setChecked(BoolDefaultOf(&TCompressionSettings::Interlaced_GIF));
-  CheckBox5 = Make<QCheckBox>("CheckBox5", {8, 196, 138, 18}, QStringLiteral("Automatically create GIF"));
+  MakeTargetSize(190);
+  CheckBox5 = Make<QCheckBox>("CheckBox5", {8, 222, 138, 18}, QStringLiteral("Automatically create GIF"));
   CheckBox5->setChecked(BoolDefaultOf(&TCompressionSettings::Create_GIF));
-  Button15 = Make<QPushButton>("Button15", {8, 236, 134, 25}, QStringLiteral("Create GIF image"));
-  Button16 = Make<QPushButton>("Button16", {8, 266, 134, 25}, QStringLiteral("Save the result to file..."));
-  Panel11 = Make<QFrame>("Panel11", {120, 196, 17, 17});
+  Button15 = Make<QPushButton>("Button15", {8, 262, 134, 25}, QStringLiteral("Create GIF image"));
+  Button16 = Make<QPushButton>("Button16", {8, 292, 134, 25}, QStringLiteral("Save the result to file..."));
+  Panel11 = Make<QFrame>("Panel11", {120, 222, 17, 17});
   Panel11->setAutoFillBackground(true);
   Panel11->hide();
   SetTransparentSwatch(swatch_);
@@ -65,6 +67,7 @@ void TForm7::LoadSettings(const TCompressionSettings& s) {
   CBox1_1->setChecked(s.Transparent_GIF);
   CBox4_1->setChecked(s.Interlaced_GIF);
   CheckBox5->setChecked(s.Create_GIF);
+  TargetSize->SetValue(s.Targets.GIF);
 }
 
 void TForm7::StoreSettings(TCompressionSettings& s) const {
@@ -73,6 +76,7 @@ void TForm7::StoreSettings(TCompressionSettings& s) const {
   s.Transparent_GIF = CBox1_1->isChecked();
   s.Interlaced_GIF = CBox4_1->isChecked();
   s.Create_GIF = CheckBox5->isChecked();
+  s.Targets.GIF = TargetSize->Value();
 }
 
 void TForm7::ReadPipelineSettings(TCompressionSettings& s) const {
@@ -81,6 +85,11 @@ void TForm7::ReadPipelineSettings(TCompressionSettings& s) const {
   s.GIF_differing = CBox3->isChecked();
   s.Transparent_GIF = CBox1_1->isChecked();
   s.Interlaced_GIF = CBox4_1->isChecked();
+  s.Targets.GIF = TargetSize->Value();
+}
+
+void TForm7::ApplyChosenSettings(const TCompressionSettings& chosen) {
+  colors_->LoadIndex(chosen.GIF_colors, IntFieldOf(&TCompressionSettings::GIF_colors).Default);
 }
 
 }  // namespace plumvex

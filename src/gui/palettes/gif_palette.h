@@ -46,6 +46,9 @@ class TForm7 : public TSettingsPalette {
  private:
   TColorSelector* colors_;
   TColor swatch_ = kBlack;
+
+ protected:
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 };
 
 }  // namespace plumvex

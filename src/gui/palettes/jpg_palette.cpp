@@ -7,12 +7,13 @@
 #include <QSlider>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
 TForm5::TForm5(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 307), QStringLiteral("Panel7"),
+    : TSettingsPalette(QStringLiteral(" JPG settings"), QSize(150, 333), QStringLiteral("Panel7"),
                        {"ImageEnView2", "TabSheet2"}, parent) {
   setObjectName(QStringLiteral("Form5"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::JPG_quality);
@@ -40,10 +41,11 @@ TForm5::TForm5(QWidget* parent)
   CBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Progressive_JPG));
   KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
   KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
-  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 216, 138, 18}, QStringLiteral("Automatically create JPG"));
+  MakeTargetSize(216);
+  CheckBox4 = Make<QCheckBox>("CheckBox4", {8, 242, 138, 18}, QStringLiteral("Automatically create JPG"));
   CheckBox4->setChecked(BoolDefaultOf(&TCompressionSettings::Create_JPG));
-  Button13 = Make<QPushButton>("Button13", {8, 244, 134, 25}, QStringLiteral("Create JPG image"));
-  Button12 = Make<QPushButton>("Button12", {8, 274, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button13 = Make<QPushButton>("Button13", {8, 270, 134, 25}, QStringLiteral("Create JPG image"));
+  Button12 = Make<QPushButton>("Button12", {8, 300, 134, 25}, QStringLiteral("Save the result to file..."));
 
   LinkSpinAndTrackBar(SEdit1, TBar1, [this] { Schedule(); });
   LinkSpinAndTrackBar(SEdit2, TBar2, [this] { Schedule(); });
@@ -65,6 +67,7 @@ void TForm5::LoadSettings(const TCompressionSettings& s) {
   KeepMetadata->setChecked(s.Keep_metadata);
   SEdit1->SetValue(s.JPG_quality);
   SEdit2->SetValue(s.JPG_smooth);
+  TargetSize->SetValue(s.Targets.JPG);
 }
 
 void TForm5::StoreSettings(TCompressionSettings& s) const {
@@ -77,6 +80,9 @@ void TForm5::ReadPipelineSettings(TCompressionSettings& s) const {
   s.JPG_smooth = SEdit2->Value();
   s.Progressive_JPG = CBox2->isChecked();
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Targets.JPG = TargetSize->Value();
 }
+
+void TForm5::ApplyChosenSettings(const TCompressionSettings& chosen) { SEdit1->SetValue(chosen.JPG_quality); }
 
 }  // namespace plumvex

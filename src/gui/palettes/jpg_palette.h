@@ -41,6 +41,9 @@ class TForm5 : public TSettingsPalette {
   QCheckBox* CheckBox4;
   QPushButton* Button13;
   QPushButton* Button12;
+
+ protected:
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 };
 
 }  // namespace plumvex

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "gui/palettes/target_size_box.h"
+
 namespace plumvex {
 
 namespace {
@@ -82,8 +84,21 @@ void TSettingsPalette::SetRecreateTimer(QTimer* timer) { recreateTimer_ = timer;
 void TSettingsPalette::Schedule() {
   // QTimer::start() restarts a running count; the burst rule needs the first
   // change to keep its deadline, so a running timer is left alone.
-  if (!isVisible() || recreateTimer_ == nullptr) return;
+  if (!isVisible() || recreateTimer_ == nullptr || showingChosen_) return;
   if (!recreateTimer_->isActive()) recreateTimer_->start();
+}
+
+void TSettingsPalette::ShowChosenSettings(const TCompressionSettings& chosen) {
+  showingChosen_ = true;
+  ApplyChosenSettings(chosen);
+  showingChosen_ = false;
+}
+
+void TSettingsPalette::MakeTargetSize(int top) {
+  TargetSize = new TTargetSizeBox(width() - 16, body_);
+  TargetSize->move(8, top);
+  connect(TargetSize, &TTargetSizeBox::changed, this, [this] { Schedule(); });
+  AddDragSurfaces({TargetSize});
 }
 
 void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces) {

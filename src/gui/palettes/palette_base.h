@@ -16,6 +16,8 @@ class QTimer;
 
 namespace plumvex {
 
+class TTargetSizeBox;
+
 // Where the palette is placed on its first showing: the main window's result
 // view and tab sheet of its format (looked up by object name).
 struct TPalettePlacement {
@@ -40,6 +42,14 @@ class TSettingsPalette : public QWidget {
   // matching fields of `s` (the auto-create flags are left alone).
   virtual void ReadPipelineSettings(TCompressionSettings& s) const = 0;
 
+  // After a run that searched for the size limit: the controls show the
+  // setting the search chose (quality, colours or scheme) so that the user
+  // sees what was picked. Schedules nothing: the result already is that file.
+  void ShowChosenSettings(const TCompressionSettings& chosen);
+
+  // The format's size limit ("Target size:").
+  TTargetSizeBox* TargetSize = nullptr;
+
   // First-show placement: the palette's right edge 20 pixels inside the right
   // edge of its result view, its top at the top of the result page. The
   // caller (the main window) does this once per palette; later showings keep
@@ -62,6 +72,10 @@ class TSettingsPalette : public QWidget {
   // not running yet: a burst of changes leads to one creation, one second
   // after its first change.
   void Schedule();
+  // The palette's share of ShowChosenSettings: the searched field only.
+  virtual void ApplyChosenSettings(const TCompressionSettings& chosen) = 0;
+  // Places the "Target size:" row at `top`; its changes schedule.
+  void MakeTargetSize(int top);
   // Press and move on these controls drag the palette.
   void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
 
@@ -82,6 +96,7 @@ class TSettingsPalette : public QWidget {
 
   QFrame* body_ = nullptr;
   bool captionsFitted_ = false;
+  bool showingChosen_ = false;  // ShowChosenSettings runs: changes schedule nothing
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release

@@ -8,11 +8,12 @@
 #include <QRadioButton>
 
 #include "gui/palettes/color_selector.h"
+#include "gui/palettes/target_size_box.h"
 
 namespace plumvex {
 
 TForm8::TForm8(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 280), QStringLiteral("Panel9"),
+    : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 306), QStringLiteral("Panel9"),
                        {"ImageEnView4", "TabSheet4"}, parent) {
   setObjectName(QStringLiteral("Form8"));
   Panel9 = Body();
@@ -30,10 +31,11 @@ TForm8::TForm8(QWidget* parent)
   CheckBox1->setChecked(BoolDefaultOf(&TCompressionSettings::PNG_differing));
   CheckBox2 = Make<QCheckBox>("CheckBox2", {8, 148, 138, 18}, QStringLiteral("Lossless compression"));
   CheckBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Losless_PNG));
-  CheckBox6 = Make<QCheckBox>("CheckBox6", {8, 180, 138, 18}, QStringLiteral("Automatically create PNG"));
+  MakeTargetSize(172);
+  CheckBox6 = Make<QCheckBox>("CheckBox6", {8, 206, 138, 18}, QStringLiteral("Automatically create PNG"));
   CheckBox6->setChecked(BoolDefaultOf(&TCompressionSettings::Create_PNG));
-  Button14 = Make<QPushButton>("Button14", {8, 214, 134, 25}, QStringLiteral("Create PNG image"));
-  Button17 = Make<QPushButton>("Button17", {8, 244, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button14 = Make<QPushButton>("Button14", {8, 240, 134, 25}, QStringLiteral("Create PNG image"));
+  Button17 = Make<QPushButton>("Button17", {8, 270, 134, 25}, QStringLiteral("Save the result to file..."));
   ApplyLosslessRule();
 
   connect(colors_, &TColorSelector::changed, this, [this] { Schedule(); });
@@ -62,6 +64,7 @@ void TForm8::LoadSettings(const TCompressionSettings& s) {
   CheckBox1->setChecked(s.PNG_differing);
   CheckBox2->setChecked(s.Losless_PNG);
   CheckBox6->setChecked(s.Create_PNG);
+  TargetSize->SetValue(s.Targets.PNG);
   ApplyLosslessRule();
 }
 
@@ -70,6 +73,7 @@ void TForm8::StoreSettings(TCompressionSettings& s) const {
   s.PNG_differing = CheckBox1->isChecked();
   s.Losless_PNG = CheckBox2->isChecked();
   s.Create_PNG = CheckBox6->isChecked();
+  s.Targets.PNG = TargetSize->Value();
 }
 
 void TForm8::ReadPipelineSettings(TCompressionSettings& s) const {
@@ -77,6 +81,13 @@ void TForm8::ReadPipelineSettings(TCompressionSettings& s) const {
   if (checked >= 0) s.PNG_colors = checked;
   s.PNG_differing = CheckBox1->isChecked();
   s.Losless_PNG = CheckBox2->isChecked();
+  s.Targets.PNG = TargetSize->Value();
+}
+
+void TForm8::ApplyChosenSettings(const TCompressionSettings& chosen) {
+  // A lossless PNG has nothing to choose; the colour controls stay as they are.
+  if (!chosen.Losless_PNG)
+    colors_->LoadIndex(chosen.PNG_colors, IntFieldOf(&TCompressionSettings::PNG_colors).Default);
 }
 
 }  // namespace plumvex

@@ -40,6 +40,9 @@ class TForm8 : public TSettingsPalette {
   void ApplyLosslessRule();
 
   TColorSelector* colors_;
+
+ protected:
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 };
 
 }  // namespace plumvex

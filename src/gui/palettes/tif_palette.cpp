@@ -7,11 +7,12 @@
 #include <QRadioButton>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 
 namespace plumvex {
 
 TForm9::TForm9(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" TIF settings"), QSize(150, 337), QStringLiteral("Panel10"),
+    : TSettingsPalette(QStringLiteral(" TIF settings"), QSize(150, 363), QStringLiteral("Panel10"),
                        {"ImageEnView5", "TabSheet5"}, parent),
       startCompression_(IntFieldOf(&TCompressionSettings::TIF_compression).Default) {
   setObjectName(QStringLiteral("Form9"));
@@ -41,10 +42,11 @@ TForm9::TForm9(QWidget* parent)
   SpinEdit2 = Make<TSpinEdit>("SpinEdit2", {32, 209, 70, 21}, ydpi.Min, ydpi.Max, ydpi.Default);
   Label16 = Make<QLabel>("Label16", {108, 212, 30, 16}, QStringLiteral("dpi"));
 
-  CheckBox7 = Make<QCheckBox>("CheckBox7", {8, 242, 138, 18}, QStringLiteral("Automatically create TIF"));
+  MakeTargetSize(236);
+  CheckBox7 = Make<QCheckBox>("CheckBox7", {8, 268, 138, 18}, QStringLiteral("Automatically create TIF"));
   CheckBox7->setChecked(BoolDefaultOf(&TCompressionSettings::Create_TIF));
-  Button18 = Make<QPushButton>("Button18", {8, 272, 134, 25}, QStringLiteral("Create TIF image"));
-  Button19 = Make<QPushButton>("Button19", {8, 302, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button18 = Make<QPushButton>("Button18", {8, 298, 134, 25}, QStringLiteral("Create TIF image"));
+  Button19 = Make<QPushButton>("Button19", {8, 328, 134, 25}, QStringLiteral("Save the result to file..."));
   ApplyBlackWhiteRule();
 
   for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
@@ -86,6 +88,7 @@ void TForm9::LoadSettings(const TCompressionSettings& s) {
   CheckBox3->setChecked(s.TIF_bw);
   SpinEdit1->SetValue(s.TIF_xdpi);
   SpinEdit2->SetValue(s.TIF_ydpi);
+  TargetSize->SetValue(s.Targets.TIF);
   ApplyBlackWhiteRule();
 }
 
@@ -100,6 +103,13 @@ void TForm9::ReadPipelineSettings(TCompressionSettings& s) const {
   s.TIF_bw = CheckBox3->isChecked();
   s.TIF_xdpi = SpinEdit1->Value();
   s.TIF_ydpi = SpinEdit2->Value();
+  s.Targets.TIF = TargetSize->Value();
+}
+
+void TForm9::ApplyChosenSettings(const TCompressionSettings& chosen) {
+  QRadioButton* schemes[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5};
+  if (chosen.TIF_compression >= tcNone && chosen.TIF_compression <= tcCcittG4)
+    schemes[chosen.TIF_compression - tcNone]->setChecked(true);
 }
 
 }  // namespace plumvex

@@ -47,6 +47,9 @@ class TForm9 : public TSettingsPalette {
   int CheckedScheme() const;
 
   int startCompression_;  // written back when no scheme button is checked
+
+ protected:
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 };
 
 }  // namespace plumvex

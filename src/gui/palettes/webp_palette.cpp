@@ -84,4 +84,8 @@ void TWebpPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.Keep_metadata = KeepMetadata->isChecked();
 }
 
+void TWebpPalette::ApplyChosenSettings(const TCompressionSettings& chosen) {
+  QualityEdit->SetValue(chosen.WEBP_quality);
+}
+
 }  // namespace plumvex

@@ -22,6 +22,7 @@ class TWebpPalette : public TSettingsPalette {
   void LoadSettings(const TCompressionSettings& s) override;
   void StoreSettings(TCompressionSettings& s) const override;
   void ReadPipelineSettings(TCompressionSettings& s) const override;
+  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "WEBP quality:"
   TSpinEdit* QualityEdit;

@@ -20,6 +20,7 @@
 
 #include "core/platform/bitmap.h"
 #include "core/platform/temp_files.h"
+#include "core/quality/result_figures.h"
 #include "core/settings/compression_settings.h"
 #include "gui/workspace/result_slots.h"
 
@@ -91,6 +92,9 @@ class TForm1 : public QMainWindow {
   TBitmap FPicture;
 
   bool& Created(TResultSlot slot);
+  // The quality figures and size-limit outcome of the slot's created result
+  // (empty figures when the slot is not created).
+  const TResultFigures& Figures(TResultSlot slot) const { return figures_[FormatIndex(slot)]; }
   const std::filesystem::path& TempFile(TResultSlot slot) const;
 
   // ---- Controls ----
@@ -230,6 +234,7 @@ class TForm1 : public QMainWindow {
   bool shown_ = false;
   THelpViewer* helpViewer_ = nullptr;
   std::unique_ptr<TWorkspaceEngines> engines_;
+  std::array<TResultFigures, kResultSlots.size()> figures_{};
 };
 
 // The status text of a failed open: "Cannot read NAME: REASON", the reason

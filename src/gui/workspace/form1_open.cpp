@@ -155,6 +155,7 @@ void TForm1::ReportOpenedPicture() {
 void TForm1::DiscardResults() {
   for (TResultSlot slot : kResultSlots) {
     Created(slot) = false;
+    figures_[FormatIndex(slot)] = {};
     ResultView(slot)->Blank();
   }
 }

@@ -1,6 +1,7 @@
 // TForm1: the create commands and the window side of the format pipelines: the
 // busy gate, the status text, the progress bar and the result view.
 #include "gui/mainwindow/status_bar.h"
+#include "gui/palettes/palette_base.h"
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
@@ -21,14 +22,19 @@ void TForm1::CreateCommand(TResultSlot slot) {
 void TForm1::ApplyPipeline(TResultSlot slot) {
   if (!FLoaded) return;
   FBusy = true;
+  // The figures belong to the result being replaced.
+  figures_[FormatIndex(slot)] = {};
   SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
+  SetStatusText(4, QString());
+  SetStatusText(5, QString());
   ProcessPendingEvents();
 
   const TStageProgress progress = [this](int stage, int stages, int percent) {
     Progress(stage, stages, percent);
   };
-  const TPipelineResult result =
-      engines_->Run(slot, FPicture, PipelineSettings(slot), TempFile(slot), progress);
+  TPipelineTarget target(TempFile(slot));
+  target.MeasureQuality = true;  // the SSIM panel beside the size
+  const TPipelineResult result = engines_->Run(slot, FPicture, PipelineSettings(slot), target, progress);
 
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
@@ -37,6 +43,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   // shows and what save and copy act on never differ.
   Created(slot) = result.Created && !shown.isNull();
   if (Created(slot)) {
+    figures_[FormatIndex(slot)] = TResultFigures::Of(result);
+    // The palette shows what a size limit chose, without scheduling anything.
+    if (result.Target && Palette(slot)) Palette(slot)->ShowChosenSettings(result.Target->Chosen);
     view->SetPicture(shown);
     view->SetBackground(palette().color(QPalette::Button));
   } else {

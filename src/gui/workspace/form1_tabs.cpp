@@ -38,6 +38,11 @@ void TForm1::ReportResult(TResultSlot slot) {
   SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
   SBar1->SetPanelText(2, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
+  // The size texts stay as they are; the quality figure and a missed size
+  // limit have panels of their own.
+  SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(Figures(slot))));
+  SBar1->SetPanelText(5, QString::fromStdString(
+                             TargetPanelText(Figures(slot), UserDecimalPoint().toStdString())));
 }
 
 QString TForm1::OriginalSizeText() const {

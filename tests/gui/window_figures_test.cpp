@@ -1,0 +1,107 @@
+// The status bar's quality panel and a format's size limit in the window: the
+// figure beside each result's size, the palette showing what the search chose
+// and the panel that reports a missed limit.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "gui/mainwindow/status_bar.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
+#include "gui/platform/size_texts.h"
+#include "window_fixture.h"
+
+namespace plumvex::test {
+namespace {
+
+using gui::TForm1;
+
+class WindowFigures : public ::testing::Test {
+ protected:
+  TScratchDir dir;
+  TForm1 form{ScratchProgramFiles(dir.Path())};
+
+  void OpenSample(int width = 96, int height = 72) {
+    form.show();
+    OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", width, height));
+    ASSERT_TRUE(form.FLoaded);
+  }
+  QString Panel(int i) const { return form.SBar1->PanelText(i); }
+};
+
+// Guards against the figure replacing or changing the size texts, a lossless
+// result showing a number, and a lossy one showing "lossless".
+TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
+  SetAutoCreate(form, true, false, true, false);
+  OpenSample();
+  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.FCreatedPng);
+
+  form.JPGimage1Click();
+  EXPECT_EQ(Panel(2), "JPG size: " + gui::UserFileSizeText(form.FTempJpg));
+  EXPECT_TRUE(Panel(4).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(4).toStdString();
+  EXPECT_EQ(Panel(5), "");
+
+  form.PNGimage1Click();
+  EXPECT_EQ(Panel(2), "PNG size: " + gui::UserFileSizeText(form.FTempPng));
+  EXPECT_EQ(Panel(4), "lossless");
+}
+
+// Guards against figures outliving their result: a discarded result has none,
+// and a re-created one gets its own.
+TEST_F(WindowFigures, FiguresGoWithTheResult) {
+  SetAutoCreate(form, true, false, false, false);
+  OpenSample();
+  ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
+  form.DiscardResults();
+  EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Quality);
+  form.CreateCommand(TOutputFormat::JPG);
+  EXPECT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
+  EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Target);
+}
+
+// Guards the size limit in the window: the temporary file fits, the palette
+// shows the chosen quality without scheduling another creation, and a limit
+// nothing fits is reported in the last panel while the result still exists.
+TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
+  SetAutoCreate(form, true, false, false, false);
+  OpenSample(640, 480);
+  const std::uint64_t plain = std::filesystem::file_size(form.FTempJpg);
+  const int halfKb = int(plain / 2 / 1024);
+  ASSERT_GT(halfKb, 1);
+
+  form.Form5->TargetSize->SetValue(TTargetSize{true, std::uint64_t(halfKb) * 1024});
+  form.CreateCommand(TOutputFormat::JPG);
+  ASSERT_TRUE(form.FCreatedJpg);
+  const auto& target = form.Figures(TOutputFormat::JPG).Target;
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(target->Met);
+  EXPECT_LE(std::filesystem::file_size(form.FTempJpg), std::uint64_t(halfKb) * 1024);
+  EXPECT_EQ(form.Form5->SEdit1->Value(), target->Chosen.JPG_quality);
+  EXPECT_LT(form.Form5->SEdit1->Value(), 75);
+  EXPECT_EQ(form.Form5->TBar1->value(), target->Chosen.JPG_quality);
+  EXPECT_EQ(Panel(5), "");
+  // Showing the choice is no setting change: nothing more is scheduled.
+  form.RecreateTimers[0]->stop();
+  form.CreateCommand(TOutputFormat::JPG);
+  EXPECT_FALSE(form.RecreateTimers[0]->isActive());
+
+  form.Form5->TargetSize->SEditTarget->setValue(1);  // 1 KB: no JPEG of this picture is that small
+  form.CreateCommand(TOutputFormat::JPG);
+  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Target);
+  EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Target->Met);
+  EXPECT_TRUE(Panel(5).endsWith(" over target")) << Panel(5).toStdString();
+  EXPECT_EQ(form.Figures(TOutputFormat::JPG).Target->MissedBy(),
+            std::filesystem::file_size(form.FTempJpg) - 1024);
+  EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
+  EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
+}
+
+}  // namespace
+}  // namespace plumvex::test
