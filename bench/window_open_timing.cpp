@@ -80,7 +80,7 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   });
   qint64 tifDone = -1;
   const auto connection = QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) {
-    if (slot == plumvex::gui::rsTif) tifDone = clock.nsecsElapsed();
+    if (slot == int(plumvex::FormatIndex(plumvex::TOutputFormat::TIF))) tifDone = clock.nsecsElapsed();
   });
   form.ChooseOpenFile = [photo] { return photo; };
   const double cpuBefore = CpuSeconds(RUSAGE_SELF);
