@@ -19,8 +19,9 @@
 # 5120 x 2880 (14.7 megapixels), as a PPM so that no decoder speed counts;
 # the batch uses PHOTOS (default 60) photos of 2 to 12 megapixels. Peak
 # memory is the largest resident set of `plumvex-cli -j 1` making all four
-# results of one picture, per pixel, for that photo and for a generated
-# 100-megapixel picture (BIG=0 leaves the latter out).
+# results of one picture, per pixel, for that photo and for the photo scaled
+# to 100 megapixels (BIG=0 leaves the latter out). Last, the window's
+# open-to-four-results time against the CLI's and the window's peak memory.
 # Usage: bench/peer_table.sh BENCH_BUILD_FOLDER
 set -uo pipefail
 build=${1:-build-bench}
@@ -146,10 +147,49 @@ peak() {  # peak PICTURE PIXELS -> bytes per pixel
 printf '%-24s %8s   %-22s %8s   %6s   %s\n' "peak, four results" "$(peak "$photo" "$pixels")" \
   "bytes per pixel, 14.7 MP" "" "" "<= 10"
 if [[ "$big" != 0 ]]; then
-  "$cli" --make-sample "$work/big.jpg" --sample-size 12000x8334 >/dev/null
+  # The photo scaled to 100 megapixels (libvips: ImageMagick's default limits
+  # refuse a picture this large), else a generated one.
+  if [[ -n "$source" ]] && have vips; then
+    VIPS_CONCURRENCY=1 vips resize "$source" "$work/big.jpg[Q=92]" \
+      "$(awk -v w="$(vipsheader -f width "$source")" 'BEGIN { print 12000 / w }')" \
+      --vscale "$(awk -v h="$(vipsheader -f height "$source")" 'BEGIN { print 8334 / h }')"
+  fi
+  bigpixels=$((12000 * 8334))
+  if [[ -s "$work/big.jpg" ]]; then
+    bigpixels=$(($(vipsheader -f width "$work/big.jpg") * $(vipsheader -f height "$work/big.jpg")))
+  else
+    "$cli" --make-sample "$work/big.jpg" --sample-size 12000x8334 >/dev/null
+  fi
   printf '%-24s %8s   %-22s %8s   %6s   %s\n' "peak, four results" \
-    "$(peak "$work/big.jpg" $((12000 * 8334)))" "bytes per pixel, 100 MP" "" "" "<= 10"
+    "$(peak "$work/big.jpg" "$bigpixels")" "bytes per pixel, 100 MP" "" "" "<= 10"
 fi
-# The window's open-to-four-results time against the CLI's comes from the
-# window's own benchmark once there is one.
-printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window vs CLI, 4 results" "n/a" "plumvex-cli" "n/a" "n/a" ""
+# The window: wall seconds from its open command to the fourth result against
+# plumvex-cli -j 1 making the same four files of the same photo (the window's
+# own benchmark, bench/window_open_timing, best of RUNS alternating runs), and
+# the window process's peak memory per pixel meanwhile. On $DISPLAY when set,
+# else on a virtual X server, else offscreen.
+timing="$build/bench/window_open_timing"
+window() {
+  if [[ -n "${DISPLAY:-}" ]]; then QT_QPA_PLATFORM=xcb "$@"
+  elif have xvfb-run; then QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  else QT_QPA_PLATFORM=offscreen "$@"; fi
+}
+if [[ -x "$timing" ]]; then
+  window "$timing" "$cli" "$photo" --runs "$runs" >"$work/window" 2>/dev/null || true
+  # "photo  window s  cli s  ratio | ..." then "window peak resident set: N KB"
+  read -r _ wsec csec _ < <(awk 'NR == 2' "$work/window")
+  wkb=$(awk '/window peak resident set/ { print $(NF - 1) }' "$work/window")
+fi
+if [[ -n "${wsec:-}" && -n "${csec:-}" ]]; then
+  row "window vs CLI, 4 results" "plumvex-cli -j 1 (wall)" "$wsec $csec" ""
+else
+  missing "window vs CLI, 4 results" "plumvex-cli -j 1 (wall)" ""
+fi
+if [[ -n "${wkb:-}" ]]; then
+  printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window peak, 4 results" \
+    "$(awk -v k="$wkb" -v p="$pixels" 'BEGIN { printf "%.1f", k * 1024 / p }')" \
+    "bytes per pixel, 14.7 MP" "" "" "<= 10"
+else
+  printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window peak, 4 results" "n/a" \
+    "bytes per pixel, 14.7 MP" "" "" "<= 10"
+fi

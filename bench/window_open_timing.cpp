@@ -11,7 +11,8 @@
 // Reported per photo: wall seconds from the open command to "temp.tif" being
 // written (the last result), the command line's wall seconds, their ratio, and
 // the longest stretch the window's event loop went without a turn meanwhile
-// (what a user feels as the window not answering).
+// (what a user feels as the window not answering). Last, the window process's
+// peak resident set over all the photos.
 //
 // Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]
 #include <QApplication>
@@ -79,7 +80,7 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   });
   qint64 tifDone = -1;
   const auto connection = QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) {
-    if (slot == plumvex::gui::rsTif) tifDone = clock.nsecsElapsed();
+    if (slot == int(plumvex::FormatIndex(plumvex::TOutputFormat::TIF))) tifDone = clock.nsecsElapsed();
   });
   form.ChooseOpenFile = [photo] { return photo; };
   const double cpuBefore = CpuSeconds(RUSAGE_SELF);
@@ -183,5 +184,10 @@ int main(int argc, char** argv) {
                 leastWindowCpu, leastCliCpu, leastWindowCpu / leastCliCpu, worstGap * 1000);
     std::fflush(stdout);
   }
+  // The window's own peak (the command-line runs are child processes): what
+  // opening the photos and making their results cost in memory at most.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("window peak resident set: %ld KB\n", usage.ru_maxrss);
   return status;
 }

@@ -258,6 +258,21 @@ TEST(GifWriter, PaletteBitmapIsWrittenByColourAndBecomesTrueColour) {
       EXPECT_EQ(d.Palette.at(d.Indexes[std::size_t(y) * 5 + x]), original.PixelColor(x, y));
 }
 
+// The keeping form writes the same file and leaves the picture as it was.
+TEST(GifWriter, KeepingFormWritesTheSameBytesAndLeavesThePicture) {
+  TBitmap pic(7, 5, 8);
+  pic.Palette() = {RGB(9, 9, 9), RGB(200, 0, 0), RGB(0, 90, 255), RGB(9, 9, 9)};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) pic.SetPixelIndex(x, y, (x * 3 + y) % 4);
+  const TBitmap original = pic;
+  Bytes kept;
+  ASSERT_TRUE(EncodeGifKeeping(kept, pic, true, true, RGB(200, 0, 0)));
+  EXPECT_EQ(pic, original);
+  Bytes converted;
+  ASSERT_TRUE(EncodeGif(converted, pic, true, true, RGB(200, 0, 0)));
+  EXPECT_EQ(kept, converted);
+}
+
 // ---------------------------------------------------------------------------
 // Files, refusals, progress
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -206,6 +207,24 @@ TEST_P(PixelGraphicDetect, RecognisesPredefinedPalettes) {
   EXPECT_EQ(pg.Width(), 4);
   EXPECT_EQ(pg.ScanLine(1)[0], 1);
 }
+// A view shows the bitmap's own bytes with the kind a loaded copy detects.
+TEST_P(PixelGraphicDetect, ViewMatchesALoadedCopy) {
+  const auto c = GetParam();
+  TBitmap b(4, 2, c.bits);
+  b.Palette() = c.palette();
+  b.Row(1)[0] = 1;
+  TPixelGraphic copy;
+  copy.LoadFromBitmap(b);
+  const auto view = TPixelGraphic::ViewOf(b);
+  EXPECT_EQ(view->Bits(), b.Bits()) << "no copy of the pixels";
+  EXPECT_EQ(view->PaletteIdent(), copy.PaletteIdent());
+  EXPECT_EQ(view->Palette(), copy.Palette());
+  EXPECT_EQ(view->BitCount(), copy.BitCount());
+  EXPECT_EQ(view->RowStride(), copy.RowStride());
+  EXPECT_EQ(view->ImageSize(), copy.ImageSize());
+  EXPECT_EQ(view->ScanLine(1)[0], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PixelGraphicDetect,
     ::testing::Values(
@@ -297,6 +316,33 @@ TEST(PGImage, ForwardsEventsOfTheOwnedPicture) {
   EXPECT_EQ(holder.DisplayHeight(), 3);
   holder.PixelGraphic()->SetSizeAndFormat(1, 1, bc8Bit);
   EXPECT_EQ(changes, 3);
+}
+
+// A reduction from a view gives what it gives from a copy, and the view
+// leaves the bitmap its pixels when it goes (a view that freed them would
+// fail here, or under the sanitizers).
+TEST(PixelGraphicView, ReducesLikeACopyAndLeavesTheBitmapItsPixels) {
+  TBitmap b(37, 23, 24);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) b.SetPixelColor(x, y, RGB(x * 7, y * 11, (x * y) & 0xFF));
+  const TBitmap before = b;
+  TPixelGraphic copy;
+  copy.LoadFromBitmap(b);
+  auto reduce = [](const TPixelGraphic& source, TPixelGraphic& work) {
+    work.SetSizeAndFormat(source.Width(), source.Height(), bc8Bit);
+    work.CreateOptimizedPalette(source, 16, false);
+    work.ConvertFrom(source);
+  };
+  TPixelGraphic fromCopy, fromView;
+  reduce(copy, fromCopy);
+  {
+    const auto view = TPixelGraphic::ViewOf(b);
+    reduce(*view, fromView);
+  }
+  EXPECT_EQ(b, before);
+  EXPECT_EQ(fromView.Palette(), fromCopy.Palette());
+  ASSERT_EQ(fromView.ImageSize(), fromCopy.ImageSize());
+  EXPECT_EQ(std::memcmp(fromView.Bits(), fromCopy.Bits(), std::size_t(fromCopy.ImageSize())), 0);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Hand-over between TPixelGraphic and the device bitmap, and drawing onto a
 // bitmap canvas. Both share the bottom-up, 4-byte-padded row layout, so taking
 // and giving pixels is one block copy.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 
 #include "core/colour/pixel_graphic.h"
 
@@ -72,6 +76,37 @@ void TPixelGraphic::LoadFromBitmap(const TBitmap& bitmap) {
   EndUpdate();
   DetectPaletteIdent();
   Changed();
+}
+
+std::unique_ptr<const TPixelGraphic> TPixelGraphic::ViewOf(const TBitmap& bitmap) {
+  auto view = std::make_unique<TPixelGraphic>();
+  TBitCount format;
+  const bool known = FormatForDepth(bitmap.BitsPerPixel(), format);
+  const std::size_t layoutSize =
+      known ? TBitmap::RowStrideFor(bitmap.Width(), bitmap.BitsPerPixel()) *
+                  std::size_t(std::max(bitmap.Height(), 0))
+            : 0;
+  if (!known || bitmap.Empty() || bitmap.ImageSize() != layoutSize ||
+      layoutSize > std::size_t(std::numeric_limits<std::int32_t>::max())) {
+    view->LoadFromBitmap(bitmap);  // raises as LoadFromBitmap does
+    return view;
+  }
+  view->width_ = bitmap.Width();
+  view->height_ = bitmap.Height();
+  view->bitCount_ = format;
+  view->rowStride_ = int(TBitmap::RowStrideFor(bitmap.Width(), bitmap.BitsPerPixel()));
+  view->imageSize_ = int(layoutSize);
+  // Only read through: the view is handed out as const.
+  view->store_.reset(const_cast<std::uint8_t*>(bitmap.Bits()));
+  view->store_.get_deleter().Borrowed = true;
+  if (format != bc24Bit) {
+    view->palette_ = bitmap.Palette();
+    if (view->palette_.empty() && format == bc1Bit) view->palette_ = {kBlack, kWhite};
+    if (int(view->palette_.size()) > PaletteCapacity(format))
+      view->palette_.resize(std::size_t(PaletteCapacity(format)));
+  }
+  view->DetectPaletteIdent();
+  return view;
 }
 
 void TPixelGraphic::DetectPaletteIdent() {

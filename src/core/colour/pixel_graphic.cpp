@@ -35,6 +35,7 @@ TPixelGraphic::~TPixelGraphic() = default;
 
 void TPixelGraphic::ReleaseStore() {
   store_.reset();
+  store_.get_deleter().Borrowed = false;
 }
 
 void TPixelGraphic::AllocateStore(int width, int height, TBitCount format, bool clear) {

@@ -36,6 +36,15 @@ int PaletteCapacity(TBitCount format);
 
 class TPixelGraphic;
 
+// Frees a pixel graphic's own store; the store of a view
+// (TPixelGraphic::ViewOf) belongs to its bitmap and is left alone.
+struct TPixelStoreDeleter {
+  bool Borrowed = false;
+  void operator()(std::uint8_t* block) const noexcept {
+    if (!Borrowed) FreePixelMemory(block);
+  }
+};
+
 // Plain notification (change, progress start, progress end).
 using TPGNotifyEvent = std::function<void(TPixelGraphic& sender)>;
 // Fired after each processed row: step = row index from the top, max = last
@@ -161,6 +170,12 @@ class TPixelGraphic {
   // detects the palette kind. Fires OnChange after the read and after the
   // detection.
   void LoadFromBitmap(const TBitmap& bitmap);
+  // A read-only picture that shows `bitmap`'s pixels without copying them,
+  // for a source that is only read (a reduction's source): geometry, palette
+  // and kind as LoadFromBitmap gives them, at no cost in memory. `bitmap` must
+  // stay alive and unchanged while the view exists. A bitmap whose block is
+  // not of the store's layout is copied instead.
+  static std::unique_ptr<const TPixelGraphic> ViewOf(const TBitmap& bitmap);
   // Replaces `bitmap` with this picture: same depth, a colour table of exactly
   // ColorCount entries and the same pixel bytes.
   void SaveToBitmap(TBitmap& bitmap) const;
@@ -219,7 +234,7 @@ class TPixelGraphic {
   TBitCount bitCount_ = bc24Bit;
   int rowStride_ = 0;
   int imageSize_ = 0;
-  std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter> store_;
+  std::unique_ptr<std::uint8_t[], TPixelStoreDeleter> store_;
 
   std::uint32_t background_ = 0;
   bool dither_ = true;

@@ -57,11 +57,11 @@ TPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSetting
   GuardedRun(result, [&] {
     TPixelGraphic& w = WorkGraphic(work);
     {
-      // The source copy lives only for the reduction.
-      TPixelGraphic source;
-      source.LoadFromBitmap(picture);
+      // The reduction only reads its source: a view of the picture's pixels
+      // rather than a copy of them.
+      const auto source = TPixelGraphic::ViewOf(picture);
       progress.StageDone();
-      ReduceColours(source, w, settings.GIF_colors, settings.GIF_differing,
+      ReduceColours(*source, w, settings.GIF_colors, settings.GIF_differing,
                     progress.Reduction(kMappingStage, kStages));
     }
     progress.StageDone();
@@ -75,8 +75,9 @@ TPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSetting
     const TColor transparentColor = BottomLeftColor(bitmap);
     result.TransparentColor = transparentColor;
     std::vector<std::uint8_t> bytes;
-    if (!EncodeGif(bytes, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
-                   transparentColor, progress.Percent(kWritingStage, kStages)))
+    // The palette picture is written as it is: no 24-bit copy of it is needed.
+    if (!EncodeGifKeeping(bytes, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
+                          transparentColor, progress.Percent(kWritingStage, kStages)))
       throw EInvalidGraphic("The reduced picture of " + target.File.string() +
                             " holds more than 256 colours");
     // The credit comment is cut before the file is written, so the file holds

@@ -9,6 +9,12 @@
 #include "core/platform/image_reader.h"
 
 namespace plumvex {
+namespace {
+
+// Headers, metadata and codec overhead beyond the pixels themselves.
+constexpr std::size_t kEncodedHeadroom = std::size_t(1) << 20;
+
+}  // namespace
 
 TPixelGraphic& WorkGraphic(TPGImage& work) {
   if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
@@ -21,6 +27,10 @@ void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
   TIOProgressContext context;
   context.OnProgress = percent;
   std::vector<std::uint8_t> bytes;
+  // Address space for a file as large as the raw pixels, which the codecs
+  // seldom exceed: pages are only taken as the encoder writes, and the vector
+  // is never moved on the way (a doubling at 40 MB needs 120 MB at once).
+  bytes.reserve(picture.ImageSize() + kEncodedHeadroom);
   try {
     if (!writer(bytes, picture, params, context))
       throw EInvalidGraphic("the writer stopped before the end");

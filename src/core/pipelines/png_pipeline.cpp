@@ -24,14 +24,28 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
   TPipelineResult result;
   GuardedRun(result, [&] {
     TPixelGraphic& w = WorkGraphic(work);
+    TIOParamsVals params;
+    ApplyPngSettings(params);
+    if (settings.Losless_PNG && picture.BitsPerPixel() == 24) {
+      // The work image would hand back the very same pixels: the picture is
+      // written as it is, and only then copied into the work image, which
+      // keeps what was written. The copy and the encoded file never need
+      // memory at the same time.
+      progress.StageDone();
+      progress.StageDone();
+      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages));
+      w.LoadFromBitmap(picture);
+      progress.StageDone();
+      FinishRun(result, target, picture, progress.Percent(4, kStages));
+      return;
+    }
     if (settings.Losless_PNG) {
       progress.StageDone();
       w.LoadFromBitmap(picture);
     } else {
-      TPixelGraphic source;
-      source.LoadFromBitmap(picture);
+      const auto source = TPixelGraphic::ViewOf(picture);  // only read
       progress.StageDone();
-      ReduceColours(source, w, settings.PNG_colors, settings.PNG_differing,
+      ReduceColours(*source, w, settings.PNG_colors, settings.PNG_differing,
                     progress.Reduction(1, kStages));
     }
     progress.StageDone();
@@ -42,8 +56,6 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       attachment.Attach(progress.Reduction(2, kStages));
       w.SaveToBitmap(handOver);
     }
-    TIOParamsVals params;
-    ApplyPngSettings(params);
     WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages));
     progress.StageDone();
 

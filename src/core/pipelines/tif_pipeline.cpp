@@ -25,11 +25,20 @@ TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSetting
                                const TPipelineProgress& progress) {
   TPipelineResult result;
   GuardedRun(result, [&] {
-    auto source = std::make_unique<TPixelGraphic>();
-    source->LoadFromBitmap(picture);
+    // Black and white only reads the picture (a view of its pixels); true
+    // colour hands a copy on to the work image, which keeps what was drawn.
+    std::unique_ptr<const TPixelGraphic> view;
+    std::unique_ptr<TPixelGraphic> copy;
+    if (settings.TIF_bw) {
+      view = TPixelGraphic::ViewOf(picture);
+    } else {
+      copy = std::make_unique<TPixelGraphic>();
+      copy->LoadFromBitmap(picture);
+    }
+    const TPixelGraphic& source = view ? *view : *copy;
     TTiffGraphic tiff;
     tiff.SetClock(target.Clock);
-    const TDrawRect drawRect{0, 0, source->Width(), source->Height()};
+    const TDrawRect drawRect{0, 0, source.Width(), source.Height()};
     progress.Mark(1, 1, 25);
     progress.StageDone();
 
@@ -38,12 +47,12 @@ TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSetting
       w = &WorkGraphic(work);
       // Fax-style output: never dithered, whatever else is set. The
       // conversion draws in the second quarter of the bar.
-      ReduceColours(*source, *w, 0, false, progress.Reduction(2, 4));
-      source.reset();
+      ReduceColours(source, *w, 0, false, progress.Reduction(2, 4));
+      view.reset();
       tiff.NewImage(w->Width(), w->Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
                     settings.TIF_ydpi);
     } else {
-      work.SetPixelGraphic(std::move(source));
+      work.SetPixelGraphic(std::move(copy));
       w = work.PixelGraphic();
       tiff.NewImage(w->Width(), w->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
                     settings.TIF_ydpi);

@@ -1,6 +1,7 @@
 #include "core/platform/image_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <system_error>
 
 #include "core/platform/errors.h"
-#include "core/platform/pixel_memory.h"
 #include "core/platform/readers/reader_registry.h"
 
 namespace plumvex {
@@ -37,13 +37,36 @@ class TFileDescriptor {
   int fd_;
 };
 
-using TFileBuffer = std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter>;
+// The bytes of one file while it is decoded. Mapped straight from the kernel
+// and unmapped when the decode ends, so that the memory goes back at once: a
+// block kept for reuse (pixel_memory.h) would stay resident beside every
+// later stage of the picture, and nothing later asks for a block of a file's
+// size.
+class TFileBuffer {
+ public:
+  // Throws std::bad_alloc when memory is short.
+  explicit TFileBuffer(std::size_t size) : size_(size) {
+    if (size_ == 0) return;
+    void* block =
+        ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<std::uint8_t*>(block);
+#if defined(MADV_HUGEPAGE)
+    // Fewer page faults while the file is read in; only advice.
+    ::madvise(block, size_, MADV_HUGEPAGE);
+#endif
+  }
+  ~TFileBuffer() {
+    if (data_) ::munmap(data_, size_);
+  }
+  TFileBuffer(const TFileBuffer&) = delete;
+  TFileBuffer& operator=(const TFileBuffer&) = delete;
+  std::uint8_t* Data() const { return data_; }
 
-TFileBuffer AllocateFileBuffer(std::size_t size) {
-  TFileBuffer buffer(static_cast<std::uint8_t*>(AllocatePixelMemory(size)));
-  if (!buffer) throw std::bad_alloc();
-  return buffer;
-}
+ private:
+  std::size_t size_;
+  std::uint8_t* data_ = nullptr;
+};
 
 }  // namespace
 
@@ -86,21 +109,21 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
   // One read into a buffer of the file's size, never more: a file that grows
   // meanwhile is read as it was when opened.
   const std::size_t fileSize = std::size_t(info.st_size);
-  TFileBuffer buffer;
+  std::unique_ptr<TFileBuffer> buffer;
   try {
-    buffer = AllocateFileBuffer(fileSize);
+    buffer = std::make_unique<TFileBuffer>(fileSize);
   } catch (const std::bad_alloc&) {
     throw EInvalidGraphic(Named(name, "not enough memory to read the file"));
   }
   std::size_t size = 0;
   while (size < fileSize) {
-    const ssize_t n = ::read(file.Get(), buffer.get() + size, fileSize - size);
+    const ssize_t n = ::read(file.Get(), buffer->Data() + size, fileSize - size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
     if (n == 0) break;  // the file shrank since fstat
     size += std::size_t(n);
   }
-  const std::span<const std::uint8_t> bytes(buffer.get(), size);
+  const std::span<const std::uint8_t> bytes(buffer->Data(), size);
   return ReadImage(bytes, name, params, options);
 }
 

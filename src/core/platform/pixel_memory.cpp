@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
+
+#include <cstdint>
 
 namespace plumvex {
 namespace {
@@ -17,15 +17,43 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kHugeFrom = 2 * kHugePage;
 // Freed large blocks kept for the next allocations. A picture's stages free
-// a block and ask for one of the same size moments later (the file buffer
-// becomes the source picture, the source picture the writer's true-colour
-// copy); a kept block comes back without a page fault or a cleared page.
+// a block and ask for one of the same size moments later (the next picture
+// of a batch, the next run of a pipeline); a kept block comes back without a
+// page fault or a cleared page. A request that none of them fits releases
+// them all, so that they never stay resident beside blocks of other sizes.
 constexpr std::size_t kIdleBlocks = 2;
 
 struct TBlock {
   void* Address = nullptr;
   std::size_t Capacity = 0;
 };
+
+// A block of `capacity` bytes (a multiple of kHugePage) at a kHugePage
+// boundary, straight from the kernel, or nullptr. Not from malloc: glibc
+// raises its mmap threshold after freeing a large chunk, and from then on
+// serves blocks of that size from its heap, which it does not hand back; the
+// pages of a freed picture would stay resident beside every later one.
+void* MapBlock(std::size_t capacity) {
+  const std::size_t mapped = capacity + kHugePage;
+  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  // Trim the mapping to the aligned block inside it.
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const std::size_t tail = start + mapped - (aligned + capacity);
+  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + capacity), tail);
+  void* block = reinterpret_cast<void*>(aligned);
+#if defined(MADV_HUGEPAGE)
+  // Only advice: the block works the same when the kernel declines.
+  ::madvise(block, capacity, MADV_HUGEPAGE);
+#endif
+  return block;
+}
+
+void UnmapBlock(void* block, std::size_t capacity) {
+  if (block) ::munmap(block, capacity);
+}
 
 // The large blocks of the process: those in use (so that a free knows a
 // block's size) and the idle ones kept for reuse. Process-wide like the
@@ -47,20 +75,14 @@ class TLargeBlocks {
         return block.Address;
       }
     }
-    void* address = std::aligned_alloc(kHugePage, capacity);
-    if (!address) {
-      // Memory is short: give the idle blocks back and try once more.
-      ReleaseIdle();
-      address = std::aligned_alloc(kHugePage, capacity);
-      if (!address) return nullptr;
-    }
-#if defined(MADV_HUGEPAGE)
-    // Only advice: the block works the same when the kernel declines.
-    madvise(address, capacity, MADV_HUGEPAGE);
-#endif
+    // None fits: the picture's stages have moved on to other sizes, and the
+    // idle blocks would only stay resident beside the new one.
+    ReleaseIdle();
+    void* address = MapBlock(capacity);
+    if (!address) return nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     if (!Track({address, capacity})) {
-      std::free(address);
+      UnmapBlock(address, capacity);
       return nullptr;
     }
     return address;
@@ -68,7 +90,7 @@ class TLargeBlocks {
 
   // False when `address` is not a large block (it came from malloc).
   bool Free(void* address) {
-    void* released = nullptr;
+    TBlock released;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       auto it = std::find_if(inUse_.begin(), inUse_.end(),
@@ -78,12 +100,12 @@ class TLargeBlocks {
       inUse_.erase(it);
       // Reserved up front, so keeping a block never needs memory.
       if (idle_.size() == kIdleBlocks) {
-        released = idle_.front().Address;
+        released = idle_.front();
         idle_.erase(idle_.begin());
       }
       idle_.push_back(block);
     }
-    std::free(released);
+    UnmapBlock(released.Address, released.Capacity);
     return true;
   }
 
@@ -95,7 +117,7 @@ class TLargeBlocks {
       for (const TBlock& b : idle_) idle[count++] = b;
       idle_.clear();
     }
-    for (std::size_t i = 0; i < count; ++i) std::free(idle[i].Address);
+    for (std::size_t i = 0; i < count; ++i) UnmapBlock(idle[i].Address, idle[i].Capacity);
   }
 
   TLargeBlocks() { idle_.reserve(kIdleBlocks); }

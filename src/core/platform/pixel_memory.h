@@ -1,6 +1,6 @@
 #pragma once
-// Memory for whole pictures and whole files: the blocks of tens of megabytes
-// that the readers, the device bitmap and the colour reduction pass around.
+// Memory for whole pictures: the blocks of tens of megabytes that the
+// readers, the device bitmap and the colour reduction pass around.
 //
 // Such a block is touched once from end to end right after it is allocated.
 // With ordinary 4 KB pages that first touch costs one page fault per 4 KB,
@@ -9,6 +9,9 @@
 // them, and the last two large blocks freed are kept and handed out again for
 // a request they fit (a picture's stages free one block and ask for one of
 // the same size moments later), so those come back without any page fault.
+// A request that no kept block fits gives them all back to the system first,
+// and large blocks are mapped from the kernel directly, so that freed
+// pictures never stay resident (the peak memory of a run is what counts).
 // Bytes are not cleared: callers that need zeros clear them.
 #include <cstddef>
 #include <memory>

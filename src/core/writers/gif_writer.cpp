@@ -118,9 +118,11 @@ std::vector<int> GifRowOrder(int height, bool interlaced) {
   return rows;
 }
 
-bool BuildFrameIndexes(TBitmap& bitmap, bool interlaced, bool transparent,
-                       TColor transparentColor, TGifFrame& frame) {
-  if (bitmap.BitsPerPixel() != 24) bitmap = ToTrueColor(bitmap);
+namespace {
+
+// BuildFrameIndexes for a picture that is 24-bit already.
+bool BuildTrueColorIndexes(const TBitmap& bitmap, bool interlaced, bool transparent,
+                           TColor transparentColor, TGifFrame& frame) {
   frame.Palette.clear();
   frame.TransparentIndex = -1;
   const int width = bitmap.Width();
@@ -148,6 +150,14 @@ bool BuildFrameIndexes(TBitmap& bitmap, bool interlaced, bool transparent,
     if (index >= 0) frame.TransparentIndex = index;
   }
   return true;
+}
+
+}  // namespace
+
+bool BuildFrameIndexes(TBitmap& bitmap, bool interlaced, bool transparent,
+                       TColor transparentColor, TGifFrame& frame) {
+  if (bitmap.BitsPerPixel() != 24) bitmap = ToTrueColor(bitmap);
+  return BuildTrueColorIndexes(bitmap, interlaced, transparent, transparentColor, frame);
 }
 
 void WriteGifComment(std::vector<std::uint8_t>& stream, std::string_view text) {
@@ -281,18 +291,29 @@ bool EncodeGif(std::vector<std::uint8_t>& stream, TBitmap& bitmap, bool interlac
                bool transparent, TColor transparentColor,
                const TPercentProgress& gifProgressHandler) {
   CheckGifSize(bitmap);
+  if (!EncodeGifKeeping(stream, bitmap, interlaced, transparent, transparentColor,
+                        gifProgressHandler))
+    return false;
+  // The caller gets the picture back in 24 bits, as from the general path;
+  // converted last, once the image data no longer needs memory.
+  if (bitmap.BitsPerPixel() != 24) bitmap = ToTrueColor(bitmap);
+  return true;
+}
+
+bool EncodeGifKeeping(std::vector<std::uint8_t>& stream, const TBitmap& bitmap, bool interlaced,
+                      bool transparent, TColor transparentColor,
+                      const TPercentProgress& gifProgressHandler) {
+  CheckGifSize(bitmap);
   const int width = bitmap.Width();
   const int height = bitmap.Height();
   const int bits = bitmap.BitsPerPixel();
   if (bits == 1 || bits == 4 || bits == 8) {
     EncodePaletteBitmap(stream, bitmap, interlaced, transparent, transparentColor,
                         gifProgressHandler);
-    // The caller gets the picture back in 24 bits, as from the general path;
-    // converted last, once the image data no longer needs memory.
-    bitmap = ToTrueColor(bitmap);
   } else {
     TGifFrame frame;
-    if (!BuildFrameIndexes(bitmap, interlaced, transparent, transparentColor, frame)) return false;
+    if (!BuildTrueColorIndexes(bitmap, interlaced, transparent, transparentColor, frame))
+      return false;
     WriteImageHeaders(stream, width, height, frame.Palette, frame.TransparentIndex, interlaced);
     LzwEncode(frame.Indexes, int(frame.Palette.size()), width, stream, gifProgressHandler);
   }

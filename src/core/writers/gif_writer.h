@@ -73,6 +73,12 @@ bool EncodeGif(std::vector<std::uint8_t>& stream, TBitmap& bitmap, bool interlac
                bool transparent, TColor transparentColor,
                const TPercentProgress& gifProgressHandler = {});
 
+// EncodeGif without the conversion: `bitmap` stays as it is, so that a caller
+// that has no use for the 24-bit form does not pay 3 bytes per pixel for it.
+bool EncodeGifKeeping(std::vector<std::uint8_t>& stream, const TBitmap& bitmap, bool interlaced,
+                      bool transparent, TColor transparentColor,
+                      const TPercentProgress& gifProgressHandler = {});
+
 // Builds the whole file in memory and, only when that succeeded, creates or
 // replaces `fileName` with it. Returns false for more than 256 distinct colours
 // and then leaves any existing file untouched. Throws EInvalidGraphic as
