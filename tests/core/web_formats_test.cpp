@@ -3,6 +3,7 @@
 // stripped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -150,6 +151,49 @@ TEST(WebFormats, TooWideForWebpKeepsTheExistingFile) {
   }
   EXPECT_TRUE(io.Aborting);
   EXPECT_EQ(test::ReadAll(dir / "wide.webp"), earlier);
+}
+
+// --- Sizes the data cannot hold ---------------------------------------------
+
+Bytes LossyWebp(const TBitmap& picture) {
+  test::TScratchDir dir;
+  TBitmap copy = picture;
+  TImageEnIO io;
+  io.Params.WebpQuality = 0;
+  io.AttachBitmap(&copy);
+  EXPECT_TRUE(io.SaveToFile(dir / "lossy.webp"));
+  return test::ReadAll(dir / "lossy.webp");
+}
+
+// A lossy file whose frame header claims 16383 x 16383 pixels over a few
+// hundred bytes of data is refused before the picture is allocated.
+TEST(WebpReader, LossyHeaderClaimingMoreThanItsDataIsRefused) {
+  Bytes file = LossyWebp(test::MakePhotoLike(32, 32));
+  static constexpr std::uint8_t kStartCode[] = {0x9D, 0x01, 0x2A};
+  const auto at = std::search(file.begin(), file.end(), std::begin(kStartCode), std::end(kStartCode));
+  ASSERT_NE(at, file.end());
+  const std::size_t size = std::size_t(at - file.begin()) + 3;
+  for (std::size_t i : {size, size + 2}) file[i] = 0xFF, file[i + 1] = 0x3F;
+  TIOParamsVals params;
+  try {
+    ReadImage(file, "claims.webp", params);
+    FAIL() << "decoded without an error";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("claims.webp: ", 0), 0u) << e.what();
+  }
+}
+
+// The flattest lossy picture still spends several bits per 16 x 16 block, so
+// the bound leaves every real file alone.
+TEST(WebpReader, FlatLossyPictureStillReads) {
+  TBitmap flat(1024, 1024, 24);
+  for (int y = 0; y < flat.Height(); ++y)
+    for (int x = 0; x < flat.Width(); ++x) flat.SetPixelColor(x, y, RGB(128, 128, 128));
+  const Bytes file = LossyWebp(flat);
+  TIOParamsVals params;
+  const TBitmap back = ReadImage(file, "flat.webp", params);
+  EXPECT_EQ(back.Width(), 1024);
+  EXPECT_EQ(back.Height(), 1024);
 }
 
 // --- Metadata -------------------------------------------------------------

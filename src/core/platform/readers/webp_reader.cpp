@@ -68,6 +68,36 @@ TPictureMetadata ReadMetadata(const WebPData& webp) {
   return metadata;
 }
 
+// Lossy (VP8) data codes every 16 x 16 macroblock's prediction modes with
+// fixed probabilities, which costs well over one bit per macroblock whatever
+// the picture; a file too short for that claims a size its data cannot
+// describe. (Lossless data has no such floor: a flat picture codes in a few
+// bytes at any size.)
+void CheckLossyData(std::span<const std::uint8_t> data, const WebPBitstreamFeatures& features) {
+  if (features.format != 1 || features.has_animation) return;
+  const std::uint64_t macroblocks =
+      ((std::uint64_t(features.width) + 15) / 16) * ((std::uint64_t(features.height) + 15) / 16);
+  if (std::uint64_t(data.size()) * 8 < macroblocks)
+    Fail("WebP header claims more pixel data than the file holds");
+}
+
+// An animation's canvas beyond kFreeCanvasPixels may be at most this many
+// times its first frame's area: a tiny frame in a huge canvas would otherwise
+// ask for the largest picture from a few bytes.
+constexpr std::uint64_t kFreeCanvasPixels = std::uint64_t(1) << 20;
+constexpr std::uint64_t kCanvasPerFramePixels = 16;
+
+void CheckCanvas(const WebPData& webp, std::uint64_t canvasPixels) {
+  if (canvasPixels <= kFreeCanvasPixels) return;
+  std::unique_ptr<WebPDemuxer, TDemuxDelete> demux(WebPDemux(&webp));
+  WebPIterator frame;
+  if (!demux || !WebPDemuxGetFrame(demux.get(), 1, &frame)) Fail("corrupt WebP animation");
+  const std::uint64_t framePixels = std::uint64_t(frame.width) * std::uint64_t(frame.height);
+  WebPDemuxReleaseIterator(&frame);
+  if (canvasPixels > framePixels * kCanvasPerFramePixels)
+    Fail("WebP animation canvas far larger than its first frame");
+}
+
 TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatures& features,
                     TColor background) {
   const int width = features.width;
@@ -113,6 +143,7 @@ TBitmap DecodeFirstFrame(const WebPData& webp, TColor background) {
   WebPAnimInfo info;
   if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) Fail("corrupt WebP animation");
   CheckPictureSize(info.canvas_width, info.canvas_height);
+  CheckCanvas(webp, std::uint64_t(info.canvas_width) * info.canvas_height);
   std::uint8_t* canvas = nullptr;
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp))
@@ -135,6 +166,7 @@ TBitmap DecodeWebp(std::span<const std::uint8_t> data, TIOParamsVals& params,
   const VP8StatusCode status = WebPGetFeatures(data.data(), data.size(), &features);
   if (status != VP8_STATUS_OK) Fail(StatusText(status));
   CheckPictureSize(features.width, features.height);
+  CheckLossyData(data, features);
 
   const WebPData webp{data.data(), data.size()};
   TBitmap bitmap = features.has_animation ? DecodeFirstFrame(webp, options.Background)
