@@ -183,6 +183,16 @@ TEST(WebpReader, LossyHeaderClaimingMoreThanItsDataIsRefused) {
   }
 }
 
+// An extended header announcing a 2818080 x 32 canvas with alpha, and no
+// image data after it: refused at once, not after clearing a buffer for it.
+TEST(WebpReader, ExtendedHeaderWithoutImageDataIsRefused) {
+  const Bytes file = {'R', 'I', 'F', 'F', 0x82, 0x01, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X',
+                      0x0A, 0, 0, 0, 0x10, 0x3A, 0, 0x20, 0x1F, 0x00, 0x2B, 0x1F, 0, 0,
+                      'A', 'L', 'P', 'H', 0x7D, 0, 0, 0, 0x98, 0xE5, 0x2D};
+  TIOParamsVals params;
+  EXPECT_THROW(ReadImage(file, "header.webp", params), EInvalidGraphic);
+}
+
 // The flattest lossy picture still spends several bits per 16 x 16 block, so
 // the bound leaves every real file alone.
 TEST(WebpReader, FlatLossyPictureStillReads) {

@@ -53,6 +53,10 @@ struct TPixelAllocator {
   void construct(U* p) noexcept {
     if constexpr (!std::is_trivially_default_constructible_v<U>) ::new (static_cast<void*>(p)) U;
   }
+  template <typename U>
+  void destroy(U* p) noexcept {
+    if constexpr (!std::is_trivially_destructible_v<U>) p->~U();
+  }
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/platform/picture_metadata.h"
+#include "core/platform/pixel_memory.h"
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
@@ -74,7 +75,9 @@ TPictureMetadata ReadMetadata(const WebPData& webp) {
 // describe. (Lossless data has no such floor: a flat picture codes in a few
 // bytes at any size.)
 void CheckLossyData(std::span<const std::uint8_t> data, const WebPBitstreamFeatures& features) {
-  if (features.format != 1 || features.has_animation) return;
+  // Format 0 is a still file whose image chunk the header parse did not
+  // reach; it gets the lossy floor too, lossless data being the exception.
+  if (features.format == 2 || features.has_animation) return;
   const std::uint64_t macroblocks =
       ((std::uint64_t(features.width) + 15) / 16) * ((std::uint64_t(features.height) + 15) / 16);
   if (std::uint64_t(data.size()) * 8 < macroblocks)
@@ -106,7 +109,9 @@ TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatu
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) Fail("cannot start the WebP decoder");
   std::unique_ptr<WebPDecBuffer, TDecBufferFree> output(&config.output);
-  std::vector<std::uint8_t> bgra;
+  // Uncleared: the decoder writes every byte, and a file that ends early
+  // fails before the buffer is read.
+  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> bgra;
   if (features.has_alpha) {
     bgra.resize(std::size_t(width) * 4 * std::size_t(height));
     config.output.colorspace = MODE_BGRA;
