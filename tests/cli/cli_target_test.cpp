@@ -63,7 +63,7 @@ class CliTargetSize : public testing::TestWithParam<TSizeCase> {};
 // in bytes, and a file said to meet it is no larger on disk.
 TEST_P(CliTargetSize, EveryChosenTypeGetsTheLimitInBytes) {
   test::TScratchDir dir;
-  const std::string out = RunCli(dir, "-t jpg,gif --json --target-size " + GetParam().Text);
+  const std::string out = RunCli(dir, "-t jpg,gif,webp,avif --json --target-size " + GetParam().Text);
   std::istringstream lines(out);
   int seen = 0;
   for (std::string line; std::getline(lines, line); ++seen) {
@@ -74,7 +74,7 @@ TEST_P(CliTargetSize, EveryChosenTypeGetsTheLimitInBytes) {
     EXPECT_EQ(Value(line, "target_met"), size <= GetParam().Bytes ? "true" : "false");
     EXPECT_NE(Value(line, "target_setting"), "null");
   }
-  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(seen, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CliTargetSize,
@@ -99,6 +99,16 @@ TEST(CliTargetPlain, ListsSsimAndAMissedLimit) {
   out = RunCli(dir, "-t jpg --json --target-size 100");
   EXPECT_EQ(Value(out, "target_met"), "false") << out;
   EXPECT_EQ(Value(out, "target_setting"), "\"quality 1\"") << out;
+
+  // WebP and AVIF search their quality from 0; lossless WebP has none to vary.
+  out = RunCli(dir, "-t webp,avif --target-size 100");
+  EXPECT_NE(out.find(".webp ("), std::string::npos) << out;
+  EXPECT_NE(out.find(".avif ("), std::string::npos) << out;
+  const std::string miss = ", quality 0; Target 0.1 Kb missed by ";
+  EXPECT_NE(out.find(miss), out.rfind(miss)) << "a miss on each line expected:\n" << out;
+  out = RunCli(dir, "-t webp --webp-lossless --json --target-size 1M");
+  EXPECT_EQ(Value(out, "target_met"), "true") << out;
+  EXPECT_EQ(Value(out, "target_setting"), "\"lossless\"") << out;
 }
 
 // Without --target-size there is no limit: the JSON keys are null and the

@@ -48,6 +48,8 @@ TSettingsFileValues Changed() {
   v.FSettings.Keep_metadata = false;
   v.FSettings.Targets.JPG = {true, 150 * 1024};
   v.FSettings.Targets.TIF = {false, 3 * 1024};
+  v.FSettings.Targets.WEBP = {true, 80 * 1024};
+  v.FSettings.Targets.AVIF = {true, std::uint64_t(kTargetKbMax) * 1024};
   v.U_width = 2;
   v.R_resolution = 300;
   v.R_quality = 1;
@@ -83,7 +85,8 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
             "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
-            "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n");
+            "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
+            "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
 }
 
 // A file written before the web formats existed: its 35 keys read as they
@@ -182,12 +185,40 @@ TEST(SettingsFile, LimitOutsideItsRangeReadsAsTheDefault) {
   test::TScratchDir dir;
   WriteText(dir / "plumvex.ini",
             "[Target size]\nJPG_target=1\nJPG_target_KB=0\nGIF_target=1\nGIF_target_KB=x\n"
-            "PNG_target_KB=0x10\nTIF_target_KB=9999999\n");
+            "PNG_target_KB=0x10\nTIF_target_KB=9999999\nWEBP_target=1\nWEBP_target_KB=-5\n"
+            "AVIF_target_KB=1048577\n");
   const TTargetSizes t = ReadSettingsFile(dir / "plumvex.ini").FSettings.Targets;
   EXPECT_EQ(t.JPG, (TTargetSize{true, 200 * 1024}));
   EXPECT_EQ(t.GIF, (TTargetSize{true, 200 * 1024}));
   EXPECT_EQ(t.PNG, (TTargetSize{false, 16 * 1024}));
   EXPECT_EQ(t.TIF, (TTargetSize{false, 200 * 1024}));
+  EXPECT_EQ(t.WEBP, (TTargetSize{true, 200 * 1024}));
+  EXPECT_EQ(t.AVIF, (TTargetSize{false, 200 * 1024}));
+}
+
+// Guards against the WebP and AVIF limits disturbing a file that already has
+// the four classic limits: those read as written, the web limits are off,
+// and writing back keeps every line, the two formats' keys appended to the
+// section.
+TEST(SettingsFile, FileWithClassicLimitsOnlyReadsUnchangedAndGainsTheWebKeys) {
+  test::TScratchDir dir;
+  const std::string older = std::string(kFileWithoutLimits) +
+                            "[Web formats]\nCreate_WEBP=0\nCreate_AVIF=1\nWEBP_quality=70\nWEBP_lossless=0\n"
+                            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n"
+                            "[Target size]\nJPG_target=1\nJPG_target_KB=150\nGIF_target=0\nGIF_target_KB=200\n"
+                            "PNG_target=0\nPNG_target_KB=64\nTIF_target=1\nTIF_target_KB=300\n";
+  WriteText(dir / "plumvex.ini", older);
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  TTargetSizes expected;
+  expected.JPG = {true, 150 * 1024};
+  expected.PNG = {false, 64 * 1024};
+  expected.TIF = {true, 300 * 1024};
+  EXPECT_EQ(v.FSettings.Targets, expected);
+  EXPECT_EQ(v.FSettings.WEBP_quality, 70);
+
+  ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
+  EXPECT_EQ(ReadText(dir / "plumvex.ini"),
+            older + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
 }
 
 // Hex values, key order that differs from the table, and a value that is not a
@@ -228,7 +259,7 @@ TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
   WriteText(dir / "s.ini",
             "[Window]\nJPG_quality=5\n[Parameters]\nJPG_quality=33\nLosless_PNG=0\nWEBP_quality=9\n"
             "[Web formats]\nWEBP_effort=2\nAVIF_chroma=1\nKeep_metadata=0\n"
-            "[Target size]\nPNG_target=1\nPNG_target_KB=64\n");
+            "[Target size]\nPNG_target=1\nPNG_target_KB=64\nAVIF_target=1\nAVIF_target_KB=90\n");
   TCompressionSettings expected;
   expected.JPG_quality = 33;
   expected.Losless_PNG = false;
@@ -236,6 +267,7 @@ TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
   expected.AVIF_chroma = acChroma444;
   expected.Keep_metadata = false;
   expected.Targets.PNG = {true, 64 * 1024};
+  expected.Targets.AVIF = {true, 90 * 1024};
   EXPECT_EQ(ReadCompressionSettings(dir / "s.ini"), expected);
   EXPECT_THROW(ReadCompressionSettings(dir / "none.ini"), EFileError);
 }

@@ -159,5 +159,69 @@ TEST(PngTarget, LosslessModeMakesTheOneFileAndReports) {
   EXPECT_EQ(r.Settings, settings);
 }
 
+// WebP (lossy) and AVIF: quality 0..100 through their own writers, with the
+// other settings (effort, speed, chroma) as set.
+struct TWebQualityCase {
+  std::string Name;
+  const char* FileName;  // the reader goes by the extension
+  TEncodeAtSetting (*Encoder)(const TBitmap&, const TCompressionSettings&, const TTargetSearchContext&);
+  TTargetResult (*Fit)(const TBitmap&, const TCompressionSettings&, std::uint64_t, const TTargetSearchContext&);
+  int TCompressionSettings::*Quality;
+};
+
+void PrintTo(const TWebQualityCase& c, std::ostream* os) { *os << c.Name; }
+
+class WebQualityTarget : public testing::TestWithParam<TWebQualityCase> {};
+
+// Guards against a search that keeps a quality above the limit, stops short
+// of the highest one that fits, or reports a setting other than the one whose
+// bytes it kept.
+TEST_P(WebQualityTarget, ChoosesTheHighestQualityThatFits) {
+  const TWebQualityCase& c = GetParam();
+  TCompressionSettings settings;
+  settings.*c.Quality = 10;  // the palette's value is not where the search starts
+  const TEncodeAtSetting encode = c.Encoder(Photo(), settings, {});
+  const std::uint64_t target = (encode(30).size() + encode(80).size()) / 2;
+  const TTargetResult r = c.Fit(Photo(), settings, target, {});
+
+  ASSERT_TRUE(r.Fit.Met);
+  EXPECT_LE(r.Fit.Size(), target);
+  EXPECT_EQ(r.Fit.Bytes, encode(r.Fit.Setting));
+  EXPECT_TRUE(r.Fit.Setting == 100 || encode(r.Fit.Setting + 1).size() > target);
+  EXPECT_GE(r.Fit.Setting, 30);
+  EXPECT_LE(r.Fit.Encodes, 7);
+  EXPECT_EQ(r.Settings.*c.Quality, r.Fit.Setting);
+  TIOParamsVals params;
+  EXPECT_EQ(ReadImage(r.Fit.Bytes, c.FileName, params).Width(), Photo().Width());
+
+  // Nothing fits: quality 0 is kept and the miss reported.
+  const TTargetResult missed = c.Fit(Photo(), settings, 10, {});
+  EXPECT_FALSE(missed.Fit.Met);
+  EXPECT_EQ(missed.Fit.Setting, 0);
+  EXPECT_EQ(missed.Fit.Bytes, encode(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebFormats, WebQualityTarget,
+    testing::Values(TWebQualityCase{"Webp", "fit.webp", WebpQualityEncoder, FitWebpToSize,
+                                    &TCompressionSettings::WEBP_quality},
+                    TWebQualityCase{"Avif", "fit.avif", AvifQualityEncoder, FitAvifToSize,
+                                    &TCompressionSettings::AVIF_quality}),
+    [](const auto& info) { return info.param.Name; });
+
+// Lossless WebP has nothing to vary: one file at the palette's settings,
+// reported against the target, the quality left as it was.
+TEST(WebpTarget, LosslessModeMakesTheOneFileAndReports) {
+  TCompressionSettings settings;
+  settings.WEBP_lossless = true;
+  settings.WEBP_quality = 42;
+  const TTargetResult r = FitWebpToSize(Photo(), settings, 100);
+  EXPECT_EQ(r.Fit.Encodes, 1);
+  EXPECT_FALSE(r.Fit.Met);
+  EXPECT_EQ(r.Settings, settings);
+  EXPECT_EQ(r.Fit.Bytes, WebpQualityEncoder(Photo(), settings)(42));
+  EXPECT_TRUE(FitWebpToSize(Photo(), settings, r.Fit.Size()).Fit.Met);
+}
+
 }  // namespace
 }  // namespace plumvex

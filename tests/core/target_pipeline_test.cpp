@@ -33,6 +33,7 @@ struct TLimitCase {
   TOutputFormat Format;
   bool BlackWhiteTif = true;
   bool LosslessPng = false;
+  bool LosslessWebp = false;
 };
 
 void PrintTo(const TLimitCase& c, std::ostream* os) { *os << c.Name; }
@@ -41,6 +42,7 @@ TCompressionSettings WithLimit(const TLimitCase& c, std::uint64_t bytes) {
   TCompressionSettings s;
   s.TIF_bw = c.BlackWhiteTif;
   s.Losless_PNG = c.LosslessPng;
+  s.WEBP_lossless = c.LosslessWebp;
   s.Targets.*TargetFormatOf(c.Format)->Limit = {true, bytes};
   return s;
 }
@@ -124,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TLimitCase{"Jpg", TOutputFormat::JPG}, TLimitCase{"Gif", TOutputFormat::GIF},
                     TLimitCase{"ReducedPng", TOutputFormat::PNG},
                     TLimitCase{"BlackWhiteTif", TOutputFormat::TIF},
-                    TLimitCase{"ColourTif", TOutputFormat::TIF, false}),
+                    TLimitCase{"ColourTif", TOutputFormat::TIF, false},
+                    TLimitCase{"LosslessPng", TOutputFormat::PNG, true, true},
+                    TLimitCase{"Webp", TOutputFormat::WEBP},
+                    TLimitCase{"LosslessWebp", TOutputFormat::WEBP, true, false, true},
+                    TLimitCase{"Avif", TOutputFormat::AVIF}),
     [](const testing::TestParamInfo<TLimitCase>& info) { return info.param.Name; });
 
 // A limit that is off runs the plain pipeline: no outcome, the palette's value used.

@@ -276,6 +276,7 @@ TCompressionSettings Reduced() {
   // Each format's own limit, so that a limit copied to the wrong panel shows.
   s.Targets.JPG = {true, 150 * 1024}, s.Targets.GIF = {true, 20 * 1024};
   s.Targets.PNG = {false, 64 * 1024}, s.Targets.TIF = {true, 3 * 1024};
+  s.Targets.WEBP = {true, 40 * 1024}, s.Targets.AVIF = {false, 12 * 1024};
   return s;
 }
 TCompressionSettings ColourTif() {
@@ -284,6 +285,7 @@ TCompressionSettings ColourTif() {
   s.GIF_colors = 0, s.PNG_colors = 6;
   s.TIF_compression = tcNone, s.TIF_bw = false, s.TIF_xdpi = 1, s.TIF_ydpi = 10000;
   s.Targets.PNG = {true, 1024};
+  s.Targets.AVIF = {true, 5 * 1024};
   return s;
 }
 

@@ -50,7 +50,9 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
   const TType types[] = {{dialog.RBJpg, TBatchFileType::JPG, "batch-dialog-jpg.png"},
                          {dialog.RBGif, TBatchFileType::GIF, "batch-dialog-gif.png"},
                          {dialog.RBPng, TBatchFileType::PNG, "batch-dialog-png.png"},
-                         {dialog.RBTif, TBatchFileType::TIF, "batch-dialog-tif.png"}};
+                         {dialog.RBTif, TBatchFileType::TIF, "batch-dialog-tif.png"},
+                         {dialog.RBWebp, TBatchFileType::WEBP, "batch-dialog-webp.png"},
+                         {dialog.RBAvif, TBatchFileType::AVIF, "batch-dialog-avif.png"}};
   for (const TType& t : types) {
     t.Button->click();
     Settle(100);

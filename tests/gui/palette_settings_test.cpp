@@ -54,6 +54,8 @@ TCompressionSettings NonDefaultSettings() {
   s.Targets.GIF = {false, 33 * 1024};
   s.Targets.PNG = {true, 1024};
   s.Targets.TIF = {true, 4096 * 1024};
+  s.Targets.WEBP = {true, 70 * 1024};
+  s.Targets.AVIF = {false, 9 * 1024};
   return s;
 }
 

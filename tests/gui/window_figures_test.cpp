@@ -10,9 +10,11 @@
 #include <QTimer>
 
 #include "gui/mainwindow/status_bar.h"
+#include "gui/palettes/avif_palette.h"
 #include "gui/palettes/jpg_palette.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/palettes/webp_palette.h"
 #include "gui/platform/size_texts.h"
 #include "window_fixture.h"
 
@@ -102,6 +104,61 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
   EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
 }
+
+// A web format's palette as the size-limit test needs it.
+struct TWebTargetCase {
+  std::string Name;
+  TOutputFormat Format;
+  int TCompressionSettings::*Quality;
+  TSpinEdit* (*QualityEdit)(const gui::TForm1&);
+  QSlider* (*QualityBar)(const gui::TForm1&);
+};
+void PrintTo(const TWebTargetCase& c, std::ostream* os) { *os << c.Name; }
+
+class WebTargetFigures : public WindowFigures, public ::testing::WithParamInterface<TWebTargetCase> {};
+
+// Guards the WebP and AVIF limits in the window: the temporary file fits,
+// the palette's quality box and bar show the chosen quality without
+// scheduling another creation.
+TEST_P(WebTargetFigures, ShowsTheChosenQuality) {
+  const TWebTargetCase& c = GetParam();
+  SetAutoCreate(form, false, false, false, false, c.Format == TOutputFormat::WEBP,
+                c.Format == TOutputFormat::AVIF);
+  OpenSample(320, 240);
+  const std::filesystem::path& temp = form.TempFile(c.Format);
+  const std::uint64_t plain = std::filesystem::file_size(temp);
+  const std::uint64_t limit = std::max<std::uint64_t>(1024, plain / 2 / 1024 * 1024);
+  ASSERT_LT(limit, plain);
+
+  TSettingsPalette* palette = form.Palette(c.Format);
+  palette->TargetSize->SetValue(TTargetSize{true, limit});
+  form.CreateCommand(c.Format);
+  const auto& target = form.Figures(c.Format).Target;
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->Met, std::filesystem::file_size(temp) <= limit);
+  EXPECT_EQ(target->Size, std::filesystem::file_size(temp));
+  const int chosen = target->Chosen.*c.Quality;
+  EXPECT_EQ(c.QualityEdit(form)->Value(), chosen);
+  EXPECT_EQ(c.QualityBar(form)->value(), chosen);
+  EXPECT_LT(chosen, IntFieldOf(c.Quality).Default);
+  const std::size_t slot = FormatIndex(c.Format);
+  form.RecreateTimers[slot]->stop();
+  form.CreateCommand(c.Format);
+  EXPECT_FALSE(form.RecreateTimers[slot]->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebFormats, WebTargetFigures,
+    ::testing::Values(
+        TWebTargetCase{"Webp", TOutputFormat::WEBP,
+                       &TCompressionSettings::WEBP_quality,
+                       [](const gui::TForm1& f) { return f.WebpPalette->QualityEdit; },
+                       [](const gui::TForm1& f) { return f.WebpPalette->QualityBar; }},
+        TWebTargetCase{"Avif", TOutputFormat::AVIF,
+                       &TCompressionSettings::AVIF_quality,
+                       [](const gui::TForm1& f) { return f.AvifPalette->QualityEdit; },
+                       [](const gui::TForm1& f) { return f.AvifPalette->QualityBar; }}),
+    [](const auto& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace plumvex::test

@@ -7,22 +7,54 @@
 #include <vector>
 
 #include "core/colour/pixel_graphic.h"
+#include "core/pipelines/avif_pipeline.h"
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
 #include "core/pipelines/png_pipeline.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/tif_pipeline.h"
+#include "core/pipelines/webp_pipeline.h"
 #include "core/platform/errors.h"
+#include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
 #include "core/writers/jpeg_writer.h"
 #include "core/writers/png_writer.h"
 #include "core/writers/tiff_graphic.h"
+#include "core/writers/webp_writer.h"
 
 namespace plumvex {
 namespace {
 
 constexpr int kLowestColourIndex = 0;   // 2 colours
 constexpr int kHighestColourIndex = 7;  // 256 colours
+constexpr int kLowestWebQuality = 0;     // WebP and AVIF quality
+constexpr int kHighestWebQuality = 100;
+
+// A writer of a whole file from the picture and its record (the pipelines'
+// stream writers).
+using TStreamWriterFn = bool (*)(std::vector<std::uint8_t>&, const TBitmap&, const TIOParamsVals&,
+                                 TIOProgressContext&);
+// The record's fields from the settings (ApplyWebpSettings, ApplyAvifSettings).
+using TApplySettingsFn = void (*)(const TCompressionSettings&, TIOParamsVals&);
+
+// An encoder of `picture` at quality k through a web format's writer, with
+// the record made as that format's pipeline makes it.
+TEncodeAtSetting WebQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                   const TTargetSearchContext& context, int TCompressionSettings::*quality,
+                                   TApplySettingsFn apply, TStreamWriterFn write, const char* writerName) {
+  const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
+  return [&picture, settings, start, quality, apply, write, writerName](int value) {
+    TCompressionSettings s = settings;
+    s.*quality = value;
+    TIOParamsVals params = start;
+    apply(s, params);
+    TIOProgressContext progress;
+    std::vector<std::uint8_t> bytes;
+    if (!write(bytes, picture, params, progress))
+      throw EInvalidGraphic(std::string("The ") + writerName + " writer stopped before the end");
+    return bytes;
+  };
+}
 
 // The picture as a source pixel graphic, made once and shared by every try of
 // a colour search (std::function needs a copyable callable).
@@ -124,6 +156,18 @@ TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSett
   };
 }
 
+TEncodeAtSetting WebpQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context) {
+  return WebQualityEncoder(picture, settings, context, &TCompressionSettings::WEBP_quality,
+                           &ApplyWebpSettings, &WriteWebpStream, "WebP");
+}
+
+TEncodeAtSetting AvifQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context) {
+  return WebQualityEncoder(picture, settings, context, &TCompressionSettings::AVIF_quality,
+                           &ApplyAvifSettings, &WriteAvifStream, "AVIF");
+}
+
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
                             std::uint64_t target, const TTargetSearchContext& context) {
   TTargetResult result{
@@ -167,6 +211,30 @@ TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& s
       FitSmallestOf(schemes, target, Reporting(TifSchemeEncoder(picture, settings, context), context)),
       settings};
   result.Settings.TIF_compression = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitWebpToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target, const TTargetSearchContext& context) {
+  const TEncodeAtSetting encode = Reporting(WebpQualityEncoder(picture, settings, context), context);
+  if (settings.WEBP_lossless) {
+    // Lossless WebP ignores the quality: one file, as the pipeline makes it.
+    const std::array<int, 1> only{settings.WEBP_quality};
+    return {FitSmallestOf(only, target, encode), settings};
+  }
+  TTargetResult result{FitHighestSetting(kLowestWebQuality, kHighestWebQuality, target, encode),
+                       settings};
+  result.Settings.WEBP_quality = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitAvifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target, const TTargetSearchContext& context) {
+  TTargetResult result{
+      FitHighestSetting(kLowestWebQuality, kHighestWebQuality, target,
+                        Reporting(AvifQualityEncoder(picture, settings, context), context)),
+      settings};
+  result.Settings.AVIF_quality = result.Fit.Setting;
   return result;
 }
 

@@ -13,6 +13,10 @@
 //  - PNG in lossless mode: nothing to vary; the one file is made and reported.
 //  - TIF: the smallest file among the schemes the picture allows (all five in
 //    black-and-white mode, none and PackBits in colour mode).
+//  - WebP (lossy), AVIF: the highest quality 0..100 that fits (binary search,
+//    <= 7 encodes), every other setting (effort, speed, chroma) as set.
+//  - WebP in lossless mode: quality is not used; the one file is made and
+//    reported, as for lossless PNG.
 #include <cstdint>
 #include <functional>
 
@@ -27,7 +31,7 @@ namespace plumvex {
 // What a search is told besides the picture and the settings, so that the
 // file it keeps is the one the format's pipeline would write for that target.
 struct TTargetSearchContext {
-  // JPG: the writer record to start from (the batch passes the one that read
+  // JPG, WebP, AVIF: the writer record to start from (the batch passes the one that read
   // the source, so its resolution and markers carry over); none: a fresh one.
   // Must outlive the search.
   const TIOParamsVals* WriterParams = nullptr;
@@ -36,7 +40,8 @@ struct TTargetSearchContext {
 };
 
 // A target-size run: the search outcome and the settings with the chosen
-// value in place (JPG_quality, GIF_colors, PNG_colors or TIF_compression), so
+// value in place (JPG_quality, GIF_colors, PNG_colors, TIF_compression,
+// WEBP_quality or AVIF_quality), so
 // that the caller can show what was picked.
 struct TTargetResult {
   TTargetFit Fit;
@@ -52,6 +57,10 @@ TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSett
 TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
 TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings,
                                   const TTargetSearchContext& context = {});
+TEncodeAtSetting WebpQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context = {});
+TEncodeAtSetting AvifQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                    const TTargetSearchContext& context = {});
 
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
                             std::uint64_t target, const TTargetSearchContext& context = {});
@@ -61,5 +70,9 @@ TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& s
                            std::uint64_t target, const TTargetSearchContext& context = {});
 TTargetResult FitTifToSize(const TBitmap& picture, const TCompressionSettings& settings,
                            std::uint64_t target, const TTargetSearchContext& context = {});
+TTargetResult FitWebpToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target, const TTargetSearchContext& context = {});
+TTargetResult FitAvifToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                            std::uint64_t target, const TTargetSearchContext& context = {});
 
 }  // namespace plumvex

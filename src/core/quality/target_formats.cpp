@@ -9,6 +9,14 @@ std::string QualityChoice(const TCompressionSettings& s) {
   return "quality " + std::to_string(s.JPG_quality);
 }
 
+std::string WebpChoice(const TCompressionSettings& s) {
+  return s.WEBP_lossless ? std::string("lossless") : "quality " + std::to_string(s.WEBP_quality);
+}
+
+std::string AvifChoice(const TCompressionSettings& s) {
+  return "quality " + std::to_string(s.AVIF_quality);
+}
+
 std::string GifChoice(const TCompressionSettings& s) {
   return std::to_string(ColorCountOfIndex(s.GIF_colors)) + " colors";
 }
@@ -23,13 +31,15 @@ std::string TifChoice(const TCompressionSettings& s) {
          std::string(kTifCompressionNames[std::size_t(s.TIF_compression - tcNone)]);
 }
 
-// Most tries: binary search over 1..100 makes 7, over the eight colour counts
-// 4; the TIF search encodes each of at most five schemes.
-constexpr std::array<TTargetFormat, 4> kTargetFormats{{
+// Most tries: binary search over 1..100 (or 0..100) makes 7, over the eight
+// colour counts 4; the TIF search encodes each of at most five schemes.
+constexpr std::array<TTargetFormat, 6> kTargetFormats{{
     {TOutputFormat::JPG, &TTargetSizes::JPG, &FitJpegToSize, 7, &QualityChoice},
     {TOutputFormat::GIF, &TTargetSizes::GIF, &FitGifToSize, 4, &GifChoice},
     {TOutputFormat::PNG, &TTargetSizes::PNG, &FitPngToSize, 4, &PngChoice},
     {TOutputFormat::TIF, &TTargetSizes::TIF, &FitTifToSize, 5, &TifChoice},
+    {TOutputFormat::WEBP, &TTargetSizes::WEBP, &FitWebpToSize, 7, &WebpChoice},
+    {TOutputFormat::AVIF, &TTargetSizes::AVIF, &FitAvifToSize, 7, &AvifChoice},
 }};
 
 }  // namespace

@@ -38,7 +38,7 @@ struct TTargetSize {
 
 // The limits of every output format.
 struct TTargetSizes {
-  TTargetSize JPG, GIF, PNG, TIF;
+  TTargetSize JPG, GIF, PNG, TIF, WEBP, AVIF;
   friend bool operator==(const TTargetSizes&, const TTargetSizes&) = default;
 };
 
@@ -48,11 +48,14 @@ struct TTargetSizeField {
   TTargetSize TTargetSizes::*Member = nullptr;
 };
 
-inline constexpr std::array<TTargetSizeField, 4> kTargetSizeFields{{
+// Rows are only ever appended: the keys are written in this order.
+inline constexpr std::array<TTargetSizeField, 6> kTargetSizeFields{{
     {"JPG", &TTargetSizes::JPG},
     {"GIF", &TTargetSizes::GIF},
     {"PNG", &TTargetSizes::PNG},
     {"TIF", &TTargetSizes::TIF},
+    {"WEBP", &TTargetSizes::WEBP},
+    {"AVIF", &TTargetSizes::AVIF},
 }};
 
 // "JPG_target": on/off, written as 1 or 0.

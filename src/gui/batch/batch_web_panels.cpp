@@ -9,6 +9,7 @@
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/palette_base.h"
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
 #include "gui/palettes/webp_palette.h"
 
@@ -34,6 +35,14 @@ QFrame* MakePanel(QWidget* group, const char* name, QRect place) {
   panel->setFont(small);
   panel->hide();
   return panel;
+}
+
+constexpr int kTargetTop = 203;  // the "Target size:" row, where the classic panels have it
+
+TTargetSizeBox* MakeTargetRow(QFrame* panel, QRect place) {
+  auto* row = new TTargetSizeBox(place.width() - 14, panel);
+  row->move(8, kTargetTop);
+  return row;
 }
 
 // A number box over a track bar of the field's range, linked, scheduling nothing.
@@ -78,6 +87,7 @@ void TBatchWebPanels::BuildWebp(QWidget* group, QRect place) {
   WebpKeepMetadata =
       Make<QCheckBox>(PanelWebp, "WebpKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
   WebpKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  TargetWebp = MakeTargetRow(PanelWebp, place);
 }
 
 void TBatchWebPanels::BuildAvif(QWidget* group, QRect place) {
@@ -94,6 +104,7 @@ void TBatchWebPanels::BuildAvif(QWidget* group, QRect place) {
   AvifKeepMetadata =
       Make<QCheckBox>(PanelAvif, "AvifKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
   AvifKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  TargetAvif = MakeTargetRow(PanelAvif, place);
 }
 
 void TBatchWebPanels::StoreSettings(TCompressionSettings& s) const {
@@ -104,6 +115,8 @@ void TBatchWebPanels::StoreSettings(TCompressionSettings& s) const {
   s.AVIF_speed = AvifSpeedEdit->Value();
   s.AVIF_chroma = AvifChroma444->isChecked() ? acChroma444 : acChroma420;
   s.Keep_metadata = WebpKeepMetadata->isChecked();
+  s.Targets.WEBP = TargetWebp->Value();
+  s.Targets.AVIF = TargetAvif->Value();
 }
 
 void TBatchWebPanels::CopyFromPalettes(const TWebpPalette& webp, const TAvifPalette& avif) {
@@ -114,6 +127,8 @@ void TBatchWebPanels::CopyFromPalettes(const TWebpPalette& webp, const TAvifPale
   AvifSpeedEdit->SetValue(avif.SpeedEdit->Value());
   (avif.Chroma444->isChecked() ? AvifChroma444 : AvifChroma420)->setChecked(true);
   WebpKeepMetadata->setChecked(webp.KeepMetadata->isChecked());
+  TargetWebp->SetValue(webp.TargetSize->Value());
+  TargetAvif->SetValue(avif.TargetSize->Value());
 }
 
 }  // namespace plumvex::gui

@@ -1,7 +1,7 @@
 #pragma once
 // TBatchWebPanels: the batch dialog's panels of the WebP and AVIF output
 // types, with the controls of their palettes (linked number boxes and track
-// bars, lossless, chroma, "Keep metadata"), scheduling nothing. They stand in
+// bars, lossless, chroma, "Keep metadata", "Target size:"), scheduling nothing. They stand in
 // the same group and place as the panels of the classic four types.
 #include <QObject>
 #include <QRect>
@@ -18,6 +18,7 @@ class QWidget;
 namespace plumvex {
 class TAvifPalette;
 class TSpinEdit;
+class TTargetSizeBox;
 class TWebpPalette;
 }  // namespace plumvex
 
@@ -42,6 +43,7 @@ class TBatchWebPanels : public QObject {
   QSlider* WebpEffortBar;
   QCheckBox* WebpLosslessCheck;
   QCheckBox* WebpKeepMetadata;
+  TTargetSizeBox* TargetWebp;
   // AVIF
   QFrame* PanelAvif;
   TSpinEdit* AvifQualityEdit;
@@ -51,6 +53,7 @@ class TBatchWebPanels : public QObject {
   QRadioButton* AvifChroma420;
   QRadioButton* AvifChroma444;
   QCheckBox* AvifKeepMetadata;
+  TTargetSizeBox* TargetAvif;
 
  private:
   void BuildWebp(QWidget* group, QRect place);

@@ -8,12 +8,13 @@
 #include <QSlider>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
 TAvifPalette::TAvifPalette(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" AVIF settings"), QSize(150, 307), QStringLiteral("PanelAvif"),
+    : TSettingsPalette(QStringLiteral(" AVIF settings"), QSize(150, 333), QStringLiteral("PanelAvif"),
                        {"ImageEnView7", "TabSheet7"}, parent) {
   setObjectName(QStringLiteral("AvifPalette"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::AVIF_quality);
@@ -46,11 +47,12 @@ TAvifPalette::TAvifPalette(QWidget* parent)
   (full ? Chroma444 : Chroma420)->setChecked(true);
   KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
   KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  MakeTargetSize(216);
   AutoCreateCheck =
-      Make<QCheckBox>("AutoCreateCheck", {8, 216, 138, 18}, QStringLiteral("Automatically create AVIF"));
+      Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18}, QStringLiteral("Automatically create AVIF"));
   AutoCreateCheck->setChecked(BoolDefaultOf(&TCompressionSettings::Create_AVIF));
-  CreateButton = Make<QPushButton>("CreateButton", {8, 244, 134, 25}, QStringLiteral("Create AVIF image"));
-  SaveButton = Make<QPushButton>("SaveButton", {8, 274, 134, 25}, QStringLiteral("Save the result to file..."));
+  CreateButton = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, QStringLiteral("Create AVIF image"));
+  SaveButton = Make<QPushButton>("SaveButton", {8, 300, 134, 25}, QStringLiteral("Save the result to file..."));
 
   LinkSpinAndTrackBar(QualityEdit, QualityBar, [this] { Schedule(); });
   LinkSpinAndTrackBar(SpeedEdit, SpeedBar, [this] { Schedule(); });
@@ -75,6 +77,7 @@ void TAvifPalette::LoadSettings(const TCompressionSettings& s) {
   if (s.AVIF_chroma == acChroma420) Chroma420->setChecked(true);
   if (s.AVIF_chroma == acChroma444) Chroma444->setChecked(true);
   KeepMetadata->setChecked(s.Keep_metadata);
+  TargetSize->SetValue(s.Targets.AVIF);
 }
 
 void TAvifPalette::StoreSettings(TCompressionSettings& s) const {
@@ -87,6 +90,7 @@ void TAvifPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.AVIF_speed = SpeedEdit->Value();
   s.AVIF_chroma = Chroma444->isChecked() ? acChroma444 : acChroma420;
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Targets.AVIF = TargetSize->Value();
 }
 
 void TAvifPalette::ApplyChosenSettings(const TCompressionSettings& chosen) {

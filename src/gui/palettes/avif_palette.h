@@ -1,7 +1,8 @@
 #pragma once
 // TAvifPalette: the "AVIF settings" palette: quality and encoder speed (each a
 // number box linked to a track bar), 4:2:0 or 4:4:4 chroma, whether a
-// source's metadata is kept, auto-create, create and save.
+// source's metadata is kept, the size limit ("Target size:"), auto-create, create
+// and save.
 #include "gui/palettes/palette_base.h"
 
 class QCheckBox;

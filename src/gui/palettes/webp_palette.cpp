@@ -7,12 +7,13 @@
 #include <QSlider>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
 TWebpPalette::TWebpPalette(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" WEBP settings"), QSize(150, 307), QStringLiteral("PanelWebp"),
+    : TSettingsPalette(QStringLiteral(" WEBP settings"), QSize(150, 333), QStringLiteral("PanelWebp"),
                        {"ImageEnView6", "TabSheet6"}, parent) {
   setObjectName(QStringLiteral("WebpPalette"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::WEBP_quality);
@@ -43,11 +44,12 @@ TWebpPalette::TWebpPalette(QWidget* parent)
   LosslessCheck->setChecked(BoolDefaultOf(&TCompressionSettings::WEBP_lossless));
   KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
   KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  MakeTargetSize(216);
   AutoCreateCheck =
-      Make<QCheckBox>("AutoCreateCheck", {8, 216, 138, 18}, QStringLiteral("Automatically create WEBP"));
+      Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18}, QStringLiteral("Automatically create WEBP"));
   AutoCreateCheck->setChecked(BoolDefaultOf(&TCompressionSettings::Create_WEBP));
-  CreateButton = Make<QPushButton>("CreateButton", {8, 244, 134, 25}, QStringLiteral("Create WEBP image"));
-  SaveButton = Make<QPushButton>("SaveButton", {8, 274, 134, 25}, QStringLiteral("Save the result to file..."));
+  CreateButton = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, QStringLiteral("Create WEBP image"));
+  SaveButton = Make<QPushButton>("SaveButton", {8, 300, 134, 25}, QStringLiteral("Save the result to file..."));
 
   LinkSpinAndTrackBar(QualityEdit, QualityBar, [this] { Schedule(); });
   LinkSpinAndTrackBar(EffortEdit, EffortBar, [this] { Schedule(); });
@@ -70,6 +72,7 @@ void TWebpPalette::LoadSettings(const TCompressionSettings& s) {
   EffortEdit->SetValue(s.WEBP_effort);
   LosslessCheck->setChecked(s.WEBP_lossless);
   KeepMetadata->setChecked(s.Keep_metadata);
+  TargetSize->SetValue(s.Targets.WEBP);
 }
 
 void TWebpPalette::StoreSettings(TCompressionSettings& s) const {
@@ -82,6 +85,7 @@ void TWebpPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.WEBP_effort = EffortEdit->Value();
   s.WEBP_lossless = LosslessCheck->isChecked();
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Targets.WEBP = TargetSize->Value();
 }
 
 void TWebpPalette::ApplyChosenSettings(const TCompressionSettings& chosen) {

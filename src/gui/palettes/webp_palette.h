@@ -1,7 +1,8 @@
 #pragma once
 // TWebpPalette: the "WEBP settings" palette: lossy quality and effort (each a
 // number box linked to a track bar), lossless mode, whether a source's
-// metadata is kept, auto-create, create and save.
+// metadata is kept, the size limit ("Target size:"), auto-create, create
+// and save.
 #include "gui/palettes/palette_base.h"
 
 class QCheckBox;
