@@ -6,6 +6,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
+#include "core/platform/pixel_memory.h"
 #include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
@@ -55,6 +56,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   } else {
     view->Blank();
   }
+  // The window keeps every result's display copy; what the pipeline freed
+  // must not stay resident beside them.
+  ReleaseIdleMemory();
   FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
