@@ -6,6 +6,9 @@
 #include <vector>
 
 #include <sys/mman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdint>
 
@@ -157,6 +160,15 @@ void* AllocatePixelMemory(std::size_t size) noexcept {
 void FreePixelMemory(void* block) noexcept {
   if (!block) return;
   if (!LargeBlocks().Free(block)) std::free(block);
+}
+
+void ReleaseIdleMemory() noexcept {
+  LargeBlocks().ReleaseIdle();
+#ifdef __GLIBC__
+  // Encoders that run threads leave their heaps in per-thread arenas, which
+  // glibc gives back only when asked.
+  ::malloc_trim(0);
+#endif
 }
 
 }  // namespace plumvex

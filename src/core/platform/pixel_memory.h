@@ -26,6 +26,11 @@ void* AllocatePixelMemory(std::size_t size) noexcept;
 // Frees a block of AllocatePixelMemory; nullptr is ignored.
 void FreePixelMemory(void* block) noexcept;
 
+// Gives the kept idle blocks and the C heap's free memory back to the system:
+// for a long-lived process (the window) between jobs, where what it holds
+// until the next job would count towards every later peak.
+void ReleaseIdleMemory() noexcept;
+
 // Deleter for a std::unique_ptr<std::uint8_t[]> that owns pixel memory.
 struct TPixelMemoryDeleter {
   void operator()(void* block) const noexcept { FreePixelMemory(block); }

@@ -7,7 +7,9 @@
 
 namespace plumvex::gui {
 
-// A 32-bit RGB copy of a device bitmap of any depth (null image for an empty bitmap).
+// A copy of a device bitmap of any depth (null image for an empty bitmap):
+// RGB888 for true colour, Indexed8 with a 256-entry colour table for a palette
+// bitmap (indexes past its palette show black).
 QImage ToQImage(const TBitmap& bitmap);
 
 // A 24-bit device bitmap copied from any QImage (empty bitmap for a null image).

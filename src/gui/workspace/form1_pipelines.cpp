@@ -6,6 +6,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
+#include "core/platform/pixel_memory.h"
 #include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
@@ -27,6 +28,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
   SetStatusText(4, QString());
   SetStatusText(5, QString());
+  // The result being replaced lets go of its display copy before the new one
+  // is made, so that a re-created result never holds two.
+  ResultView(slot)->Blank();
   ProcessPendingEvents();
 
   const TStageProgress progress = [this](int stage, int stages, int percent) {
@@ -34,11 +38,12 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   };
   TPipelineTarget target(TempFile(slot));
   target.MeasureQuality = true;  // the SSIM panel beside the size
-  const TPipelineResult result = engines_->Run(slot, FPicture, PipelineSettings(slot), target, progress);
+  TPipelineResult result = engines_->Run(slot, FPicture, PipelineSettings(slot), target, progress);
 
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
   QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
+  result.ReadBack = TBitmap();  // the display copy is all the window keeps of it
   // A result that cannot be shown counts as not created, so that what the view
   // shows and what save and copy act on never differ.
   Created(slot) = result.Created && !shown.isNull();
@@ -51,6 +56,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   } else {
     view->Blank();
   }
+  // The window keeps every result's display copy; what the pipeline freed
+  // must not stay resident beside them.
+  ReleaseIdleMemory();
   FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
