@@ -15,16 +15,7 @@ void ApplyAvifSettings(const TCompressionSettings& settings, TIOParamsVals& para
 TPipelineResult RunAvifPipeline(const TBitmap& picture, const TCompressionSettings& settings,
                                 TPGImage&, const TPipelineTarget& target,
                                 const TPipelineProgress& progress) {
-  TPipelineResult result;
-  GuardedRun(result, [&] {
-    progress.StageDone();
-    TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
-    ApplyAvifSettings(settings, params);
-    WriteEncodedFile(target.File, picture, params, WriteAvifStream, progress.Percent(1, 2));
-    progress.StageDone();
-    FinishRun(result, target, picture, progress.Percent(2, 2));
-  });
-  return result;
+  return RunDirectEncode(picture, settings, target, progress, WriteAvifStream, ApplyAvifSettings);
 }
 
 }  // namespace plumvex

@@ -18,16 +18,7 @@ void ApplyJpegSettings(const TCompressionSettings& settings, TIOParamsVals& para
 TPipelineResult RunJpegPipeline(const TBitmap& picture, const TCompressionSettings& settings,
                                 TPGImage&, const TPipelineTarget& target,
                                 const TPipelineProgress& progress) {
-  TPipelineResult result;
-  GuardedRun(result, [&] {
-    progress.StageDone();
-    TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
-    ApplyJpegSettings(settings, params);
-    WriteEncodedFile(target.File, picture, params, WriteJpegStream, progress.Percent(1, 2));
-    progress.StageDone();
-    FinishRun(result, target, picture, progress.Percent(2, 2));
-  });
-  return result;
+  return RunDirectEncode(picture, settings, target, progress, WriteJpegStream, ApplyJpegSettings);
 }
 
 }  // namespace plumvex

@@ -63,4 +63,19 @@ void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBi
   result.Created = true;
 }
 
+TPipelineResult RunDirectEncode(const TBitmap& picture, const TCompressionSettings& settings,
+                                const TPipelineTarget& target, const TPipelineProgress& progress,
+                                TStreamWriter writer, TApplySettings applySettings) {
+  TPipelineResult result;
+  GuardedRun(result, [&] {
+    progress.StageDone();
+    TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
+    applySettings(settings, params);
+    WriteEncodedFile(target.File, picture, params, writer, progress.Percent(1, 2));
+    progress.StageDone();
+    FinishRun(result, target, picture, progress.Percent(2, 2));
+  });
+  return result;
+}
+
 }  // namespace plumvex

@@ -1,5 +1,5 @@
 #pragma once
-// The steps the four format pipelines share: the guard around a run, the
+// The steps the format pipelines share: the guard around a run, the
 // work pixel graphic, writing through a stream writer, and the end of a run
 // (reading the file back when the target asks for it, the size, "created").
 #include <exception>
@@ -56,5 +56,13 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
 // size cannot be taken.
 void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBitmap& written,
                const TPercentProgress& percent = {});
+
+// The whole run of a format written straight from the picture (JPG, WEBP,
+// AVIF): stage 1 writes with `writer` and the target's writer params as
+// `applySettings` fills them from `settings`, stage 2 finishes the run.
+using TApplySettings = void (*)(const TCompressionSettings&, TIOParamsVals&);
+TPipelineResult RunDirectEncode(const TBitmap& picture, const TCompressionSettings& settings,
+                                const TPipelineTarget& target, const TPipelineProgress& progress,
+                                TStreamWriter writer, TApplySettings applySettings);
 
 }  // namespace plumvex
