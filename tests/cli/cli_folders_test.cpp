@@ -141,8 +141,9 @@ TEST(CliHelp, ListsEveryTableOptionWithItsDefault) {
     ASSERT_NE(at, std::string::npos) << option;
     const std::string line = r.Out.substr(at, r.Out.find('\n', at) - at);
     // A switch that only turns a field on or off has no default to show.
-    if (f.Value != TCliValue::TurnsOn && f.Value != TCliValue::TurnsOff && f.Value != TCliValue::ColourCount)
+    if (f.Value != TCliValue::TurnsOn && f.Value != TCliValue::TurnsOff && f.Value != TCliValue::ColourCount) {
       EXPECT_NE(line.find("(default " + CliDefaultText(f) + ")"), std::string::npos) << line;
+    }
   }
   EXPECT_NE(r.Out.find("--jpg-quality N         quality, 1..100 (default 75)"), std::string::npos);
   EXPECT_NE(r.Out.find("-r, --recursive"), std::string::npos);

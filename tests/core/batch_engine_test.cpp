@@ -282,7 +282,7 @@ TEST(BatchStop, PressWithNoLaterSuccessIsNeverAsked) {
 TEST(BatchDestinations, TrailingSeparatorGivesTheSameFiles) {
   TScratchDir src, dst;
   test::WriteAll(src / "Image.JPEG", SmallJpeg());
-  for (const std::string folder : {dst.Path().string(), dst.Path().string() + "/"}) {
+  for (const std::string& folder : {dst.Path().string(), dst.Path().string() + "/"}) {
     TRecorder rec;
     RunBatch(JobOf(src, {"Image.JPEG"}, folder, TBatchFileType::JPG), rec.Callbacks());
     ASSERT_EQ(rec.Files.size(), 1u);

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/jpg_palette.h"
@@ -43,6 +44,7 @@ TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
   OpenSample();
   ASSERT_TRUE(form.FCreatedJpg);
   ASSERT_TRUE(form.FCreatedPng);
+  WaitForQualityFigures(form);
 
   form.JPGimage1Click();
   EXPECT_EQ(Panel(2), "JPG size: " + gui::UserFileSizeText(form.FTempJpg));
@@ -54,17 +56,57 @@ TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
   EXPECT_EQ(Panel(4), "lossless");
 }
 
+// Guards the figure measured beside the window's work: the result shows at
+// once, and the figure reaches the panel of the active tab when it is ready.
+TEST_F(WindowFigures, TheFigureFollowsTheResultIntoTheActiveTab) {
+  SetAutoCreate(form, true, false, false, false);
+  OpenSample();
+  form.JPGimage1Click();
+  WaitForQualityFigures(form);
+  ASSERT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
+
+  form.CreateCommand(TOutputFormat::JPG);
+  ASSERT_TRUE(form.FCreatedJpg);
+  WaitForQualityFigures(form);
+  EXPECT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
+  EXPECT_TRUE(Panel(4).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(4).toStdString();
+}
+
 // Guards against figures outliving their result: a discarded result has none,
 // and a re-created one gets its own.
 TEST_F(WindowFigures, FiguresGoWithTheResult) {
   SetAutoCreate(form, true, false, false, false);
   OpenSample();
+  WaitForQualityFigures(form);
   ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
   form.DiscardResults();
   EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Quality);
   form.CreateCommand(TOutputFormat::JPG);
+  WaitForQualityFigures(form);
   EXPECT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
   EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Target);
+
+  // A figure still on its way when its result goes is not taken.
+  form.CreateCommand(TOutputFormat::JPG);
+  form.DiscardResults();
+  WaitForQualityFigures(form);
+  EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Quality);
+}
+
+// Guards the measurer against reading a picture that changes under it: an
+// edit right after a creation (measurement still running or queued) replaces
+// the picture safely, and the re-created result is measured against the new one.
+TEST_F(WindowFigures, AnEditWhileMeasuringMeasuresTheNewResult) {
+  SetAutoCreate(form, true, false, true, false);
+  OpenSample(640, 480);
+  form.Edits->Mirrorhorizontally1Click();
+  WaitForQualityFigures(form);
+  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
+  EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Quality->Lossless);
+  ASSERT_TRUE(form.Figures(TOutputFormat::PNG).Quality);
+  // Lossless against the mirrored picture, so measured against it.
+  EXPECT_TRUE(form.Figures(TOutputFormat::PNG).Quality->Lossless);
 }
 
 // Guards the size limit in the window: the temporary file fits, the palette
@@ -102,6 +144,7 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   EXPECT_EQ(form.Figures(TOutputFormat::JPG).Target->MissedBy(),
             std::filesystem::file_size(form.FTempJpg) - 1024);
   EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
+  WaitForQualityFigures(form);
   EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
 }
 

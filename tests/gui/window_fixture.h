@@ -61,6 +61,18 @@ inline TProgramFiles ScratchProgramFiles(const std::filesystem::path& folder) {
   return files;
 }
 
+// Lets the window take the quality figures its background measurer sends
+// (the status panel beside the size); gives up after ten seconds.
+inline void WaitForQualityFigures(gui::TForm1& form) {
+  QElapsedTimer timer;
+  timer.start();
+  while (form.MeasuringQuality() && timer.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  QCoreApplication::processEvents();
+}
+
 // Opens `path` through the normal open command, answering its file question.
 inline void OpenThroughCommand(gui::TForm1& form, const std::filesystem::path& path) {
   const QString name = QString::fromStdString(path.string());

@@ -103,9 +103,11 @@ double SmallPictureSsim(const std::vector<float>& a, const std::vector<float>& b
   return window.MeanSsim();
 }
 
-}  // namespace
+// Rows between two looks at the stop flag: a few milliseconds of work.
+constexpr int kRowsPerStopCheck = 64;
 
-TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
+std::optional<TQualityFigures> Measure(const TBitmap& original, const TBitmap& result,
+                                       const std::atomic<bool>* stop) {
   if (original.Empty() || result.Empty())
     throw EInvalidGraphic("Cannot measure the quality of an empty picture");
   if (original.Width() != result.Width() || original.Height() != result.Height())
@@ -123,6 +125,7 @@ TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
   std::vector<float> lumaB(lumaA.size());
   std::uint64_t squaredError = 0;
   for (int y = 0; y < h; ++y) {
+    if (stop && y % kRowsPerStopCheck == 0 && stop->load(std::memory_order_relaxed)) return {};
     const std::uint8_t* a = rowsA.Row(y);
     const std::uint8_t* b = rowsB.Row(y);
     squaredError += SquaredError(a, b, w);
@@ -140,6 +143,18 @@ TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
   const double mse = double(squaredError) / (3.0 * double(w) * double(h));
   figures.Psnr = 10.0 * std::log10(255.0 * 255.0 / mse);
   return figures;
+}
+
+}  // namespace
+
+TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
+  return *Measure(original, result, nullptr);
+}
+
+std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& original,
+                                                           const TBitmap& result,
+                                                           const std::atomic<bool>& stop) {
+  return Measure(original, result, &stop);
 }
 
 std::string QualityText(const TQualityFigures& figures) {

@@ -17,7 +17,9 @@
 // Both bitmaps may have any depth the readers deliver (1, 4, 8 or 24 bits);
 // palette pictures are compared by their palette colours. Work is one pass over
 // the rows with memory for a few rows, whatever the picture's height.
+#include <atomic>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/platform/bitmap.h"
@@ -34,6 +36,12 @@ struct TQualityFigures {
 // Compares `result` with `original`. Throws EInvalidGraphic when the two differ
 // in size or either is empty.
 TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result);
+
+// The same for a measurement running beside other work: gives up, returning
+// nothing, within a few rows of `stop` being set.
+std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& original,
+                                                           const TBitmap& result,
+                                                           const std::atomic<bool>& stop);
 
 // The figure shown beside a result's size: "lossless" for an exact result,
 // otherwise "SSIM " with three decimals, cut (not rounded) so that only an

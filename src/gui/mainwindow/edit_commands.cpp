@@ -20,7 +20,7 @@ TEditCommands::TEditCommands(TForm1& form) : form_(form) {}
 TEditCommands::~TEditCommands() = default;
 
 void TEditCommands::ShowPicture(TBitmap picture) {
-  form_.FPicture = std::move(picture);
+  form_.ReplacePicture(std::move(picture));
   form_.ImageEnView1->SetPicture(ToQImage(form_.FPicture));
 }
 

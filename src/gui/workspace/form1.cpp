@@ -28,6 +28,7 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
+#include "gui/workspace/quality_meter.h"
 #include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
@@ -61,6 +62,8 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   // program creates its windows.
   Form2 = new TForm2(*this);
   CreatePalettes();
+  qualityMeter_ = std::make_unique<TQualityMeter>();
+  connect(qualityMeter_.get(), &TQualityMeter::Measured, this, &TForm1::TakeQualityFigures);
 }
 
 TForm1::~TForm1() = default;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/platform/bitmap.h"
@@ -53,6 +54,7 @@ class TEditCommands;
 class TClipboardCommands;
 class TRecentFiles;
 class TForm2;
+class TQualityMeter;
 struct TCommandTable;
 
 // The main window "Plumvex v1.65" with its workspace.
@@ -88,8 +90,12 @@ class TForm1 : public QMainWindow {
   bool FBatchFirstShow = true;
   bool FBatchStop = false;
 
-  // The loaded picture (what ImageEnView1 shows).
+  // The loaded picture (what ImageEnView1 shows). It is changed only through
+  // ReplacePicture, which first stops the quality measurements reading it.
   TBitmap FPicture;
+  void ReplacePicture(TBitmap picture);
+  // Whether a created result's quality figure is still being measured.
+  bool MeasuringQuality() const;
 
   bool& Created(TResultSlot slot);
   // The quality figures and size-limit outcome of the slot's created result
@@ -196,6 +202,9 @@ class TForm1 : public QMainWindow {
  signals:
   // One pipeline run ended; `created` tells whether its slot holds a result.
   void PipelineFinished(int slot, bool created);
+  // A created result's quality figure arrived (status panel 4 shows it when
+  // the result's tab is active).
+  void QualityMeasured(int slot);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -230,11 +239,19 @@ class TForm1 : public QMainWindow {
   TCompressionSettings PipelineSettings(TResultSlot slot) const;
   // Keeps the GIF run's transparent colour in the GIF palette's hidden swatch.
   void StoreTransparentColor(TColor colour);
+  // Takes a measured figure when its result is still the slot's.
+  void TakeQualityFigures(int slot, std::uint64_t ticket,
+                          const std::optional<TQualityFigures>& figures);
 
   bool shown_ = false;
   THelpViewer* helpViewer_ = nullptr;
   std::unique_ptr<TWorkspaceEngines> engines_;
   std::array<TResultFigures, kResultSlots.size()> figures_{};
+  // Per slot, the number of its latest creation or discard: a figure measured
+  // for an older result is dropped.
+  std::array<std::uint64_t, kResultSlots.size()> resultTickets_{};
+  // Declared after FPicture, which it reads, so that it is gone first.
+  std::unique_ptr<TQualityMeter> qualityMeter_;
 };
 
 // The status text of a failed open: "Cannot read NAME: REASON", the reason

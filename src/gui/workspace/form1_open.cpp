@@ -24,6 +24,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/quality_meter.h"
 
 namespace plumvex::gui {
 
@@ -96,7 +97,7 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     // open must not lend its name and size to the picture still shown.
     FFileName = fileName;
     setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
-    FPicture = std::move(picture);
+    ReplacePicture(std::move(picture));
     if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
     ImageEnView1->SetPicture(shown);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
@@ -127,7 +128,7 @@ void TForm1::PastePicture(TBitmap picture) {
     return;
   }
   Edits->UndoSlot().Save(FPicture);
-  FPicture = std::move(picture);
+  ReplacePicture(std::move(picture));
   ImageEnView1->SetPicture(shown);
   ImageEnView1->SetBackground(palette().color(QPalette::Button));
   FLoaded = true;
@@ -153,7 +154,10 @@ void TForm1::ReportOpenedPicture() {
 }
 
 void TForm1::DiscardResults() {
+  // No figure of a discarded result is wanted any more.
+  qualityMeter_->Stop();
   for (TResultSlot slot : kResultSlots) {
+    ++resultTickets_[FormatIndex(slot)];
     Created(slot) = false;
     figures_[FormatIndex(slot)] = {};
     ResultView(slot)->Blank();

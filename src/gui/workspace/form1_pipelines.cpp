@@ -5,6 +5,7 @@
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
+#include "gui/workspace/quality_meter.h"
 #include "gui/workspace/form1.h"
 #include "core/platform/pixel_memory.h"
 #include "core/pipelines/workspace_engines.h"
@@ -24,7 +25,9 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   if (!FLoaded) return;
   FBusy = true;
   // The figures belong to the result being replaced.
-  figures_[FormatIndex(slot)] = {};
+  const std::size_t index = FormatIndex(slot);
+  figures_[index] = {};
+  const std::uint64_t ticket = ++resultTickets_[index];
   SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
   SetStatusText(4, QString());
   SetStatusText(5, QString());
@@ -37,18 +40,20 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
     Progress(stage, stages, percent);
   };
   TPipelineTarget target(TempFile(slot));
-  target.MeasureQuality = true;  // the SSIM panel beside the size
   TPipelineResult result = engines_->Run(slot, FPicture, PipelineSettings(slot), target, progress);
 
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
   QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
-  result.ReadBack = TBitmap();  // the display copy is all the window keeps of it
   // A result that cannot be shown counts as not created, so that what the view
   // shows and what save and copy act on never differ.
   Created(slot) = result.Created && !shown.isNull();
   if (Created(slot)) {
-    figures_[FormatIndex(slot)] = TResultFigures::Of(result);
+    figures_[index] = TResultFigures::Of(result);
+    // The SSIM panel's figure is measured beside the next creation; the
+    // read-back copy goes with it and is freed once measured. The display
+    // copy is all the window keeps.
+    qualityMeter_->Measure(int(index), ticket, FPicture, std::move(result.ReadBack));
     // The palette shows what a size limit chose, without scheduling anything.
     if (result.Target && Palette(slot)) Palette(slot)->ShowChosenSettings(result.Target->Chosen);
     view->SetPicture(shown);
@@ -56,13 +61,34 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   } else {
     view->Blank();
   }
+  result.ReadBack = TBitmap();
   // The window keeps every result's display copy; what the pipeline freed
   // must not stay resident beside them.
   ReleaseIdleMemory();
   FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
-  emit PipelineFinished(int(FormatIndex(slot)), Created(slot));
+  emit PipelineFinished(int(index), Created(slot));
+}
+
+void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
+                                const std::optional<TQualityFigures>& figures) {
+  const std::size_t index = std::size_t(slot);
+  if (index >= resultTickets_.size() || resultTickets_[index] != ticket) return;
+  figures_[index].Quality = figures;
+  // While a creation runs, the status bar is its; the figure shows when the
+  // tab's report is written again.
+  const TResultSlot resultSlot = kResultSlots[index];
+  if (!FBusy && Created(resultSlot) && ActiveSlot() == resultSlot)
+    SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(figures_[index])));
+  emit QualityMeasured(slot);
+}
+
+bool TForm1::MeasuringQuality() const { return qualityMeter_->Busy(); }
+
+void TForm1::ReplacePicture(TBitmap picture) {
+  qualityMeter_->Stop();
+  FPicture = std::move(picture);
 }
 
 }  // namespace plumvex::gui
