@@ -151,9 +151,11 @@ int main(int argc, char** argv) {
   TForm1 form(files);
   form.show();
   Settle(500);
-  // A fresh settings file checks all four boxes; say so explicitly all the same.
+  // The four results plumvex-cli makes by default; a fresh settings file also
+  // checks WEBP and AVIF, which the command line does not make unasked.
   form.FSettings.Create_JPG = form.FSettings.Create_GIF = true;
   form.FSettings.Create_PNG = form.FSettings.Create_TIF = true;
+  form.FSettings.Create_WEBP = form.FSettings.Create_AVIF = false;
   form.PushSettingsToPalettes();
 
   std::printf("%-20s %9s %9s %6s | %9s %9s %6s | %11s\n", "photo", "window s", "cli -j1 s", "ratio",

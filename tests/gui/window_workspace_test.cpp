@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -93,6 +94,29 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
 
   OpenThroughCommand(form, WriteSamplePng(dir / "next.png", 20, 10));
   EXPECT_EQ(form.FPicture.Width(), 20);
+}
+
+// Guards against a re-created result vanishing while its replacement is made:
+// a user moving a quality slider compares against the old one meanwhile.
+TEST_F(WindowTest, ARecreatedResultStaysInViewUntilTheNewOneIsShown) {
+  SetAutoCreate(form, true, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 64, 48));
+  ASSERT_TRUE(form.FCreatedJpg);
+  bool shownMeanwhile = false, looked = false;
+  // Looks at every turn of the event loop, the first time inside the creation.
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (looked || !form.FBusy) return;
+    looked = true;
+    shownMeanwhile = form.ImageEnView2->HasPicture();
+  });
+  watch.start();
+  form.CreateCommand(TOutputFormat::JPG);
+  watch.stop();
+  ASSERT_TRUE(looked);
+  EXPECT_TRUE(shownMeanwhile);
+  EXPECT_TRUE(form.ImageEnView2->HasPicture());
 }
 
 TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing) {

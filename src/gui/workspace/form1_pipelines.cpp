@@ -31,9 +31,8 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
   SetStatusText(4, QString());
   SetStatusText(5, QString());
-  // The result being replaced lets go of its display copy before the new one
-  // is made, so that a re-created result never holds two.
-  ResultView(slot)->Blank();
+  // The result being replaced stays in view until the new one can be shown:
+  // a user moving a quality slider compares against it meanwhile.
   ProcessPendingEvents();
 
   const TStageProgress progress = [this](int stage, int stages, int percent) {
