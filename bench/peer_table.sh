@@ -90,10 +90,10 @@ printf '%-24s %8s   %-22s %8s   %6s   %s\n' "result" "ours" "peer" "peer" "ratio
 
 if [[ -n "$magick" ]]; then
   row "GIF 256 dithered" "ImageMagick convert" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --gif-dither" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --gif-dither --no-quality" \
                  "'$magick' '$photo' -dither FloydSteinberg -colors 256 '$work/im.gif'")" "<= 0.20"
   row "GIF 256 plain" "ImageMagick convert" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --no-gif-dither" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t gif --gif-colors 256 --no-gif-dither --no-quality" \
                  "'$magick' '$photo' +dither -colors 256 '$work/im.gif'")" "faster"
 else
   missing "GIF 256 dithered" "ImageMagick (missing)" "<= 0.20"
@@ -101,21 +101,21 @@ else
 fi
 if have cjpeg; then
   row "JPG q75 progressive" "cjpeg" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t jpg --jpg-quality 75 --jpg-smooth 10 --progressive" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t jpg --jpg-quality 75 --jpg-smooth 10 --progressive --no-quality" \
                  "cjpeg -quality 75 -smooth 10 -dct float -optimize -progressive '$photo' > '$work/cjpeg.jpg'")" "<= 1.03"
 else
   missing "JPG q75 progressive" "cjpeg (missing)" "<= 1.03"
 fi
 if have pnmtopng; then
   row "PNG lossless" "pnmtopng" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t png --png-lossless" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t png --png-lossless --no-quality" \
                  "pnmtopng -paeth -compression 7 '$photo' > '$work/pnm.png'")" "<= 1.00"
 else
   missing "PNG lossless" "pnmtopng (missing)" "<= 1.00"
 fi
 if [[ -n "$magick" ]]; then
   row "TIF Group 4" "ImageMagick convert" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t tif --tif-compression g4 --tif-bw" \
+    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t tif --tif-compression g4 --tif-bw --no-quality" \
                  "'$magick' '$photo' -colorspace gray -threshold 50% -type bilevel -compress Group4 '$work/im.tif'")" "<= 0.10"
 else
   missing "TIF Group 4" "ImageMagick (missing)" "<= 0.10"
@@ -136,9 +136,14 @@ for f in "$1"/photos/*.jpg; do
 done
 EOF
   mkdir -p "$work/vp"
+  # Like for like with --no-quality (libvips measures nothing); the default
+  # also reads every result back for its SSIM.
   row "batch JPG $photos photos -j 2" "vips, a process a file" \
-    "$(alternate "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg" \
+    "$(alternate "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg --no-quality" \
                  "bash '$work/vips_each.sh' '$work'")" "<= 0.38"
+  row "  the same with SSIM" "vips, a process a file" \
+    "$(alternate "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg" \
+                 "bash '$work/vips_each.sh' '$work'")" "-"
 else
   missing "batch JPG -j 2" "vips (missing)" "<= 0.38"
 fi

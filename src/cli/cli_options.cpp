@@ -196,6 +196,9 @@ std::string UsageText() {
       "                          highest quality, GIF and reduced PNG the most colours,\n"
       "                          TIF the smallest scheme that fits; when none does, the\n"
       "                          smallest file is kept and the miss reported\n"
+      "  --no-quality            do not read each result back for its SSIM and PSNR\n"
+      "                          (about a third less work for a batch of JPG files;\n"
+      "                          ssim and psnr are then null)\n"
       "Without --json each written file is listed with its size and SSIM (\"lossless\"\n"
       "for an exact result).\n"
       "\n" +
@@ -294,6 +297,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     } else if (name == "--json") {
       noValue();
       o.Json = true;
+    } else if (name == "--no-quality") {
+      noValue();
+      o.NoQuality = true;
     } else if (name == "--target-size") {
       const std::string text = value();
       o.TargetSize = ParseTargetSize(text);

@@ -40,6 +40,7 @@ struct TCliOptions {
   std::optional<std::uint64_t> TargetSize;
   int Jobs = 0;                              // -j; 0: one per processor core
   bool Json = false;                         // --json
+  bool NoQuality = false;                    // --no-quality: no read-back, no SSIM/PSNR
   TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH

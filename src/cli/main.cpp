@@ -160,8 +160,8 @@ int Run(const std::vector<std::string>& args) {
   };
   callbacks.StopRequested = [] { return gInterrupted != 0; };
   // Each result is read back and compared with its (edited) picture, for the
-  // SSIM of both outputs.
-  callbacks.MeasureQuality = true;
+  // SSIM of both outputs, unless asked not to.
+  callbacks.MeasureQuality = !options.NoQuality;
   if (!options.Edits.Empty())
     callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
   for (std::size_t i = 0; i < refused.size(); ++i) {

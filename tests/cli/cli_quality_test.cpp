@@ -25,13 +25,14 @@ std::string Value(const std::string& line, const std::string& key) {
 
 // Runs the program on a photo-like PNG for three result types and returns the
 // --json line of each type.
-std::map<std::string, std::string> JsonLinesByType(const test::TScratchDir& dir) {
+std::map<std::string, std::string> JsonLinesByType(const test::TScratchDir& dir,
+                                                   const std::string& extra = "") {
   TCompressionSettings lossless;
   lossless.Losless_PNG = true;
   const TBitmap photo = test::MakePhotoLike(64, 48);
   test::WriteAll(dir / "photo.png", PngColourEncoder(photo, lossless)(7));
   const std::string cmd = std::string("'") + PLUMVEX_CLI_PATH + "' '" +
-                          (dir / "photo.png").string() + "' -t jpg,png,gif --json -o '" +
+                          (dir / "photo.png").string() + "' -t jpg,png,gif --json " + extra + " -o '" +
                           (dir / "out").string() + "' >'" + (dir / "out.txt").string() + "'";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -60,6 +61,28 @@ TEST(CliQuality, JsonGivesSsimAndPsnrOfEachResult) {
     EXPECT_GT(psnr, 15.0);
     EXPECT_LT(psnr, 80.0);
   }
+}
+
+// Guards the switch that leaves the figures out: every result is still
+// written and listed, without an SSIM or PSNR.
+TEST(CliQuality, NoQualityLeavesTheFiguresOut) {
+  test::TScratchDir dir;
+  auto lines = JsonLinesByType(dir, "--no-quality");
+  ASSERT_EQ(lines.size(), 3u);
+  for (const auto& [type, line] : lines) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(Value(line, "ok"), "true");
+    EXPECT_EQ(Value(line, "ssim"), "null");
+    EXPECT_EQ(Value(line, "psnr"), "null");
+  }
+  const std::string cmd = std::string("'") + PLUMVEX_CLI_PATH + "' '" + (dir / "photo.png").string() +
+                          "' -t jpg --no-quality -o '" + (dir / "plain").string() + "' >'" +
+                          (dir / "plain.txt").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const auto bytes = test::ReadAll(dir / "plain.txt");
+  const std::string said(bytes.begin(), bytes.end());
+  EXPECT_NE(said.find("photo.jpg"), std::string::npos) << said;
+  EXPECT_EQ(said.find("SSIM"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/platform/errors.h"
+#include "core/platform/pixel_memory.h"
 
 namespace plumvex {
 namespace {
@@ -128,13 +129,20 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
   target.MeasureQuality = MeasureQuality;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
-  const TPipelineResult written =
+  TPipelineResult written =
       engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
   if (!written.Created) throw EFileError(written.Error);
   result.Bytes = written.FileSize;
   result.Target = written.Target;
   result.Quality = written.Quality;
   result.Ok = true;
+  if (MeasureQuality) {
+    // The picture read back for the figures is a block as large as the
+    // source's; kept idle for reuse, it would stay resident beside the next
+    // output's buffers, which seldom fit it.
+    written.ReadBack = TBitmap();
+    ReleaseIdleMemory();
+  }
 }
 
 }  // namespace plumvex
