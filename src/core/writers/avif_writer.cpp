@@ -43,7 +43,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   const int height = bitmap.Height();
   std::unique_ptr<avifImage, TImageDestroy> image(
       avif.avifImageCreate(std::uint32_t(width), std::uint32_t(height), 8,
-                      params.AvifChroma444 ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420));
+                           params.AvifChroma444 ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420));
   if (!image) Fail(context, "not enough memory");
   image->yuvRange = AVIF_RANGE_FULL;
   image->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;

@@ -5,11 +5,12 @@
 namespace plumvex::readers {
 namespace {
 
+#define PLUMVEX_EMF_RESOLVE(name) loader.Resolve(library, #name, functions.name);
+
 TLoadedTable<TCairo> LoadCairo() {
   TLibraryLoader loader("EMF support");
   const auto library = loader.Open(PLUMVEX_CAIRO_SONAME);
   TCairo functions;
-#define PLUMVEX_EMF_RESOLVE(name) loader.Resolve(library, #name, functions.name);
   PLUMVEX_CAIRO_FUNCTIONS(PLUMVEX_EMF_RESOLVE)
   return {functions, loader.Error()};
 }
@@ -19,9 +20,10 @@ TLoadedTable<TUemf> LoadUemf() {
   const auto library = loader.Open(PLUMVEX_UEMF_SONAME);
   TUemf functions;
   PLUMVEX_UEMF_FUNCTIONS(PLUMVEX_EMF_RESOLVE)
-#undef PLUMVEX_EMF_RESOLVE
   return {functions, loader.Error()};
 }
+
+#undef PLUMVEX_EMF_RESOLVE
 
 }  // namespace
 

@@ -39,17 +39,16 @@ namespace plumvex::readers {
 // The libuemf record checks.
 #define PLUMVEX_UEMF_FUNCTIONS(X) X(U_emf_record_sizeok) X(U_emf_record_safe)
 
+#define PLUMVEX_EMF_FIELD(name) decltype(&::name) name = nullptr;
 // TCairo: pointers to the cairo functions, filled once per process.
 struct TCairo {
-#define PLUMVEX_EMF_FIELD(name) decltype(&::name) name = nullptr;
   PLUMVEX_CAIRO_FUNCTIONS(PLUMVEX_EMF_FIELD)
 };
-
 // TUemf: pointers to the libuemf functions, filled once per process.
 struct TUemf {
   PLUMVEX_UEMF_FUNCTIONS(PLUMVEX_EMF_FIELD)
-#undef PLUMVEX_EMF_FIELD
 };
+#undef PLUMVEX_EMF_FIELD
 
 // The functions, loading the library (of the version this program was built
 // against) on the first call; later calls, from any thread, return the same

@@ -166,7 +166,8 @@ void TEmfPlayer::StrokePath() {
   // a path lying farther off the picture than its diagonal loses the edge
   // of its stroke.
   cairo_surface_t* target = Cairo().cairo_get_target(cr_);
-  const double cap = 2 * std::hypot(Cairo().cairo_image_surface_get_width(target), Cairo().cairo_image_surface_get_height(target)) + 2;
+  const double cap = 2 * std::hypot(Cairo().cairo_image_surface_get_width(target),
+                                    Cairo().cairo_image_surface_get_height(target)) + 2;
   if (const double pixels = DeviceSize(cr_, width, width); pixels > cap) width *= cap / pixels;
   Cairo().cairo_set_line_width(cr_, width);
   std::vector<double> dashes = PenDashes(pen.Style, pen.Geometric, pen.Width, pen.UserDashes);
@@ -394,7 +395,8 @@ void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
       if (mode == kRegionDiff) {
         ExcludeFromClip(left, top, right, bottom);
       } else {
-        Cairo().cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
+        Cairo().cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                                std::abs(bottom - top));
       }
     }
     if (mode != kRegionDiff) {
@@ -479,7 +481,8 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     }
     case kIntersectClipRect:
       ChangeClip([&] {
-        Cairo().cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
+        Cairo().cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8),
+                                double(r.S32(20)) - r.S32(12));
         Cairo().cairo_clip(cr_);
       });
       break;

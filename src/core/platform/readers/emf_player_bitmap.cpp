@@ -81,7 +81,8 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
     Cairo().cairo_matrix_init(&sourceToPixels, r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68), r.F32(72));
     cairo_matrix_t probe = sourceToPixels;
     // Writers leave it zero now and then: the source is then taken as is.
-    if (Cairo().cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) Cairo().cairo_matrix_init_identity(&sourceToPixels);
+    if (Cairo().cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS)
+      Cairo().cairo_matrix_init_identity(&sourceToPixels);
   }
   // An embedded bitmap is held by the same cap as the picture it is drawn on.
   const auto size = DibSize(r.Bytes.subspan(offBmi, cbBmi));

@@ -100,8 +100,8 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   Cairo().cairo_get_matrix(cr_, &m);
   if (m.yy < 0) Cairo().cairo_scale(cr_, 1, -1);  // y-up mapping modes: keep letters upright
   Cairo().cairo_select_font_face(cr_, "sans-serif",
-                         state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+                                 state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                 state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   const double size = state_.Font.Height > 0 ? state_.Font.Height : 12;
   if (DeviceSize(cr_, size, size) > kMaxGlyphPixels) {
     Cairo().cairo_restore(cr_);

@@ -94,7 +94,8 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     // file stores it; with 0 libuemf would read the fields byte-swapped.
     std::uint32_t checkedSize = 0, checkedType = 0;
     if (pos > 0 && TEmfPlayer::Plays(type) &&
-        Uemf().U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) && Uemf().U_emf_record_safe(base + pos))
+        Uemf().U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) &&
+        Uemf().U_emf_record_safe(base + pos))
       player.Play(record);
     pos += size;
     progress.Update(std::int64_t(pos * 100 / data.size()));
