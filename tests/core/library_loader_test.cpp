@@ -59,6 +59,30 @@ TEST(LibraryLoader, KeepsTheFirstFailure) {
       << loader.Error();
 }
 
+#define PLUMVEX_TEST_FUNCTIONS(X) X(cosf) X(sqrtf)
+struct TMathTable {
+  PLUMVEX_FUNCTION_TABLE(PLUMVEX_TEST_FUNCTIONS)
+};
+
+// Every function a table lists is filled, each with its own function: a
+// field left out or filled with another's pointer would crash or misdraw
+// only in the reader that calls it.
+TEST(LibraryLoader, LoadFunctionsFillsEveryField) {
+  const TLoadedTable<TMathTable> loaded = LoadFunctions<TMathTable>("Test support", "libm.so.6");
+  EXPECT_EQ(loaded.Error, "");
+  ASSERT_NE(loaded.Functions.cosf, nullptr);
+  ASSERT_NE(loaded.Functions.sqrtf, nullptr);
+  EXPECT_FLOAT_EQ(loaded.Functions.cosf(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(loaded.Functions.sqrtf(16.0f), 4.0f);
+}
+
+TEST(LibraryLoader, LoadFunctionsNamesAMissingLibrary) {
+  const TLoadedTable<TMathTable> loaded = LoadFunctions<TMathTable>("Test support", "libplumvex-absent.so.1");
+  EXPECT_EQ(loaded.Error.rfind("Test support is not available: cannot load libplumvex-absent.so.1", 0), 0u)
+      << loaded.Error;
+  EXPECT_EQ(loaded.Functions.cosf, nullptr);
+}
+
 struct TFailingTable {
   int Value = 0;
 };

@@ -6,6 +6,8 @@
 // of the program several times slower. Runs without AVIF never load them.
 #include <avif/avif.h>
 
+#include "core/platform/library_loader.h"
+
 namespace plumvex {
 
 // Every libavif function the reader and the writer use, by its own name.
@@ -18,9 +20,7 @@ namespace plumvex {
 
 // TAvif: pointers to the libavif functions, filled once per process.
 struct TAvif {
-#define PLUMVEX_AVIF_FIELD(name) decltype(&::name) name = nullptr;
-  PLUMVEX_AVIF_FUNCTIONS(PLUMVEX_AVIF_FIELD)
-#undef PLUMVEX_AVIF_FIELD
+  PLUMVEX_FUNCTION_TABLE(PLUMVEX_AVIF_FUNCTIONS)
 };
 
 // The functions, loading libavif (of the version this program was built

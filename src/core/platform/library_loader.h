@@ -55,6 +55,30 @@ struct TLoadedTable {
   std::string Error;
 };
 
+// The fields of a table of functions, one per name of the X-list `LIST`
+// (`#define LIST(X) X(first) X(second) ...`), each a pointer of that
+// function's own type and null until loaded, and ForEach, which hands every
+// field to `visit(name, field)`. Written inside the table's struct.
+#define PLUMVEX_FUNCTION_TABLE(LIST)                  \
+  LIST(PLUMVEX_FUNCTION_TABLE_FIELD)                  \
+  template <class Visit>                              \
+  void ForEach(Visit&& visit) {                       \
+    LIST(PLUMVEX_FUNCTION_TABLE_VISIT)                \
+  }
+#define PLUMVEX_FUNCTION_TABLE_FIELD(name) decltype(&::name) name = nullptr;
+#define PLUMVEX_FUNCTION_TABLE_VISIT(name) visit(#name, name);
+
+// Every function of a PLUMVEX_FUNCTION_TABLE from the one library `soname`
+// (or the libraries it depends on); messages name `feature`.
+template <class TTable>
+TLoadedTable<TTable> LoadFunctions(const char* feature, const char* soname) {
+  TLibraryLoader loader(feature);
+  const TLibraryLoader::TLibrary library = loader.Open(soname);
+  TTable functions;
+  functions.ForEach([&](const char* name, auto& function) { loader.Resolve(library, name, function); });
+  return {functions, loader.Error()};
+}
+
 // The table `Load` fills, built on the first call (from any thread; others
 // wait for it) and kept for the life of the process. Throws EInvalidGraphic
 // with the load's message on this and every later call when it failed.

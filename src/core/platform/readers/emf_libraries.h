@@ -12,6 +12,8 @@ extern "C" {
 #include <uemf_safe.h>
 }
 
+#include "core/platform/library_loader.h"
+
 namespace plumvex::readers {
 
 // Every cairo function the EMF player uses, by its own name.
@@ -39,16 +41,14 @@ namespace plumvex::readers {
 // The libuemf record checks.
 #define PLUMVEX_UEMF_FUNCTIONS(X) X(U_emf_record_sizeok) X(U_emf_record_safe)
 
-#define PLUMVEX_EMF_FIELD(name) decltype(&::name) name = nullptr;
 // TCairo: pointers to the cairo functions, filled once per process.
 struct TCairo {
-  PLUMVEX_CAIRO_FUNCTIONS(PLUMVEX_EMF_FIELD)
+  PLUMVEX_FUNCTION_TABLE(PLUMVEX_CAIRO_FUNCTIONS)
 };
 // TUemf: pointers to the libuemf functions, filled once per process.
 struct TUemf {
-  PLUMVEX_UEMF_FUNCTIONS(PLUMVEX_EMF_FIELD)
+  PLUMVEX_FUNCTION_TABLE(PLUMVEX_UEMF_FUNCTIONS)
 };
-#undef PLUMVEX_EMF_FIELD
 
 // The functions, loading the library (of the version this program was built
 // against) on the first call; later calls, from any thread, return the same

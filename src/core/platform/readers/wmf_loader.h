@@ -5,6 +5,8 @@
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
+#include "core/platform/library_loader.h"
+
 namespace plumvex::readers {
 
 // Every libwmf function the WMF reader uses, by its own name.
@@ -14,9 +16,7 @@ namespace plumvex::readers {
 
 // TWmf: pointers to the libwmf functions, filled once per process.
 struct TWmf {
-#define PLUMVEX_WMF_FIELD(name) decltype(&::name) name = nullptr;
-  PLUMVEX_WMF_FUNCTIONS(PLUMVEX_WMF_FIELD)
-#undef PLUMVEX_WMF_FIELD
+  PLUMVEX_FUNCTION_TABLE(PLUMVEX_WMF_FUNCTIONS)
 };
 
 // The functions, loading libwmf (of the version this program was built
