@@ -1,13 +1,12 @@
 #include "core/writers/avif_writer.h"
 
-#include <avif/avif.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "core/platform/avif_loader.h"
 #include "core/platform/errors.h"
 #include "core/platform/picture_metadata.h"
 
@@ -15,10 +14,10 @@ namespace plumvex {
 namespace {
 
 struct TImageDestroy {
-  void operator()(avifImage* image) const { avifImageDestroy(image); }
+  void operator()(avifImage* image) const { Avif().avifImageDestroy(image); }
 };
 struct TEncoderDestroy {
-  void operator()(avifEncoder* encoder) const { avifEncoderDestroy(encoder); }
+  void operator()(avifEncoder* encoder) const { Avif().avifEncoderDestroy(encoder); }
 };
 
 [[noreturn]] void Fail(TIOProgressContext& context, const std::string& reason) {
@@ -26,13 +25,25 @@ struct TEncoderDestroy {
   throw EInvalidGraphic("AVIF encoder error: " + reason);
 }
 
+// libavif, loaded on the first AVIF file; when it cannot be, the writer stops
+// with the loader's reason, which says what is missing.
+const TAvif& LoadAvif(TIOProgressContext& context) {
+  try {
+    return Avif();
+  } catch (const EInvalidGraphic&) {
+    context.Aborting = true;
+    throw;
+  }
+}
+
 bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                      const TIOParamsVals& params, TIOProgressContext& context) {
+  const TAvif& avif = LoadAvif(context);
   const int width = bitmap.Width();
   const int height = bitmap.Height();
   std::unique_ptr<avifImage, TImageDestroy> image(
-      avifImageCreate(std::uint32_t(width), std::uint32_t(height), 8,
-                      params.AvifChroma444 ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420));
+      avif.avifImageCreate(std::uint32_t(width), std::uint32_t(height), 8,
+                           params.AvifChroma444 ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420));
   if (!image) Fail(context, "not enough memory");
   image->yuvRange = AVIF_RANGE_FULL;
   image->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_BT601;
@@ -43,10 +54,10 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
     image->colorPrimaries = AVIF_COLOR_PRIMARIES_BT709;
     image->transferCharacteristics = AVIF_TRANSFER_CHARACTERISTICS_SRGB;
   } else {
-    avifImageSetProfileICC(image.get(), metadata.Icc.data(), metadata.Icc.size());
+    avif.avifImageSetProfileICC(image.get(), metadata.Icc.data(), metadata.Icc.size());
   }
   if (!metadata.Exif.empty())
-    avifImageSetMetadataExif(image.get(), metadata.Exif.data(), metadata.Exif.size());
+    avif.avifImageSetMetadataExif(image.get(), metadata.Exif.data(), metadata.Exif.size());
 
   // libavif reads top-down rows of blue, green, red; the bitmap's rows lie
   // bottom-up and padded, so they are gathered into one top-down block first.
@@ -55,17 +66,17 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   for (int y = 0; y < height; ++y)
     std::memcpy(rows.data() + rowBytes * std::size_t(y), bitmap.Row(y), rowBytes);
   avifRGBImage rgb;
-  avifRGBImageSetDefaults(&rgb, image.get());
+  avif.avifRGBImageSetDefaults(&rgb, image.get());
   rgb.format = AVIF_RGB_FORMAT_BGR;
   rgb.depth = 8;
   rgb.pixels = rows.data();
   rgb.rowBytes = std::uint32_t(rowBytes);
-  avifResult result = avifImageRGBToYUV(image.get(), &rgb);
-  if (result != AVIF_RESULT_OK) Fail(context, avifResultToString(result));
+  avifResult result = avif.avifImageRGBToYUV(image.get(), &rgb);
+  if (result != AVIF_RESULT_OK) Fail(context, avif.avifResultToString(result));
   std::vector<std::uint8_t>().swap(rows);
   if (context.Aborting) return false;
 
-  std::unique_ptr<avifEncoder, TEncoderDestroy> encoder(avifEncoderCreate());
+  std::unique_ptr<avifEncoder, TEncoderDestroy> encoder(avif.avifEncoderCreate());
   if (!encoder) Fail(context, "not enough memory");
   encoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
   encoder->speed = std::clamp(params.AvifSpeed, AVIF_SPEED_SLOWEST, AVIF_SPEED_FASTEST);
@@ -74,18 +85,18 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   encoder->maxQuantizer = quantizer;
 
   avifRWData output = AVIF_DATA_EMPTY;
-  result = avifEncoderWrite(encoder.get(), image.get(), &output);
+  result = avif.avifEncoderWrite(encoder.get(), image.get(), &output);
   if (result != AVIF_RESULT_OK) {
-    avifRWDataFree(&output);
-    Fail(context, avifResultToString(result));
+    avif.avifRWDataFree(&output);
+    Fail(context, avif.avifResultToString(result));
   }
   try {
     stream.insert(stream.end(), output.data, output.data + output.size);
   } catch (...) {
-    avifRWDataFree(&output);
+    avif.avifRWDataFree(&output);
     throw;
   }
-  avifRWDataFree(&output);
+  avif.avifRWDataFree(&output);
   if (context.OnProgress) context.OnProgress(100);
   return true;
 }

@@ -19,8 +19,9 @@ int AvifQuantizerForQuality(int quality);
 
 // Encodes `bitmap` (any depth; below 24 bits through a 24-bit copy) as an AVIF
 // file appended to `stream`. See TStreamWriter for the result and the errors:
-// an encoder error throws EInvalidGraphic naming libavif's reason and sets
-// `context.Aborting`; `stream` then keeps only what it held before.
+// an encoder error throws EInvalidGraphic naming libavif's reason, and a
+// libavif that cannot be loaded (avif_loader.h) one saying what is missing;
+// both set `context.Aborting`, and `stream` then keeps only what it held before.
 bool WriteAvifStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                      const TIOParamsVals& params, TIOProgressContext& context);
 

@@ -6,8 +6,6 @@
 // (picture_metadata.h), so that a result written from an AVIF source carries
 // them as it would from a JPEG; a file without them empties the list. The
 // resolution is not read, so DpiX/DpiY are set to 0.
-#include <avif/avif.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -15,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/platform/avif_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/decoders.h"
@@ -24,13 +23,13 @@ namespace plumvex::readers {
 namespace {
 
 struct TDecoderDestroy {
-  void operator()(avifDecoder* d) const { avifDecoderDestroy(d); }
+  void operator()(avifDecoder* d) const { Avif().avifDecoderDestroy(d); }
 };
 
 [[noreturn]] void FailWith(const char* what, avifResult result, const avifDecoder& decoder) {
   if (result == AVIF_RESULT_OUT_OF_MEMORY) Fail("not enough memory to decode the picture");
   if (result == AVIF_RESULT_TRUNCATED_DATA) Fail("truncated AVIF data");
-  std::string reason = std::string(what) + ": " + avifResultToString(result);
+  std::string reason = std::string(what) + ": " + Avif().avifResultToString(result);
   if (decoder.diag.error[0] != '\0') reason += std::string(" (") + decoder.diag.error + ")";
   Fail(reason);
 }
@@ -49,20 +48,22 @@ TPictureMetadata ReadMetadata(const avifImage& image) {
 
 TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    const TReadOptions& options) {
+  // Loads libavif on the first AVIF file, or refuses the file saying why.
+  const TAvif& avif = Avif();
   const avifROData input{data.data(), data.size()};
-  if (!avifPeekCompatibleFileType(&input)) Fail("not an AVIF file");
+  if (!avif.avifPeekCompatibleFileType(&input)) Fail("not an AVIF file");
 
-  std::unique_ptr<avifDecoder, TDecoderDestroy> decoder(avifDecoderCreate());
+  std::unique_ptr<avifDecoder, TDecoderDestroy> decoder(avif.avifDecoderCreate());
   if (!decoder) Fail("cannot start the AVIF decoder");
   decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
   // The decoder refuses larger pictures itself before allocating their planes.
   decoder->imageSizeLimit = std::uint32_t(kMaxPixels);
-  avifResult result = avifDecoderSetIOMemory(decoder.get(), data.data(), data.size());
+  avifResult result = avif.avifDecoderSetIOMemory(decoder.get(), data.data(), data.size());
   if (result != AVIF_RESULT_OK) FailWith("cannot read AVIF data", result, *decoder);
-  result = avifDecoderParse(decoder.get());
+  result = avif.avifDecoderParse(decoder.get());
   if (result != AVIF_RESULT_OK) FailWith("corrupt AVIF data", result, *decoder);
   CheckPictureSize(decoder->image->width, decoder->image->height);
-  result = avifDecoderNextImage(decoder.get());
+  result = avif.avifDecoderNextImage(decoder.get());
   if (result != AVIF_RESULT_OK) FailWith("corrupt AVIF data", result, *decoder);
 
   const avifImage& image = *decoder->image;
@@ -73,12 +74,12 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   const std::size_t rowBytes = std::size_t(width) * (alpha ? 4 : 3);
   std::vector<std::uint8_t> pixels(rowBytes * std::size_t(height));
   avifRGBImage rgb;
-  avifRGBImageSetDefaults(&rgb, &image);
+  avif.avifRGBImageSetDefaults(&rgb, &image);
   rgb.format = alpha ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
   rgb.depth = 8;
   rgb.pixels = pixels.data();
   rgb.rowBytes = std::uint32_t(rowBytes);
-  result = avifImageYUVToRGB(&image, &rgb);
+  result = avif.avifImageYUVToRGB(&image, &rgb);
   if (result != AVIF_RESULT_OK) FailWith("cannot convert AVIF colours", result, *decoder);
 
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);

@@ -95,22 +95,22 @@ void TEmfPlayer::ApplyTransform() {
   }
   if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) sx = sy = 1;
   cairo_matrix_t page;
-  cairo_matrix_init_translate(&page, -s.WindowOrgX, -s.WindowOrgY);
+  Cairo().cairo_matrix_init_translate(&page, -s.WindowOrgX, -s.WindowOrgY);
   cairo_matrix_t scale;
-  cairo_matrix_init_scale(&scale, sx, sy);
-  cairo_matrix_multiply(&page, &page, &scale);
+  Cairo().cairo_matrix_init_scale(&scale, sx, sy);
+  Cairo().cairo_matrix_multiply(&page, &page, &scale);
   cairo_matrix_t shift;
-  cairo_matrix_init_translate(&shift, s.ViewportOrgX - deviceLeft_, s.ViewportOrgY - deviceTop_);
-  cairo_matrix_multiply(&page, &page, &shift);
+  Cairo().cairo_matrix_init_translate(&shift, s.ViewportOrgX - deviceLeft_, s.ViewportOrgY - deviceTop_);
+  Cairo().cairo_matrix_multiply(&page, &page, &shift);
   cairo_matrix_t full;
-  cairo_matrix_multiply(&full, &s.World, &page);
+  Cairo().cairo_matrix_multiply(&full, &s.World, &page);
   cairo_matrix_t probe = full;
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // keep the last usable one
-  cairo_set_matrix(cr_, &full);
+  if (Cairo().cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // keep the last usable one
+  Cairo().cairo_set_matrix(cr_, &full);
 }
 
 void TEmfPlayer::SetColour(TColor c) {
-  cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+  Cairo().cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 // The selected brush as cairo's source: its colour, or its hatch.
@@ -123,17 +123,17 @@ void TEmfPlayer::SetBrushSource() {
   // Hatches are laid in device pixels from the metafile's device origin,
   // whatever the mapping mode and world transform.
   cairo_matrix_t toPattern, shift;
-  cairo_get_matrix(cr_, &toPattern);
-  cairo_matrix_init_translate(&shift, deviceLeft_, deviceTop_);
-  cairo_matrix_multiply(&toPattern, &toPattern, &shift);
-  cairo_pattern_set_matrix(hatch, &toPattern);
-  cairo_set_source(cr_, hatch);
-  cairo_pattern_destroy(hatch);
+  Cairo().cairo_get_matrix(cr_, &toPattern);
+  Cairo().cairo_matrix_init_translate(&shift, deviceLeft_, deviceTop_);
+  Cairo().cairo_matrix_multiply(&toPattern, &toPattern, &shift);
+  Cairo().cairo_pattern_set_matrix(hatch, &toPattern);
+  Cairo().cairo_set_source(cr_, hatch);
+  Cairo().cairo_pattern_destroy(hatch);
 }
 
 // The length of the current path in user units (curves flattened).
 static double PathLength(cairo_t* cr) {
-  cairo_path_t* path = cairo_copy_path_flat(cr);
+  cairo_path_t* path = Cairo().cairo_copy_path_flat(cr);
   double length = 0, startX = 0, startY = 0, x = 0, y = 0;
   for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t* d = &path->data[i];
@@ -147,7 +147,7 @@ static double PathLength(cairo_t* cr) {
       default: break;  // no curves in a flattened path
     }
   }
-  cairo_path_destroy(path);
+  Cairo().cairo_path_destroy(path);
   return length;
 }
 
@@ -156,7 +156,7 @@ static double PathLength(cairo_t* cr) {
 void TEmfPlayer::StrokePath() {
   const TPen& pen = state_.Pen;
   double pixelX = 1, pixelY = 0;  // one device pixel, in user units
-  cairo_device_to_user_distance(cr_, &pixelX, &pixelY);
+  Cairo().cairo_device_to_user_distance(cr_, &pixelX, &pixelY);
   const double pixel = std::hypot(pixelX, pixelY);
   double width = pen.Width > 0 ? pen.Width : pixel;
   // cairo outlines a stroke with a polygon whose vertex count grows with the
@@ -165,10 +165,11 @@ void TEmfPlayer::StrokePath() {
   // every pixel within that distance of the path is still covered, and only
   // a path lying farther off the picture than its diagonal loses the edge
   // of its stroke.
-  cairo_surface_t* target = cairo_get_target(cr_);
-  const double cap = 2 * std::hypot(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)) + 2;
+  cairo_surface_t* target = Cairo().cairo_get_target(cr_);
+  const double cap = 2 * std::hypot(Cairo().cairo_image_surface_get_width(target),
+                                    Cairo().cairo_image_surface_get_height(target)) + 2;
   if (const double pixels = DeviceSize(cr_, width, width); pixels > cap) width *= cap / pixels;
-  cairo_set_line_width(cr_, width);
+  Cairo().cairo_set_line_width(cr_, width);
   std::vector<double> dashes = PenDashes(pen.Style, pen.Geometric, pen.Width, pen.UserDashes);
   if (!pen.Geometric)
     for (double& d : dashes) d *= pixel;
@@ -179,23 +180,23 @@ void TEmfPlayer::StrokePath() {
   }
   if (!dashes.empty() && state_.OpaqueBackground) {
     SetColour(state_.BackgroundColour);
-    cairo_stroke_preserve(cr_);
+    Cairo().cairo_stroke_preserve(cr_);
   }
-  cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
+  Cairo().cairo_set_dash(cr_, dashes.data(), int(dashes.size()), 0);
   SetColour(pen.Colour);
-  cairo_stroke_preserve(cr_);
-  cairo_set_dash(cr_, nullptr, 0, 0);
+  Cairo().cairo_stroke_preserve(cr_);
+  Cairo().cairo_set_dash(cr_, nullptr, 0, 0);
 }
 
 void TEmfPlayer::Paint(bool fill, bool stroke) {
   if (inPath_) return;  // the figure joins the path being built
   if (fill && state_.Brush.Visible) {
     SetBrushSource();
-    cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_fill_preserve(cr_);
+    Cairo().cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    Cairo().cairo_fill_preserve(cr_);
   }
   if (stroke && state_.Pen.Visible) StrokePath();
-  cairo_new_path(cr_);
+  Cairo().cairo_new_path(cr_);
 }
 
 // CREATEPEN (a LOGPEN) and EXTCREATEPEN (a LOGPENEX, possibly with the
@@ -266,32 +267,32 @@ void TEmfPlayer::Points(const TEmfRecord& r, bool small, std::size_t countAt, st
     x = small ? r.S16(at) : r.S32(at);
     y = small ? r.S16(at + 2) : r.S32(at + 4);
   };
-  if (!inPath_) cairo_new_path(cr_);
+  if (!inPath_) Cairo().cairo_new_path(cr_);
   std::uint32_t i = 0;
   double x, y;
   if (fromCurrent) {
-    if (!inPath_ || !cairo_has_current_point(cr_)) cairo_move_to(cr_, state_.X, state_.Y);
+    if (!inPath_ || !Cairo().cairo_has_current_point(cr_)) Cairo().cairo_move_to(cr_, state_.X, state_.Y);
   } else {
     if (count == 0) return;
     point(i++, x, y);
-    cairo_move_to(cr_, x, y);
+    Cairo().cairo_move_to(cr_, x, y);
     state_.X = x, state_.Y = y;
   }
   if (bezier) {
     for (; i + 3 <= count; i += 3) {
       double x1, y1, x2, y2;
       point(i, x1, y1), point(i + 1, x2, y2), point(i + 2, x, y);
-      cairo_curve_to(cr_, x1, y1, x2, y2, x, y);
+      Cairo().cairo_curve_to(cr_, x1, y1, x2, y2, x, y);
       state_.X = x, state_.Y = y;
     }
   } else {
     for (; i < count; ++i) {
       point(i, x, y);
-      cairo_line_to(cr_, x, y);
+      Cairo().cairo_line_to(cr_, x, y);
       state_.X = x, state_.Y = y;
     }
   }
-  if (close) cairo_close_path(cr_);
+  if (close) Cairo().cairo_close_path(cr_);
   Paint(close, true);
 }
 
@@ -301,7 +302,7 @@ void TEmfPlayer::PolyPoints(const TEmfRecord& r, bool small, bool close) {
   if (polys > kMaxPoints || total > kMaxPoints) Fail("corrupt EMF record");
   const std::size_t pointsAt = 32 + std::size_t(polys) * 4;
   if (pointsAt + std::size_t(total) * pointSize > r.Bytes.size()) Fail("corrupt EMF record");
-  if (!inPath_) cairo_new_path(cr_);
+  if (!inPath_) Cairo().cairo_new_path(cr_);
   std::uint64_t next = 0;
   for (std::uint32_t p = 0; p < polys; ++p) {
     const std::uint32_t n = r.U32(32 + std::size_t(p) * 4);
@@ -309,9 +310,9 @@ void TEmfPlayer::PolyPoints(const TEmfRecord& r, bool small, bool close) {
     for (std::uint32_t k = 0; k < n; ++k) {
       const std::size_t at = pointsAt + std::size_t(next + k) * pointSize;
       const double x = small ? r.S16(at) : r.S32(at), y = small ? r.S16(at + 2) : r.S32(at + 4);
-      k == 0 ? cairo_move_to(cr_, x, y) : cairo_line_to(cr_, x, y);
+      k == 0 ? Cairo().cairo_move_to(cr_, x, y) : Cairo().cairo_line_to(cr_, x, y);
     }
-    if (close && n > 0) cairo_close_path(cr_);
+    if (close && n > 0) Cairo().cairo_close_path(cr_);
     next += n;
   }
   Paint(close, true);
@@ -326,49 +327,49 @@ void TEmfPlayer::ArcShape(const TEmfRecord& r, int kind) {
   if (rx <= 0 || ry <= 0 || DeviceSize(cr_, rx, ry) > kMaxCurvePixels) return;
   const double a1 = std::atan2((r.S32(28) - cy) / ry, (r.S32(24) - cx) / rx);
   const double a2 = std::atan2((r.S32(36) - cy) / ry, (r.S32(32) - cx) / rx);
-  if (!inPath_) cairo_new_path(cr_);
-  if (kind == kArcTo) cairo_move_to(cr_, state_.X, state_.Y);
-  if (kind == kPie) cairo_move_to(cr_, cx, cy);
-  cairo_save(cr_);
-  cairo_translate(cr_, cx, cy);
-  cairo_scale(cr_, rx, ry);
+  if (!inPath_) Cairo().cairo_new_path(cr_);
+  if (kind == kArcTo) Cairo().cairo_move_to(cr_, state_.X, state_.Y);
+  if (kind == kPie) Cairo().cairo_move_to(cr_, cx, cy);
+  Cairo().cairo_save(cr_);
+  Cairo().cairo_translate(cr_, cx, cy);
+  Cairo().cairo_scale(cr_, rx, ry);
   if (kind == kArcTo) {
-    cairo_arc_negative(cr_, 0, 0, 1, a1, a2);
+    Cairo().cairo_arc_negative(cr_, 0, 0, 1, a1, a2);
   } else {
-    cairo_new_sub_path(cr_);
-    if (kind == kPie) cairo_line_to(cr_, 0, 0);
-    cairo_arc_negative(cr_, 0, 0, 1, a1, a2);
+    Cairo().cairo_new_sub_path(cr_);
+    if (kind == kPie) Cairo().cairo_line_to(cr_, 0, 0);
+    Cairo().cairo_arc_negative(cr_, 0, 0, 1, a1, a2);
   }
-  cairo_restore(cr_);
+  Cairo().cairo_restore(cr_);
   if (kind == kArcTo) {
     state_.X = cx + rx * std::cos(a2), state_.Y = cy + ry * std::sin(a2);
   }
-  if (kind == kChord || kind == kPie) cairo_close_path(cr_);
+  if (kind == kChord || kind == kPie) Cairo().cairo_close_path(cr_);
   Paint(kind == kChord || kind == kPie, true);
 }
 
 // Clip changes intersect cairo's clip with shapes built as paths; the path
 // of an open BEGINPATH bracket is kept aside meanwhile.
 void TEmfPlayer::ChangeClip(const std::function<void()>& clip) {
-  cairo_path_t* kept = cairo_copy_path(cr_);
-  cairo_new_path(cr_);
-  const cairo_fill_rule_t rule = cairo_get_fill_rule(cr_);
+  cairo_path_t* kept = Cairo().cairo_copy_path(cr_);
+  Cairo().cairo_new_path(cr_);
+  const cairo_fill_rule_t rule = Cairo().cairo_get_fill_rule(cr_);
   clip();
-  cairo_set_fill_rule(cr_, rule);
-  cairo_new_path(cr_);
-  if (kept->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr_, kept);
-  cairo_path_destroy(kept);
+  Cairo().cairo_set_fill_rule(cr_, rule);
+  Cairo().cairo_new_path(cr_);
+  if (kept->status == CAIRO_STATUS_SUCCESS) Cairo().cairo_append_path(cr_, kept);
+  Cairo().cairo_path_destroy(kept);
 }
 
 // Takes a rectangle out of the clip region: the rectangle inside one that
 // holds the whole clip, clipped with the even-odd rule.
 void TEmfPlayer::ExcludeFromClip(double left, double top, double right, double bottom) {
   double x1, y1, x2, y2;
-  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
-  cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
-  cairo_rectangle(cr_, left, top, right - left, bottom - top);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-  cairo_clip(cr_);
+  Cairo().cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  Cairo().cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
+  Cairo().cairo_rectangle(cr_, left, top, right - left, bottom - top);
+  Cairo().cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+  Cairo().cairo_clip(cr_);
 }
 
 // EXTSELECTCLIPRGN: a region of rectangles in device units combined with the
@@ -382,26 +383,27 @@ void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
   if (count > (size >= 32 ? (size - 32) / 16 : 0)) Fail("corrupt EMF clip region");
   if (mode != kRegionCopy && mode != kRegionAnd && mode != kRegionDiff) return;
   ChangeClip([&] {
-    if (mode == kRegionCopy) cairo_reset_clip(cr_);
+    if (mode == kRegionCopy) Cairo().cairo_reset_clip(cr_);
     if (mode == kRegionCopy && size == 0) return;
     cairo_matrix_t logical;
-    cairo_get_matrix(cr_, &logical);
-    cairo_identity_matrix(cr_);
-    cairo_translate(cr_, -deviceLeft_, -deviceTop_);
+    Cairo().cairo_get_matrix(cr_, &logical);
+    Cairo().cairo_identity_matrix(cr_);
+    Cairo().cairo_translate(cr_, -deviceLeft_, -deviceTop_);
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::size_t at = 48 + std::size_t(i) * 16;
       const double left = r.S32(at), top = r.S32(at + 4), right = r.S32(at + 8), bottom = r.S32(at + 12);
       if (mode == kRegionDiff) {
         ExcludeFromClip(left, top, right, bottom);
       } else {
-        cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
+        Cairo().cairo_rectangle(cr_, std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                                std::abs(bottom - top));
       }
     }
     if (mode != kRegionDiff) {
-      cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);  // the union of the rectangles
-      cairo_clip(cr_);
+      Cairo().cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);  // the union of the rectangles
+      Cairo().cairo_clip(cr_);
     }
-    cairo_set_matrix(cr_, &logical);
+    Cairo().cairo_set_matrix(cr_, &logical);
   });
 }
 
@@ -417,16 +419,16 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kSetViewportExtEx: state_.ViewportExtX = r.S32(8), state_.ViewportExtY = r.S32(12); ApplyTransform(); break;
     case kSetViewportOrgEx: state_.ViewportOrgX = r.S32(8), state_.ViewportOrgY = r.S32(12); ApplyTransform(); break;
     case kSetWorldTransform:
-      cairo_matrix_init(&state_.World, r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+      Cairo().cairo_matrix_init(&state_.World, r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
       ApplyTransform();
       break;
     case kModifyWorldTransform: {
       cairo_matrix_t m;
-      cairo_matrix_init(&m, r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
+      Cairo().cairo_matrix_init(&m, r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28));
       switch (r.U32(32)) {
-        case 1: cairo_matrix_init_identity(&state_.World); break;       // MWT_IDENTITY
-        case 2: cairo_matrix_multiply(&state_.World, &m, &state_.World); break;  // MWT_LEFTMULTIPLY
-        case 3: cairo_matrix_multiply(&state_.World, &state_.World, &m); break;  // MWT_RIGHTMULTIPLY
+        case 1: Cairo().cairo_matrix_init_identity(&state_.World); break;       // MWT_IDENTITY
+        case 2: Cairo().cairo_matrix_multiply(&state_.World, &m, &state_.World); break;  // MWT_LEFTMULTIPLY
+        case 3: Cairo().cairo_matrix_multiply(&state_.World, &state_.World, &m); break;  // MWT_RIGHTMULTIPLY
         case 4: state_.World = m; break;                                  // MWT_SET
         default: break;
       }
@@ -463,7 +465,7 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kSaveDc:
       if (saved_.size() < 1024) {
         saved_.push_back(state_);
-        cairo_save(cr_);
+        Cairo().cairo_save(cr_);
       }
       break;
     case kRestoreDc: {
@@ -472,15 +474,16 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       for (std::size_t i = 0; i < pops && !saved_.empty(); ++i) {
         state_ = saved_.back();
         saved_.pop_back();
-        cairo_restore(cr_);
+        Cairo().cairo_restore(cr_);
       }
       ApplyTransform();
       break;
     }
     case kIntersectClipRect:
       ChangeClip([&] {
-        cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
-        cairo_clip(cr_);
+        Cairo().cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8),
+                                double(r.S32(20)) - r.S32(12));
+        Cairo().cairo_clip(cr_);
       });
       break;
     case kExcludeClipRect:
@@ -490,54 +493,54 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kSelectClipPath: {  // the path of the last BEGINPATH bracket
       const std::uint32_t mode = r.U32(8);
       inPath_ = false;
-      if (mode == kRegionCopy) cairo_reset_clip(cr_);
+      if (mode == kRegionCopy) Cairo().cairo_reset_clip(cr_);
       if (mode == kRegionCopy || mode == kRegionAnd) {
-        cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr_);
+        Cairo().cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        Cairo().cairo_clip(cr_);
       }
-      cairo_new_path(cr_);
+      Cairo().cairo_new_path(cr_);
       break;
     }
     case kMoveToEx:
       state_.X = r.S32(8), state_.Y = r.S32(12);
-      if (inPath_) cairo_move_to(cr_, state_.X, state_.Y);
+      if (inPath_) Cairo().cairo_move_to(cr_, state_.X, state_.Y);
       break;
     case kLineTo:
       if (!inPath_) {
-        cairo_new_path(cr_);
-        cairo_move_to(cr_, state_.X, state_.Y);
-      } else if (!cairo_has_current_point(cr_)) {
-        cairo_move_to(cr_, state_.X, state_.Y);
+        Cairo().cairo_new_path(cr_);
+        Cairo().cairo_move_to(cr_, state_.X, state_.Y);
+      } else if (!Cairo().cairo_has_current_point(cr_)) {
+        Cairo().cairo_move_to(cr_, state_.X, state_.Y);
       }
       state_.X = r.S32(8), state_.Y = r.S32(12);
-      cairo_line_to(cr_, state_.X, state_.Y);
+      Cairo().cairo_line_to(cr_, state_.X, state_.Y);
       Paint(false, true);
       break;
     case kRectangle:
-      if (!inPath_) cairo_new_path(cr_);
-      cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
+      if (!inPath_) Cairo().cairo_new_path(cr_);
+      Cairo().cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8), double(r.S32(20)) - r.S32(12));
       Paint(true, true);
       break;
     case kRoundRect: {
       const double l = r.S32(8), t = r.S32(12), rt = r.S32(16), b = r.S32(20);
       const double rx = std::min(std::abs(r.S32(24) / 2.0), std::abs(rt - l) / 2);
       const double ry = std::min(std::abs(r.S32(28) / 2.0), std::abs(b - t) / 2);
-      if (!inPath_) cairo_new_path(cr_);
+      if (!inPath_) Cairo().cairo_new_path(cr_);
       if (rx <= 0 || ry <= 0 || DeviceSize(cr_, rx, ry) > kMaxCurvePixels) {
-        cairo_rectangle(cr_, l, t, rt - l, b - t);
+        Cairo().cairo_rectangle(cr_, l, t, rt - l, b - t);
       } else {
         const double x0 = std::min(l, rt), y0 = std::min(t, b), x1 = std::max(l, rt), y1 = std::max(t, b);
-        cairo_new_sub_path(cr_);
+        Cairo().cairo_new_sub_path(cr_);
         for (int corner = 0; corner < 4; ++corner) {
           const double cx = corner == 0 || corner == 3 ? x1 - rx : x0 + rx;
           const double cy = corner < 2 ? y1 - ry : y0 + ry;
-          cairo_save(cr_);
-          cairo_translate(cr_, cx, cy);
-          cairo_scale(cr_, rx, ry);
-          cairo_arc(cr_, 0, 0, 1, corner * std::numbers::pi / 2, (corner + 1) * std::numbers::pi / 2);
-          cairo_restore(cr_);
+          Cairo().cairo_save(cr_);
+          Cairo().cairo_translate(cr_, cx, cy);
+          Cairo().cairo_scale(cr_, rx, ry);
+          Cairo().cairo_arc(cr_, 0, 0, 1, corner * std::numbers::pi / 2, (corner + 1) * std::numbers::pi / 2);
+          Cairo().cairo_restore(cr_);
         }
-        cairo_close_path(cr_);
+        Cairo().cairo_close_path(cr_);
       }
       Paint(true, true);
       break;
@@ -545,14 +548,14 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kEllipse: {
       const double l = r.S32(8), t = r.S32(12), rt = r.S32(16), b = r.S32(20);
       if (l == rt || t == b || DeviceSize(cr_, rt - l, b - t) > kMaxCurvePixels) break;
-      if (!inPath_) cairo_new_path(cr_);
-      cairo_new_sub_path(cr_);
-      cairo_save(cr_);
-      cairo_translate(cr_, (l + rt) / 2, (t + b) / 2);
-      cairo_scale(cr_, std::abs(rt - l) / 2, std::abs(b - t) / 2);
-      cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-      cairo_restore(cr_);
-      cairo_close_path(cr_);
+      if (!inPath_) Cairo().cairo_new_path(cr_);
+      Cairo().cairo_new_sub_path(cr_);
+      Cairo().cairo_save(cr_);
+      Cairo().cairo_translate(cr_, (l + rt) / 2, (t + b) / 2);
+      Cairo().cairo_scale(cr_, std::abs(rt - l) / 2, std::abs(b - t) / 2);
+      Cairo().cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+      Cairo().cairo_restore(cr_);
+      Cairo().cairo_close_path(cr_);
       Paint(true, true);
       break;
     }
@@ -571,10 +574,10 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
     case kPolyPolygon16: PolyPoints(r, true, true); break;
     case kPolyPolyline: PolyPoints(r, false, false); break;
     case kPolyPolygon: PolyPoints(r, false, true); break;
-    case kBeginPath: inPath_ = true; cairo_new_path(cr_); break;
+    case kBeginPath: inPath_ = true; Cairo().cairo_new_path(cr_); break;
     case kEndPath: inPath_ = false; break;
-    case kAbortPath: inPath_ = false; cairo_new_path(cr_); break;
-    case kCloseFigure: if (inPath_) cairo_close_path(cr_); break;
+    case kAbortPath: inPath_ = false; Cairo().cairo_new_path(cr_); break;
+    case kCloseFigure: if (inPath_) Cairo().cairo_close_path(cr_); break;
     case kFillPath: inPath_ = false; Paint(true, false); break;
     case kStrokeAndFillPath: inPath_ = false; Paint(true, true); break;
     case kStrokePath: inPath_ = false; Paint(false, true); break;

@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t kRopBlackness = 0x00000042, kRopWhiteness = 0x00FF0062;
 
 struct TSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { Cairo().cairo_surface_destroy(s); }
 };
 
 // The pixel size of a packed DIB's header (BITMAPCOREHEADER or
@@ -58,15 +58,15 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   const std::uint32_t rop = r.U32(dib ? 68 : 40);
   if (cbBmi == 0) {
     if (dib || cxDest == 0 || cyDest == 0) return;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
+    Cairo().cairo_save(cr_);
+    Cairo().cairo_new_path(cr_);
+    Cairo().cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
     if (rop == kRopBlackness || rop == kRopWhiteness)
       SetColour(rop == kRopBlackness ? kBlack : kWhite);
     else
       SetBrushSource();
-    cairo_fill(cr_);
-    cairo_restore(cr_);
+    Cairo().cairo_fill(cr_);
+    Cairo().cairo_restore(cr_);
     return;
   }
   if (offBmi > r.Bytes.size() || cbBmi > r.Bytes.size() - offBmi || offBits > r.Bytes.size() ||
@@ -76,12 +76,13 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   if (r.Type == kStretchBlt) cxSrc = r.S32(100), cySrc = r.S32(104);
   if (cxSrc == 0 || cySrc == 0 || cxDest == 0 || cyDest == 0) return;
   cairo_matrix_t sourceToPixels;  // source logical units to the bitmap's pixels
-  cairo_matrix_init_identity(&sourceToPixels);
+  Cairo().cairo_matrix_init_identity(&sourceToPixels);
   if (!dib) {
-    cairo_matrix_init(&sourceToPixels, r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68), r.F32(72));
+    Cairo().cairo_matrix_init(&sourceToPixels, r.F32(52), r.F32(56), r.F32(60), r.F32(64), r.F32(68), r.F32(72));
     cairo_matrix_t probe = sourceToPixels;
     // Writers leave it zero now and then: the source is then taken as is.
-    if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) cairo_matrix_init_identity(&sourceToPixels);
+    if (Cairo().cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS)
+      Cairo().cairo_matrix_init_identity(&sourceToPixels);
   }
   // An embedded bitmap is held by the same cap as the picture it is drawn on.
   const auto size = DibSize(r.Bytes.subspan(offBmi, cbBmi));
@@ -108,11 +109,11 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   }
 
   std::unique_ptr<cairo_surface_t, TSurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
-  cairo_surface_flush(surface.get());
-  std::uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+      Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height()));
+  if (Cairo().cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
+  Cairo().cairo_surface_flush(surface.get());
+  std::uint8_t* pixels = Cairo().cairo_image_surface_get_data(surface.get());
+  const int stride = Cairo().cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < picture.Height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
     for (int x = 0; x < picture.Width(); ++x) {
@@ -120,34 +121,34 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
       row[x] = (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
     }
   }
-  cairo_surface_mark_dirty(surface.get());
+  Cairo().cairo_surface_mark_dirty(surface.get());
 
   // The source rectangle's top edge, counted from the picture's top row.
   const double sourceTop = dib && bottomUp ? picture.Height() - ySrc - cySrc : ySrc;
   // The bitmap's pixels to the source units, the source rectangle onto the
   // destination's, then the device context's own transform.
   cairo_matrix_t toDevice = sourceToPixels, step;
-  cairo_matrix_invert(&toDevice);
-  cairo_matrix_init_translate(&step, -xSrc, -sourceTop);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_matrix_init_scale(&step, cxDest / cxSrc, cyDest / cySrc);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_matrix_init_translate(&step, xDest, yDest);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
-  cairo_get_matrix(cr_, &step);
-  cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  Cairo().cairo_matrix_invert(&toDevice);
+  Cairo().cairo_matrix_init_translate(&step, -xSrc, -sourceTop);
+  Cairo().cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  Cairo().cairo_matrix_init_scale(&step, cxDest / cxSrc, cyDest / cySrc);
+  Cairo().cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  Cairo().cairo_matrix_init_translate(&step, xDest, yDest);
+  Cairo().cairo_matrix_multiply(&toDevice, &toDevice, &step);
+  Cairo().cairo_get_matrix(cr_, &step);
+  Cairo().cairo_matrix_multiply(&toDevice, &toDevice, &step);
   cairo_matrix_t probe = toDevice;
-  if (cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // degenerate: nothing to see
+  if (Cairo().cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) return;  // degenerate: nothing to see
 
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-  cairo_clip(cr_);
-  cairo_set_matrix(cr_, &toDevice);
-  cairo_set_source_surface(cr_, surface.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr_);
-  cairo_restore(cr_);
+  Cairo().cairo_save(cr_);
+  Cairo().cairo_new_path(cr_);
+  Cairo().cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
+  Cairo().cairo_clip(cr_);
+  Cairo().cairo_set_matrix(cr_, &toDevice);
+  Cairo().cairo_set_source_surface(cr_, surface.get(), 0, 0);
+  Cairo().cairo_pattern_set_filter(Cairo().cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  Cairo().cairo_paint(cr_);
+  Cairo().cairo_restore(cr_);
 }
 
 }  // namespace plumvex::readers

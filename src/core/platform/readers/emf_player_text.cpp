@@ -66,17 +66,17 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   const double left = r.S32(56), top = r.S32(60), right = r.S32(64), bottom = r.S32(68);
   if (chars > kMaxPoints || std::uint64_t(offset) + std::uint64_t(chars) * 2 > r.Bytes.size())
     Fail("corrupt EMF text record");
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  if (options & (kTextOpaque | kTextClipped)) cairo_rectangle(cr_, left, top, right - left, bottom - top);
+  Cairo().cairo_save(cr_);
+  Cairo().cairo_new_path(cr_);
+  if (options & (kTextOpaque | kTextClipped)) Cairo().cairo_rectangle(cr_, left, top, right - left, bottom - top);
   if (options & kTextOpaque) {
     SetColour(state_.BackgroundColour);
-    cairo_fill_preserve(cr_);
+    Cairo().cairo_fill_preserve(cr_);
   }
-  if (options & kTextClipped) cairo_clip(cr_);
-  cairo_new_path(cr_);
+  if (options & kTextClipped) Cairo().cairo_clip(cr_);
+  Cairo().cairo_new_path(cr_);
   if (chars == 0) {
-    cairo_restore(cr_);
+    Cairo().cairo_restore(cr_);
     return;
   }
   const std::vector<TCharacter> characters = Utf16Characters(r.Bytes.data() + offset, chars);
@@ -95,25 +95,25 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   }
   std::string text;
   for (const TCharacter& c : characters) text += c.Utf8;
-  cairo_translate(cr_, x, y);
+  Cairo().cairo_translate(cr_, x, y);
   cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
-  if (m.yy < 0) cairo_scale(cr_, 1, -1);  // y-up mapping modes: keep letters upright
-  cairo_select_font_face(cr_, "sans-serif",
-                         state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  Cairo().cairo_get_matrix(cr_, &m);
+  if (m.yy < 0) Cairo().cairo_scale(cr_, 1, -1);  // y-up mapping modes: keep letters upright
+  Cairo().cairo_select_font_face(cr_, "sans-serif",
+                                 state_.Font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                 state_.Font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   const double size = state_.Font.Height > 0 ? state_.Font.Height : 12;
   if (DeviceSize(cr_, size, size) > kMaxGlyphPixels) {
-    cairo_restore(cr_);
+    Cairo().cairo_restore(cr_);
     return;
   }
-  cairo_set_font_size(cr_, size);
+  Cairo().cairo_set_font_size(cr_, size);
   cairo_font_extents_t font;
-  cairo_font_extents(cr_, &font);
+  Cairo().cairo_font_extents(cr_, &font);
   double width = 0;
   if (advances.empty()) {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr_, text.c_str(), &extents);
+    Cairo().cairo_text_extents(cr_, text.c_str(), &extents);
     width = extents.x_advance;
   } else {
     for (double a : advances) width += a;
@@ -125,23 +125,23 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
   if ((align & 6) == 6) dx = -width / 2;   // TA_CENTER
   else if (align & 2) dx = -width;         // TA_RIGHT
   if (state_.OpaqueBackground) {
-    cairo_rectangle(cr_, dx, dy - font.ascent, width, font.ascent + font.descent);
+    Cairo().cairo_rectangle(cr_, dx, dy - font.ascent, width, font.ascent + font.descent);
     SetColour(state_.BackgroundColour);
-    cairo_fill(cr_);
+    Cairo().cairo_fill(cr_);
   }
   SetColour(state_.TextColour);
   if (advances.empty()) {
-    cairo_move_to(cr_, dx, dy);
-    cairo_show_text(cr_, text.c_str());
+    Cairo().cairo_move_to(cr_, dx, dy);
+    Cairo().cairo_show_text(cr_, text.c_str());
   } else {
     for (std::size_t i = 0; i < characters.size(); ++i) {
-      cairo_move_to(cr_, dx, dy);
-      cairo_show_text(cr_, characters[i].Utf8.c_str());
+      Cairo().cairo_move_to(cr_, dx, dy);
+      Cairo().cairo_show_text(cr_, characters[i].Utf8.c_str());
       dx += advances[i];
     }
   }
-  cairo_new_path(cr_);
-  cairo_restore(cr_);
+  Cairo().cairo_new_path(cr_);
+  Cairo().cairo_restore(cr_);
 }
 
 }  // namespace plumvex::readers

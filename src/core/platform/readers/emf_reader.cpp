@@ -8,20 +8,13 @@
 // (metafile_limits.h). Records the player does not draw are skipped, and so
 // are records libuemf finds inconsistent; a record that runs past the end of
 // the file means the file is truncated and is refused.
-extern "C" {
-#include <uemf.h>
-#include <uemf_endian.h>
-#include <uemf_safe.h>
-}
-
-#include <cairo.h>
-
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/platform/readers/decoders.h"
+#include "core/platform/readers/emf_libraries.h"
 #include "core/platform/readers/emf_player.h"
 #include "core/platform/readers/metafile_limits.h"
 #include "core/platform/readers/reader_support.h"
@@ -36,10 +29,10 @@ constexpr std::size_t kMinHeaderSize = 88;
 constexpr double kDefaultPixelsPerMm = 96 / 25.4;
 
 struct TCairoDeleter {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+  void operator()(cairo_t* cr) const { Cairo().cairo_destroy(cr); }
 };
 struct TSurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { Cairo().cairo_surface_destroy(s); }
 };
 
 }  // namespace
@@ -67,13 +60,16 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     originY = frameTop / 100.0 * pixelsPerMmY;
   }
   CheckMetafileSize("EMF", width, height);
+  // Loads cairo and libuemf on the first EMF file, or refuses the file saying why.
+  Cairo();
+  Uemf();
 
   std::unique_ptr<cairo_surface_t, TSurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
-  std::unique_ptr<cairo_t, TCairoDeleter> cr(cairo_create(surface.get()));
-  cairo_set_source_rgb(cr.get(), 1, 1, 1);
-  cairo_paint(cr.get());
+      Cairo().cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
+  if (Cairo().cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
+  std::unique_ptr<cairo_t, TCairoDeleter> cr(Cairo().cairo_create(surface.get()));
+  Cairo().cairo_set_source_rgb(cr.get(), 1, 1, 1);
+  Cairo().cairo_paint(cr.get());
 
   TEmfPlayer player(cr.get(), originX, originY, pixelsPerMmX, pixelsPerMmY);
   const char* base = reinterpret_cast<const char*>(words.data());
@@ -98,18 +94,19 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     // file stores it; with 0 libuemf would read the fields byte-swapped.
     std::uint32_t checkedSize = 0, checkedType = 0;
     if (pos > 0 && TEmfPlayer::Plays(type) &&
-        U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) && U_emf_record_safe(base + pos))
+        Uemf().U_emf_record_sizeok(base + pos, limit, &checkedSize, &checkedType, 1) &&
+        Uemf().U_emf_record_safe(base + pos))
       player.Play(record);
     pos += size;
     progress.Update(std::int64_t(pos * 100 / data.size()));
   }
   if (!ended) Fail("truncated EMF data");
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) Fail("cannot draw the EMF records");
-  cairo_surface_flush(surface.get());
+  if (Cairo().cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) Fail("cannot draw the EMF records");
+  Cairo().cairo_surface_flush(surface.get());
 
   TBitmap bmp = TBitmap::Uninitialized(int(width), int(height), 24);
-  const std::uint8_t* pixels = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
+  const std::uint8_t* pixels = Cairo().cairo_image_surface_get_data(surface.get());
+  const int stride = Cairo().cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < int(height); ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * std::size_t(stride));
     std::uint8_t* dst = bmp.Row(y);

@@ -1,11 +1,11 @@
 #pragma once
 // The record types (EMR_*) the EMF player handles and the limits its parts
 // share; internal to the player's files.
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "core/platform/readers/emf_libraries.h"
 
 namespace plumvex::readers::emf {
 
@@ -37,8 +37,8 @@ constexpr double kMaxGlyphPixels = 2048;
 // The larger side, in picture pixels, of a w x h box in the current user space.
 inline double DeviceSize(cairo_t* cr, double w, double h) {
   double x1 = w, y1 = 0, x2 = 0, y2 = h;
-  cairo_user_to_device_distance(cr, &x1, &y1);
-  cairo_user_to_device_distance(cr, &x2, &y2);
+  Cairo().cairo_user_to_device_distance(cr, &x1, &y1);
+  Cairo().cairo_user_to_device_distance(cr, &x2, &y2);
   return std::max(std::hypot(x1, y1), std::hypot(x2, y2));
 }
 

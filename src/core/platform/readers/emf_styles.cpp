@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/platform/readers/emf_libraries.h"
+
 namespace plumvex::readers {
 
 std::vector<double> PenDashes(std::uint32_t style, bool geometric, double width, std::span<const double> user) {
@@ -56,24 +58,24 @@ std::uint32_t Argb(TColor c) {
 }  // namespace
 
 cairo_pattern_t* MakeHatchPattern(std::uint32_t hatch, TColor lines, std::optional<TColor> background) {
-  cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-  if (cairo_surface_status(cell) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(cell);
+  cairo_surface_t* cell = Cairo().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  if (Cairo().cairo_surface_status(cell) != CAIRO_STATUS_SUCCESS) {
+    Cairo().cairo_surface_destroy(cell);
     throw std::bad_alloc();
   }
-  cairo_surface_flush(cell);
-  std::uint8_t* pixels = cairo_image_surface_get_data(cell);
-  const int stride = cairo_image_surface_get_stride(cell);
+  Cairo().cairo_surface_flush(cell);
+  std::uint8_t* pixels = Cairo().cairo_image_surface_get_data(cell);
+  const int stride = Cairo().cairo_image_surface_get_stride(cell);
   for (int y = 0; y < 8; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * stride);
     for (int x = 0; x < 8; ++x)
       row[x] = OnHatchLine(hatch, x, y) ? Argb(lines) : background ? Argb(*background) : 0;  // 0: transparent
   }
-  cairo_surface_mark_dirty(cell);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cell);
-  cairo_surface_destroy(cell);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+  Cairo().cairo_surface_mark_dirty(cell);
+  cairo_pattern_t* pattern = Cairo().cairo_pattern_create_for_surface(cell);
+  Cairo().cairo_surface_destroy(cell);
+  Cairo().cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  Cairo().cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
   return pattern;
 }
 

@@ -1,15 +1,10 @@
 #include "core/platform/readers/libav_loader.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
-#include <string>
-
 extern "C" {
 #include <libavutil/macros.h>
 }
 
-#include "core/platform/readers/reader_support.h"
+#include "core/platform/library_loader.h"
 
 namespace plumvex::readers {
 namespace {
@@ -21,55 +16,23 @@ constexpr const char* kFormat = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSI
 constexpr const char* kCodec = "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
 constexpr const char* kScale = "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
 
-// The loaded table, or why it could not be loaded.
-struct TLoaded {
-  TLibav Functions;
-  std::string Error;
-};
-
-void* Open(const char* soname, std::string& error) {
-  // Never closed: the functions stay in use until the process ends.
-  void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle && error.empty()) {
-    const char* why = ::dlerror();
-    error = std::string("AVI support is not available: cannot load ") + soname +
-            (why ? std::string(" (") + why + ")" : std::string());
-  }
-  return handle;
-}
-
-template <class Function>
-void Resolve(void* handle, const char* name, Function& function, std::string& error) {
-  if (!handle) return;
-  function = reinterpret_cast<Function>(::dlsym(handle, name));
-  if (!function && error.empty())
-    error = std::string("AVI support is not available: libav has no ") + name;
-}
-
-TLoaded Load() {
-  TLoaded loaded;
-  std::string& error = loaded.Error;
+TLoadedTable<TLibav> Load() {
+  TLibraryLoader loader("AVI support");
   // libavutil first: the others depend on it.
-  void* const Util = Open(kUtil, error);
-  void* const Format = Open(kFormat, error);
-  void* const Codec = Open(kCodec, error);
-  void* const Scale = Open(kScale, error);
-#define PLUMVEX_LIBAV_RESOLVE(library, name) Resolve(library, #name, loaded.Functions.name, error);
+  const auto Util = loader.Open(kUtil);
+  const auto Format = loader.Open(kFormat);
+  const auto Codec = loader.Open(kCodec);
+  const auto Scale = loader.Open(kScale);
+  TLibav functions;
+#define PLUMVEX_LIBAV_RESOLVE(library, name) loader.Resolve(library, #name, functions.name);
   PLUMVEX_LIBAV_FUNCTIONS(PLUMVEX_LIBAV_RESOLVE)
 #undef PLUMVEX_LIBAV_RESOLVE
-  if (error.empty()) loaded.Functions.av_log_set_level(AV_LOG_QUIET);
-  return loaded;
+  if (loader.Error().empty()) functions.av_log_set_level(AV_LOG_QUIET);
+  return {functions, loader.Error()};
 }
 
 }  // namespace
 
-const TLibav& Libav() {
-  static std::once_flag once;
-  static TLoaded* loaded = nullptr;
-  // Kept for the life of the process, like the libraries it points into.
-  std::call_once(once, [] { loaded = new TLoaded(Load()); });
-  if (!loaded->Error.empty()) Fail(loaded->Error);
-  return loaded->Functions;
-}
+const TLibav& Libav() { return LoadOnce<TLibav, &Load>(); }
 
 }  // namespace plumvex::readers

@@ -7,9 +7,6 @@
 //
 // Magic: the placeable header's key 0x9AC6CDD7, or a plain metafile header
 // (type 1 or 2, header size 9 words, version 0x0100 or 0x0300).
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +15,7 @@
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/metafile_limits.h"
 #include "core/platform/readers/reader_support.h"
+#include "core/platform/readers/wmf_loader.h"
 
 namespace plumvex::readers {
 namespace {
@@ -35,7 +33,7 @@ bool IsPlainHeader(std::span<const std::uint8_t> d) {
 
 // Owns the libwmf API object.
 struct TWmfDeleter {
-  void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+  void operator()(wmfAPI* api) const { Wmf().wmf_api_destroy(api); }
 };
 
 // libwmf allocates its record buffer from the header's largest-record field
@@ -53,23 +51,25 @@ void CheckHeader(std::span<const std::uint8_t> data) {
 TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TReadOptions& options) {
   if (!StartsWith(data, kPlaceableKey) && !IsPlainHeader(data)) Fail("not a WMF file");
   CheckHeader(data);
+  // Loads libwmf on the first WMF file, or refuses the file saying why.
+  const TWmf& wmf = Wmf();
 
   wmfAPI_Options apiOptions{};
-  apiOptions.function = wmf_gd_function;
+  apiOptions.function = wmf.wmf_gd_function;
   const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   wmfAPI* raw = nullptr;
-  if (wmf_api_create(&raw, flags, &apiOptions) != wmf_E_None) {
-    if (raw) wmf_api_destroy(raw);
+  if (wmf.wmf_api_create(&raw, flags, &apiOptions) != wmf_E_None) {
+    if (raw) wmf.wmf_api_destroy(raw);
     Fail("cannot start the metafile renderer");
   }
   std::unique_ptr<wmfAPI, TWmfDeleter> api(raw);
 
   // libwmf reads through a non-const pointer but does not write.
   std::vector<unsigned char> bytes(data.begin(), data.end());
-  if (wmf_mem_open(api.get(), bytes.data(), long(bytes.size())) != wmf_E_None)
+  if (wmf.wmf_mem_open(api.get(), bytes.data(), long(bytes.size())) != wmf_E_None)
     Fail("corrupt WMF header");
   wmfD_Rect bbox{};
-  if (wmf_scan(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
+  if (wmf.wmf_scan(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
   // The scan measures what the records draw; a placeable metafile's frame is
   // its header's box, blank margins included. libwmf's device units are
   // points (1/72 inch).
@@ -80,7 +80,7 @@ TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     bbox.TL.x = s16(6), bbox.TL.y = s16(8), bbox.BR.x = s16(10), bbox.BR.y = s16(12);
   }
   unsigned int width = 0, height = 0;
-  if (wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
+  if (wmf.wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
     Fail("corrupt WMF header");
   CheckMetafileSize("WMF", width, height);
 
@@ -101,7 +101,7 @@ TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   device->bbox = bbox;
   device->width = width;
   device->height = height;
-  if (wmf_play(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
+  if (wmf.wmf_play(api.get(), 0, &bbox) != wmf_E_None) Fail("corrupt WMF records");
   api.reset();
   if (png.empty()) Fail("corrupt WMF records");
   TIOParamsVals unused;
