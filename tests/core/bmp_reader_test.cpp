@@ -89,7 +89,9 @@ TEST_P(BmpRowPadding, UnusedBitsAndPaddingAreZero) {
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) ASSERT_EQ(bmp.PixelIndex(x, y), (1 << bits) - 1) << x << "," << y;
     const std::uint8_t* row = bmp.Row(y);
-    if (usedBits % 8) EXPECT_EQ(row[usedBits / 8] & (0xFF >> (usedBits % 8)), 0) << "row " << y;
+    if (usedBits % 8) {
+      EXPECT_EQ(row[usedBits / 8] & (0xFF >> (usedBits % 8)), 0) << "row " << y;
+    }
     for (std::size_t i = (usedBits + 7) / 8; i < 4; ++i) EXPECT_EQ(row[i], 0) << "row " << y;
   }
 }

@@ -24,7 +24,11 @@ std::vector<TColor> Ramp(int count) {
 }
 
 TGifFrame Frame(int left, int top, int width, int height, int colors) {
-  TGifFrame frame{left, top, width, height};
+  TGifFrame frame;
+  frame.Left = left;
+  frame.Top = top;
+  frame.Width = width;
+  frame.Height = height;
   for (int i = 0; i < width * height; ++i) frame.Indices.push_back(std::uint8_t((i * 5 + i / width) % colors));
   return frame;
 }

@@ -59,7 +59,9 @@ TEST(SettingsTable, KeysAndOptionsAreUniqueAndViewsCoverTheTable) {
   for (const TSettingsField& f : kSettingsFields) {
     EXPECT_TRUE(keys.insert(f.Key).second) << f.Key;
     EXPECT_NE(f.Int == nullptr, f.Bool == nullptr) << f.Key;
-    if (!f.Option.empty()) EXPECT_TRUE(options.insert(f.Option).second) << f.Option;
+    if (!f.Option.empty()) {
+      EXPECT_TRUE(options.insert(f.Option).second) << f.Option;
+    }
   }
   EXPECT_EQ(kIntFields.size() + kBoolFields.size(), kSettingsFields.size());
   for (const TIntField& f : kIntFields) EXPECT_EQ(FindSettingsField(f.Key)->Int, f.Member);
