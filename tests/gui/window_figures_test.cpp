@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "core/platform/image_reader.h"
 #include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/avif_palette.h"
@@ -54,6 +55,37 @@ TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
   form.PNGimage1Click();
   EXPECT_EQ(Panel(2), "PNG size: " + gui::UserFileSizeText(form.FTempPng));
   EXPECT_EQ(Panel(4), "lossless");
+}
+
+// Guards the comparison of the palette results' display copies (one index
+// byte per pixel and a colour table): the figures equal those of the file
+// read back, and a black-and-white picture comes back exactly from the
+// black-and-white TIF.
+TEST_F(WindowFigures, PaletteResultsGiveTheFiguresOfTheirFiles) {
+  SetAutoCreate(form, false, true, false, true);
+  QImage picture(64, 48, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      picture.setPixel(x, y, ((x / 3 + y / 5) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const auto path = dir / "two-colours.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path.string())));
+  form.show();
+  OpenThroughCommand(form, path);
+  ASSERT_TRUE(form.FCreatedGif);
+  ASSERT_TRUE(form.FCreatedTif);
+  WaitForQualityFigures(form);
+  for (TOutputFormat format : {TOutputFormat::GIF, TOutputFormat::TIF}) {
+    SCOPED_TRACE(FormatOf(format).Name);
+    const auto& shown = form.Figures(format).Quality;
+    ASSERT_TRUE(shown);
+    TIOParamsVals params;
+    const TQualityFigures file = MeasureQuality(form.FPicture, ReadImageFile(form.TempFile(format), params));
+    EXPECT_EQ(shown->Lossless, file.Lossless);
+    EXPECT_EQ(shown->Ssim, file.Ssim);
+    EXPECT_EQ(shown->Psnr, file.Psnr);
+  }
+  EXPECT_TRUE(form.Figures(TOutputFormat::TIF).Quality->Lossless);
+  EXPECT_FALSE(form.Figures(TOutputFormat::GIF).Quality->Lossless);  // its palette is rounded
 }
 
 // Guards the figure measured beside the window's work: the result shows at

@@ -14,7 +14,7 @@ namespace {
 
 // Hands out rows of a bitmap as blue-green-red triples: a 24-bit row as it is
 // stored, a palette row expanded through its colour table into a scratch row.
-class TBgrRows {
+class TBgrRows final : public TBgrRowSource {
  public:
   explicit TBgrRows(const TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap.BitsPerPixel() == 24) return;
@@ -30,7 +30,10 @@ class TBgrRows {
     }
   }
 
-  const std::uint8_t* Row(int y) {
+  int Width() const override { return bitmap_.Width(); }
+  int Height() const override { return bitmap_.Height(); }
+
+  const std::uint8_t* Row(int y) override {
     const std::uint8_t* src = bitmap_.Row(y);
     const int bits = bitmap_.BitsPerPixel();
     if (bits == 24) return src;
@@ -106,20 +109,20 @@ double SmallPictureSsim(const std::vector<float>& a, const std::vector<float>& b
 // Rows between two looks at the stop flag: a few milliseconds of work.
 constexpr int kRowsPerStopCheck = 64;
 
-std::optional<TQualityFigures> Measure(const TBitmap& original, const TBitmap& result,
+std::optional<TQualityFigures> Measure(const TBitmap& original, TBgrRowSource& rowsB,
                                        const std::atomic<bool>* stop) {
-  if (original.Empty() || result.Empty())
+  if (original.Empty() || rowsB.Width() <= 0 || rowsB.Height() <= 0)
     throw EInvalidGraphic("Cannot measure the quality of an empty picture");
-  if (original.Width() != result.Width() || original.Height() != result.Height())
+  if (original.Width() != rowsB.Width() || original.Height() != rowsB.Height())
     throw EInvalidGraphic("Cannot compare pictures of different sizes (" +
                           std::to_string(original.Width()) + "x" +
                           std::to_string(original.Height()) + " and " +
-                          std::to_string(result.Width()) + "x" +
-                          std::to_string(result.Height()) + " pixels)");
+                          std::to_string(rowsB.Width()) + "x" +
+                          std::to_string(rowsB.Height()) + " pixels)");
 
   const int w = original.Width(), h = original.Height();
   const bool small = w < TSsimWindow::kTaps || h < TSsimWindow::kTaps;
-  TBgrRows rowsA(original), rowsB(result);
+  TBgrRows rowsA(original);
   TSsimWindow window(small ? 0 : w);
   std::vector<float> lumaA(std::size_t(w) * (small ? h : 1));
   std::vector<float> lumaB(lumaA.size());
@@ -148,11 +151,12 @@ std::optional<TQualityFigures> Measure(const TBitmap& original, const TBitmap& r
 }  // namespace
 
 TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
-  return *Measure(original, result, nullptr);
+  TBgrRows rows(result);
+  return *Measure(original, rows, nullptr);
 }
 
 std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& original,
-                                                           const TBitmap& result,
+                                                           TBgrRowSource& result,
                                                            const std::atomic<bool>& stop) {
   return Measure(original, result, &stop);
 }

@@ -44,15 +44,15 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
   QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
+  result.ReadBack = TBitmap();  // the display copy is all the window keeps of it
   // A result that cannot be shown counts as not created, so that what the view
   // shows and what save and copy act on never differ.
   Created(slot) = result.Created && !shown.isNull();
   if (Created(slot)) {
     figures_[index] = TResultFigures::Of(result);
-    // The SSIM panel's figure is measured beside the next creation; the
-    // read-back copy goes with it and is freed once measured. The display
-    // copy is all the window keeps.
-    qualityMeter_->Measure(int(index), ticket, FPicture, std::move(result.ReadBack));
+    // The SSIM panel's figure is measured beside the next creation, from the
+    // display copy, which is all the window keeps of the result.
+    qualityMeter_->Measure(int(index), ticket, FPicture, shown);
     // The palette shows what a size limit chose, without scheduling anything.
     if (result.Target && Palette(slot)) Palette(slot)->ShowChosenSettings(result.Target->Chosen);
     view->SetPicture(shown);
@@ -60,7 +60,6 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   } else {
     view->Blank();
   }
-  result.ReadBack = TBitmap();
   // The window keeps every result's display copy; what the pipeline freed
   // must not stay resident beside them.
   ReleaseIdleMemory();

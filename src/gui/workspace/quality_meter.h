@@ -8,6 +8,7 @@
 // carries the number its slot had when it was created; the window drops a
 // figure whose number is no longer the slot's (the result was re-created or
 // discarded meanwhile).
+#include <QImage>
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
@@ -28,10 +29,12 @@ class TQualityMeter : public QObject {
   explicit TQualityMeter(QObject* parent = nullptr);
   ~TQualityMeter() override;
 
-  // Queues `readBack` to be compared with `picture`. The meter reads `picture`
-  // until Stop() returns or the job's Measured has been emitted, so the owner
-  // must call Stop() before changing it.
-  void Measure(int slot, std::uint64_t ticket, const TBitmap& picture, TBitmap readBack);
+  // Queues `shown`, the display copy of a result (RGB888, or Indexed8 with its
+  // colour table, as ToQImage makes it), to be compared with `picture`. The
+  // copy shares the view's pixels, so the bitmap read back can go at once.
+  // The meter reads `picture` until Stop() returns or the job's Measured has
+  // been emitted, so the owner must call Stop() before changing it.
+  void Measure(int slot, std::uint64_t ticket, const TBitmap& picture, QImage shown);
   // Drops the queued jobs, cancels the running one and waits for it to let go.
   void Stop();
   // Whether a job is queued or running (or its figure is still on its way to
@@ -49,7 +52,7 @@ class TQualityMeter : public QObject {
     int Slot = 0;
     std::uint64_t Ticket = 0;
     const TBitmap* Picture = nullptr;
-    TBitmap ReadBack;
+    QImage Shown;
   };
 
   void Work();
