@@ -203,3 +203,19 @@ else
   printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window peak, 4 results" "n/a" \
     "bytes per pixel, 14.7 MP" "" "" "<= 10"
 fi
+# The quality figure in the window: the fastest result (TIF) is created and
+# shown with its SSIM measured on a thread of its own; the row gives the
+# creation's milliseconds on the window's thread and, as "peer", how much
+# later the figure arrives (bench/window_figure_timing).
+figure_timing="$build/bench/window_figure_timing"
+if [[ -x "$figure_timing" ]]; then
+  window "$figure_timing" "$photo" --runs "$runs" >"$work/figure" 2>/dev/null || true
+  created=$(awk '/created and shown/ { print $(NF - 1) }' "$work/figure")
+  later=$(awk '/shown after the result/ { print $(NF - 1) }' "$work/figure")
+fi
+if [[ -n "${created:-}" && -n "${later:-}" ]]; then
+  printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window TIF + SSIM, ms" "$created" \
+    "figure shown later, ms" "$later" "" "creation not held up"
+else
+  missing "window TIF + SSIM, ms" "window_figure_timing" "creation not held up"
+fi
