@@ -1,5 +1,6 @@
 #include "core/quality/quality_figures.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,14 +66,27 @@ void LumaRow(const std::uint8_t* bgr, int width, float* luma) {
     luma[x] = 0.299f * bgr[3 * x + 2] + 0.587f * bgr[3 * x + 1] + 0.114f * bgr[3 * x + 0];
 }
 
-// Sum of squared differences of two BGR rows.
+// Sum of squared differences of n samples, at most 65536 of them, so that
+// the sum fits 32 bits (65536 * 255^2 < 2^32) and the loop runs in vector
+// lanes of 32-bit sums.
 PLUMVEX_VECTOR_CLONES
-std::uint64_t SquaredError(const std::uint8_t* a, const std::uint8_t* b, int width) {
-  std::uint64_t sum = 0;
-  for (int i = 0; i < 3 * width; ++i) {
+std::uint32_t SquaredErrorBlock(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+                                int n) {
+  std::uint32_t sum = 0;
+  for (int i = 0; i < n; ++i) {
     const int d = int(a[i]) - int(b[i]);
     sum += std::uint32_t(d * d);
   }
+  return sum;
+}
+
+// Sum of squared differences of two BGR rows.
+std::uint64_t SquaredError(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  constexpr int kBlock = 65536;
+  std::uint64_t sum = 0;
+  const std::size_t samples = std::size_t(3) * std::size_t(width);
+  for (std::size_t i = 0; i < samples; i += kBlock)
+    sum += SquaredErrorBlock(a + i, b + i, int(std::min<std::size_t>(kBlock, samples - i)));
   return sum;
 }
 
