@@ -127,6 +127,7 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
   TPipelineTarget target(result.Destination);
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;
+  target.KeepWorkImage = false;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
   TPipelineResult written =

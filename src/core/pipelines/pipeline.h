@@ -40,6 +40,10 @@ struct TPipelineTarget {
   // Compare the file read back with the picture (SSIM and PSNR) into
   // TPipelineResult::Quality. Only with ReadBack; TWorkspaceEngines does it.
   bool MeasureQuality = false;
+  // Leave the written picture in the work image afterwards, as the window's
+  // workspace keeps it. The batch never looks at it: without it a run holds
+  // one picture fewer while the file is read back.
+  bool KeepWorkImage = true;
 };
 
 // TPipelineProgress: the one way a pipeline reports how far it got. The window

@@ -34,7 +34,7 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       progress.StageDone();
       progress.StageDone();
       WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages));
-      w.LoadFromBitmap(picture);
+      if (target.KeepWorkImage) w.LoadFromBitmap(picture);
       progress.StageDone();
       FinishRun(result, target, picture, progress.Percent(4, kStages));
       return;

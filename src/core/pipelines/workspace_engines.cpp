@@ -24,6 +24,7 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     result = TPipelineResult();
     result.Error = "unknown error";
   }
+  if (!target.KeepWorkImage) pgImage1_.SetPixelGraphic(nullptr);
   if (target.MeasureQuality && result.Created && !result.ReadBack.Empty()) {
     try {
       result.Quality = MeasureQuality(picture, result.ReadBack);
