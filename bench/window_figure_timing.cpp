@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/platform/temp_files.h"
 #include "gui/workspace/form1.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -30,23 +30,12 @@ double ThreadCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-void Settle(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
-  int runs = 5;
-  const int runsAt = args.indexOf("--runs");
-  if (runsAt >= 0 && runsAt + 1 < args.size()) {
-    runs = std::max(1, args[runsAt + 1].toInt());
-    args.remove(runsAt, 2);
-  }
+  const int runs = plumvex::bench::TakeRuns(args, 5);
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: window_figure_timing PHOTO [--runs N]\n");
     return 2;
@@ -54,13 +43,9 @@ int main(int argc, char** argv) {
   QTemporaryDir scratch;
   if (!scratch.isValid()) return 1;
   const std::filesystem::path folder = scratch.path().toStdString();
-  plumvex::TProgramFiles files;
-  files.FIniName = folder / "plumvex.ini";
-  files.FHelpName = folder / "plumvex.hlp";
-  files.Temp = plumvex::TempFilesIn(folder / "Temp");
-  TForm1 form(files);
+  TForm1 form(plumvex::bench::ScratchProgramFiles(folder));
   form.show();
-  Settle(300);
+  plumvex::bench::Settle(300);
   form.FSettings.Create_JPG = form.FSettings.Create_GIF = form.FSettings.Create_PNG = false;
   form.FSettings.Create_WEBP = form.FSettings.Create_AVIF = false;
   form.FSettings.Create_TIF = true;

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/temp_files.h"
 #include "gui/workspace/form1.h"
+#include "window_bench_support.h"
 
 namespace {
 
@@ -43,13 +43,6 @@ double CpuSeconds(int who) {
   getrusage(who, &usage);
   auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Lets the event loop run for `ms` milliseconds (window mapping, first paints).
-void Settle(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 struct TWindowRun {
@@ -126,12 +119,7 @@ TCliRun RunCli(const QString& cli, const QString& photo, const QString& outDir) 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
-  int runs = 3;
-  const int runsAt = args.indexOf("--runs");
-  if (runsAt >= 0 && runsAt + 1 < args.size()) {
-    runs = std::max(1, args[runsAt + 1].toInt());
-    args.remove(runsAt, 2);
-  }
+  const int runs = plumvex::bench::TakeRuns(args, 3);
   if (args.size() < 2) {
     std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]\n");
     return 2;
@@ -141,16 +129,13 @@ int main(int argc, char** argv) {
   QTemporaryDir scratch;
   if (!scratch.isValid()) return 1;
   const std::filesystem::path folder = scratch.path().toStdString();
-  plumvex::TProgramFiles files;
-  files.FIniName = folder / "plumvex.ini";
-  files.FHelpName = folder / "plumvex.hlp";
-  files.Temp = plumvex::TempFilesIn(folder / "Temp");
+  const plumvex::TProgramFiles files = plumvex::bench::ScratchProgramFiles(folder);
   const QString cliOut = QString::fromStdString((folder / "cli").string());
   std::filesystem::create_directories(folder / "cli");
 
   TForm1 form(files);
   form.show();
-  Settle(500);
+  plumvex::bench::Settle(500);
   // The four results plumvex-cli makes by default; a fresh settings file also
   // checks WEBP and AVIF, which the command line does not make unasked.
   form.FSettings.Create_JPG = form.FSettings.Create_GIF = true;
@@ -171,7 +156,7 @@ int main(int argc, char** argv) {
       bestWindow = std::min(bestWindow, w.Seconds);
       leastWindowCpu = std::min(leastWindowCpu, w.CpuSeconds);
       worstGap = std::max(worstGap, w.LongestGap);
-      Settle(200);
+      plumvex::bench::Settle(200);
       const TCliRun c = RunCli(cli, photo, cliOut);
       if (c.Seconds < 0) return 1;
       bestCli = std::min(bestCli, c.Seconds);

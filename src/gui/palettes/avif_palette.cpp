@@ -20,51 +20,39 @@ TAvifPalette::TAvifPalette(QWidget* parent)
   const TIntField& quality = IntFieldOf(&TCompressionSettings::AVIF_quality);
   const TIntField& speed = IntFieldOf(&TCompressionSettings::AVIF_speed);
 
-  QualityLabel = Make<QLabel>("QualityLabel", {8, 26, 76, 16}, QStringLiteral("AVIF quality:"));
-  QualityEdit = Make<TSpinEdit>("QualityEdit", {88, 23, 46, 21}, quality.Min, quality.Max, quality.Default);
-  QualityBar = Make<QSlider>("QualityBar", {6, 48, 138, 26}, Qt::Horizontal);
-  SetUpTrackBar(QualityBar, quality.Default);
-  QualityLowLabel = Make<QLabel>("QualityLowLabel", {10, 74, 40, 14}, QStringLiteral("low"));
-  QualityHighLabel = Make<QLabel>("QualityHighLabel", {100, 74, 40, 14}, QStringLiteral("high"));
-  QualityHighLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-  SpeedLabel = Make<QLabel>("SpeedLabel", {8, 100, 76, 16}, QStringLiteral("Speed:"));
-  SpeedEdit = Make<TSpinEdit>("SpeedEdit", {88, 97, 46, 21}, speed.Min, speed.Max, speed.Default);
-  SpeedBar = Make<QSlider>("SpeedBar", {6, 122, 138, 26}, Qt::Horizontal);
-  SetUpTrackBar(SpeedBar, speed.Default);
-  SpeedBar->setRange(speed.Min, speed.Max);
-  SpeedBar->setPageStep(1);
-  SpeedBar->setTickInterval(1);
-  SpeedBar->setValue(speed.Default);
-  SpeedSlowLabel = Make<QLabel>("SpeedSlowLabel", {10, 148, 50, 14}, QStringLiteral("slower"));
-  SpeedFastLabel = Make<QLabel>("SpeedFastLabel", {90, 148, 50, 14}, QStringLiteral("faster"));
-  SpeedFastLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const TSliderRow qualityRow = MakeSliderRow(23, "Quality", QStringLiteral("AVIF quality:"), quality,
+                                              "QualityLowLabel", QStringLiteral("low"),
+                                              "QualityHighLabel", QStringLiteral("high"), 40, false);
+  QualityLabel = qualityRow.Label;
+  QualityEdit = qualityRow.Edit;
+  QualityBar = qualityRow.Bar;
+  QualityLowLabel = qualityRow.Low;
+  QualityHighLabel = qualityRow.High;
+  const TSliderRow speedRow = MakeSliderRow(97, "Speed", QStringLiteral("Speed:"), speed,
+                                            "SpeedSlowLabel", QStringLiteral("slower"),
+                                            "SpeedFastLabel", QStringLiteral("faster"), 50, true);
+  SpeedLabel = speedRow.Label;
+  SpeedEdit = speedRow.Edit;
+  SpeedBar = speedRow.Bar;
+  SpeedSlowLabel = speedRow.Low;
+  SpeedFastLabel = speedRow.High;
 
   ChromaLabel = Make<QLabel>("ChromaLabel", {8, 172, 46, 16}, QStringLiteral("Chroma:"));
   Chroma420 = Make<QRadioButton>("Chroma420", {54, 171, 46, 18}, QStringLiteral("4:2:0"));
   Chroma444 = Make<QRadioButton>("Chroma444", {100, 171, 46, 18}, QStringLiteral("4:4:4"));
   const bool full = IntFieldOf(&TCompressionSettings::AVIF_chroma).Default == acChroma444;
   (full ? Chroma444 : Chroma420)->setChecked(true);
-  KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
-  KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
-  MakeTargetSize(216);
-  AutoCreateCheck =
-      Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18}, QStringLiteral("Automatically create AVIF"));
-  AutoCreateCheck->setChecked(BoolDefaultOf(&TCompressionSettings::Create_AVIF));
-  CreateButton = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, QStringLiteral("Create AVIF image"));
-  SaveButton = Make<QPushButton>("SaveButton", {8, 300, 134, 25}, QStringLiteral("Save the result to file..."));
-
-  LinkSpinAndTrackBar(QualityEdit, QualityBar, [this] { Schedule(); });
-  LinkSpinAndTrackBar(SpeedEdit, SpeedBar, [this] { Schedule(); });
   // Checking one radio button unchecks the other: react to the one turned on only.
   for (QRadioButton* r : {Chroma420, Chroma444})
     connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) Schedule(); });
-  // "Keep metadata" schedules nothing: see the WebP palette.
-  connect(AutoCreateCheck, &QCheckBox::toggled, this, [this](bool on) { if (on) emit autoCreateTurnedOn(); });
-  connect(CreateButton, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
-  connect(SaveButton, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
-  AddDragSurfaces({QualityLabel, QualityLowLabel, QualityHighLabel, SpeedLabel, SpeedSlowLabel,
-                   SpeedFastLabel, ChromaLabel, Chroma420, Chroma444, KeepMetadata, AutoCreateCheck});
+  AddDragSurfaces({ChromaLabel, Chroma420, Chroma444});
+
+  const TWebFormatRows rows =
+      MakeWebFormatRows(QStringLiteral("AVIF"), BoolDefaultOf(&TCompressionSettings::Create_AVIF));
+  KeepMetadata = rows.KeepMetadata;
+  AutoCreateCheck = rows.AutoCreate;
+  CreateButton = rows.Create;
+  SaveButton = rows.Save;
 }
 
 bool TAvifPalette::AutoCreate() const { return AutoCreateCheck->isChecked(); }

@@ -1,13 +1,18 @@
 #include "gui/palettes/palette_base.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <algorithm>
 
+#include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
@@ -99,6 +104,52 @@ void TSettingsPalette::MakeTargetSize(int top) {
   TargetSize->move(8, top);
   connect(TargetSize, &TTargetSizeBox::changed, this, [this] { Schedule(); });
   AddDragSurfaces({TargetSize});
+}
+
+TSettingsPalette::TSliderRow TSettingsPalette::MakeSliderRow(
+    int top, const QString& name, const QString& caption, const TIntField& field, const char* lowName,
+    const QString& low, const char* highName, const QString& high, int endWidth, bool stepEachValue) {
+  TSliderRow row{};
+  row.Label = Make<QLabel>(name + "Label", {8, top + 3, 76, 16}, caption);
+  row.Edit = Make<TSpinEdit>(name + "Edit", {88, top, 46, 21}, field.Min, field.Max, field.Default);
+  row.Bar = Make<QSlider>(name + "Bar", {6, top + 25, 138, 26}, Qt::Horizontal);
+  SetUpTrackBar(row.Bar, field.Default);
+  if (stepEachValue) {
+    row.Bar->setRange(field.Min, field.Max);
+    row.Bar->setPageStep(1);
+    row.Bar->setTickInterval(1);
+    row.Bar->setValue(field.Default);
+  }
+  row.Low = Make<QLabel>(QString::fromLatin1(lowName), {10, top + 51, endWidth, 14}, low);
+  row.High = Make<QLabel>(QString::fromLatin1(highName), {140 - endWidth, top + 51, endWidth, 14}, high);
+  row.High->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LinkSpinAndTrackBar(row.Edit, row.Bar, [this] { Schedule(); });
+  AddDragSurfaces({row.Label, row.Low, row.High});
+  return row;
+}
+
+TSettingsPalette::TWebFormatRows TSettingsPalette::MakeWebFormatRows(const QString& type,
+                                                                     bool autoCreate) {
+  TWebFormatRows rows{};
+  rows.KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
+  rows.KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  MakeTargetSize(216);
+  rows.AutoCreate = Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18},
+                                    "Automatically create " + type);
+  rows.AutoCreate->setChecked(autoCreate);
+  rows.Create = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, "Create " + type + " image");
+  rows.Save = Make<QPushButton>("SaveButton", {8, 300, 134, 25},
+                                QStringLiteral("Save the result to file..."));
+  // The window's results are made from the picture alone, never with a
+  // source's metadata, so "Keep metadata" changes no result on screen and
+  // schedules nothing; it steers the batch and the command line.
+  connect(rows.AutoCreate, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) emit autoCreateTurnedOn();
+  });
+  connect(rows.Create, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
+  connect(rows.Save, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
+  AddDragSurfaces({rows.KeepMetadata, rows.AutoCreate});
+  return rows;
 }
 
 void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces) {

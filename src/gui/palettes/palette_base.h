@@ -10,12 +10,16 @@
 
 #include "core/settings/compression_settings.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
+class QPushButton;
+class QSlider;
 class QTimer;
 
 namespace plumvex {
 
+class TSpinEdit;
 class TTargetSizeBox;
 
 // Where the palette is placed on its first showing: the main window's result
@@ -76,6 +80,34 @@ class TSettingsPalette : public QWidget {
   virtual void ApplyChosenSettings(const TCompressionSettings& chosen) = 0;
   // Places the "Target size:" row at `top`; its changes schedule.
   void MakeTargetSize(int top);
+
+  // A number as a captioned spin box with a track bar under it and captions
+  // at both ends of the bar, the spin box's top at `top`; its changes
+  // schedule. Object names are `name` + "Label", "Edit", "Bar" and the two
+  // end captions' own names; the end captions are `endWidth` wide. With
+  // `stepEachValue` the bar moves one value per step (a setting of few values).
+  struct TSliderRow {
+    QLabel* Label;
+    TSpinEdit* Edit;
+    QSlider* Bar;
+    QLabel* Low;
+    QLabel* High;
+  };
+  TSliderRow MakeSliderRow(int top, const QString& name, const QString& caption,
+                           const TIntField& field, const char* lowName, const QString& low,
+                           const char* highName, const QString& high, int endWidth,
+                           bool stepEachValue);
+
+  // The lower half of the WEBP and AVIF palettes: "Keep metadata", the target
+  // size row, "Automatically create TYPE", "Create TYPE image" and "Save the
+  // result to file...", wired to the palette's signals.
+  struct TWebFormatRows {
+    QCheckBox* KeepMetadata;
+    QCheckBox* AutoCreate;
+    QPushButton* Create;
+    QPushButton* Save;
+  };
+  TWebFormatRows MakeWebFormatRows(const QString& type, bool autoCreate);
   // Press and move on these controls drag the palette.
   void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
 
@@ -84,9 +116,9 @@ class TSettingsPalette : public QWidget {
 
   // Places a new control of the palette under its object name.
   template <class W, class... Args>
-  W* Make(const char* name, QRect geometry, Args&&... args) {
+  W* Make(const QString& name, QRect geometry, Args&&... args) {
     auto* w = new W(std::forward<Args>(args)..., body_);
-    w->setObjectName(QString::fromLatin1(name));
+    w->setObjectName(name);
     w->setGeometry(geometry);
     return w;
   }

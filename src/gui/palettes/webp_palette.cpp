@@ -19,49 +19,35 @@ TWebpPalette::TWebpPalette(QWidget* parent)
   const TIntField& quality = IntFieldOf(&TCompressionSettings::WEBP_quality);
   const TIntField& effort = IntFieldOf(&TCompressionSettings::WEBP_effort);
 
-  QualityLabel = Make<QLabel>("QualityLabel", {8, 26, 76, 16}, QStringLiteral("WEBP quality:"));
-  QualityEdit = Make<TSpinEdit>("QualityEdit", {88, 23, 46, 21}, quality.Min, quality.Max, quality.Default);
-  QualityBar = Make<QSlider>("QualityBar", {6, 48, 138, 26}, Qt::Horizontal);
-  SetUpTrackBar(QualityBar, quality.Default);
-  QualityLowLabel = Make<QLabel>("QualityLowLabel", {10, 74, 40, 14}, QStringLiteral("low"));
-  QualityHighLabel = Make<QLabel>("QualityHighLabel", {100, 74, 40, 14}, QStringLiteral("high"));
-  QualityHighLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-  EffortLabel = Make<QLabel>("EffortLabel", {8, 100, 76, 16}, QStringLiteral("Effort:"));
-  EffortEdit = Make<TSpinEdit>("EffortEdit", {88, 97, 46, 21}, effort.Min, effort.Max, effort.Default);
-  EffortBar = Make<QSlider>("EffortBar", {6, 122, 138, 26}, Qt::Horizontal);
-  SetUpTrackBar(EffortBar, effort.Default);
+  const TSliderRow qualityRow = MakeSliderRow(23, "Quality", QStringLiteral("WEBP quality:"), quality,
+                                              "QualityLowLabel", QStringLiteral("low"),
+                                              "QualityHighLabel", QStringLiteral("high"), 40, false);
+  QualityLabel = qualityRow.Label;
+  QualityEdit = qualityRow.Edit;
+  QualityBar = qualityRow.Bar;
+  QualityLowLabel = qualityRow.Low;
+  QualityHighLabel = qualityRow.High;
   // libwebp's methods are few: one step per method.
-  EffortBar->setRange(effort.Min, effort.Max);
-  EffortBar->setPageStep(1);
-  EffortBar->setTickInterval(1);
-  EffortBar->setValue(effort.Default);
-  EffortFastLabel = Make<QLabel>("EffortFastLabel", {10, 148, 50, 14}, QStringLiteral("faster"));
-  EffortSmallLabel = Make<QLabel>("EffortSmallLabel", {90, 148, 50, 14}, QStringLiteral("smaller"));
-  EffortSmallLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const TSliderRow effortRow = MakeSliderRow(97, "Effort", QStringLiteral("Effort:"), effort,
+                                             "EffortFastLabel", QStringLiteral("faster"),
+                                             "EffortSmallLabel", QStringLiteral("smaller"), 50, true);
+  EffortLabel = effortRow.Label;
+  EffortEdit = effortRow.Edit;
+  EffortBar = effortRow.Bar;
+  EffortFastLabel = effortRow.Low;
+  EffortSmallLabel = effortRow.High;
 
   LosslessCheck = Make<QCheckBox>("LosslessCheck", {8, 172, 138, 18}, QStringLiteral("Lossless compression"));
   LosslessCheck->setChecked(BoolDefaultOf(&TCompressionSettings::WEBP_lossless));
-  KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
-  KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
-  MakeTargetSize(216);
-  AutoCreateCheck =
-      Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18}, QStringLiteral("Automatically create WEBP"));
-  AutoCreateCheck->setChecked(BoolDefaultOf(&TCompressionSettings::Create_WEBP));
-  CreateButton = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, QStringLiteral("Create WEBP image"));
-  SaveButton = Make<QPushButton>("SaveButton", {8, 300, 134, 25}, QStringLiteral("Save the result to file..."));
-
-  LinkSpinAndTrackBar(QualityEdit, QualityBar, [this] { Schedule(); });
-  LinkSpinAndTrackBar(EffortEdit, EffortBar, [this] { Schedule(); });
   connect(LosslessCheck, &QCheckBox::toggled, this, [this] { Schedule(); });
-  // The window's results are made from the picture alone, never with a
-  // source's metadata, so "Keep metadata" changes no result on screen and
-  // schedules nothing; it steers the batch and the command line.
-  connect(AutoCreateCheck, &QCheckBox::toggled, this, [this](bool on) { if (on) emit autoCreateTurnedOn(); });
-  connect(CreateButton, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
-  connect(SaveButton, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
-  AddDragSurfaces({QualityLabel, QualityLowLabel, QualityHighLabel, EffortLabel, EffortFastLabel,
-                   EffortSmallLabel, LosslessCheck, KeepMetadata, AutoCreateCheck});
+  AddDragSurfaces({LosslessCheck});
+
+  const TWebFormatRows rows =
+      MakeWebFormatRows(QStringLiteral("WEBP"), BoolDefaultOf(&TCompressionSettings::Create_WEBP));
+  KeepMetadata = rows.KeepMetadata;
+  AutoCreateCheck = rows.AutoCreate;
+  CreateButton = rows.Create;
+  SaveButton = rows.Save;
 }
 
 bool TWebpPalette::AutoCreate() const { return AutoCreateCheck->isChecked(); }

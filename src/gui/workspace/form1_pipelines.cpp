@@ -5,8 +5,8 @@
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
-#include "gui/workspace/quality_meter.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
 #include "core/pipelines/workspace_engines.h"
 
