@@ -20,22 +20,12 @@ TAvifPalette::TAvifPalette(QWidget* parent)
   const TIntField& quality = IntFieldOf(&TCompressionSettings::AVIF_quality);
   const TIntField& speed = IntFieldOf(&TCompressionSettings::AVIF_speed);
 
-  const TSliderRow qualityRow = MakeSliderRow(23, "Quality", QStringLiteral("AVIF quality:"), quality,
-                                              "QualityLowLabel", QStringLiteral("low"),
-                                              "QualityHighLabel", QStringLiteral("high"), 40, false);
-  QualityLabel = qualityRow.Label;
-  QualityEdit = qualityRow.Edit;
-  QualityBar = qualityRow.Bar;
-  QualityLowLabel = qualityRow.Low;
-  QualityHighLabel = qualityRow.High;
-  const TSliderRow speedRow = MakeSliderRow(97, "Speed", QStringLiteral("Speed:"), speed,
-                                            "SpeedSlowLabel", QStringLiteral("slower"),
-                                            "SpeedFastLabel", QStringLiteral("faster"), 50, true);
-  SpeedLabel = speedRow.Label;
-  SpeedEdit = speedRow.Edit;
-  SpeedBar = speedRow.Bar;
-  SpeedSlowLabel = speedRow.Low;
-  SpeedFastLabel = speedRow.High;
+  MakeSliderRow({QualityLabel, QualityEdit, QualityBar, QualityLowLabel, QualityHighLabel}, 23,
+                "Quality", QStringLiteral("AVIF quality:"), quality, "QualityLowLabel",
+                QStringLiteral("low"), "QualityHighLabel", QStringLiteral("high"), 40, false);
+  MakeSliderRow({SpeedLabel, SpeedEdit, SpeedBar, SpeedSlowLabel, SpeedFastLabel}, 97, "Speed",
+                QStringLiteral("Speed:"), speed, "SpeedSlowLabel", QStringLiteral("slower"),
+                "SpeedFastLabel", QStringLiteral("faster"), 50, true);
 
   ChromaLabel = Make<QLabel>("ChromaLabel", {8, 172, 46, 16}, QStringLiteral("Chroma:"));
   Chroma420 = Make<QRadioButton>("Chroma420", {54, 171, 46, 18}, QStringLiteral("4:2:0"));
@@ -47,12 +37,8 @@ TAvifPalette::TAvifPalette(QWidget* parent)
     connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) Schedule(); });
   AddDragSurfaces({ChromaLabel, Chroma420, Chroma444});
 
-  const TWebFormatRows rows =
-      MakeWebFormatRows(QStringLiteral("AVIF"), BoolDefaultOf(&TCompressionSettings::Create_AVIF));
-  KeepMetadata = rows.KeepMetadata;
-  AutoCreateCheck = rows.AutoCreate;
-  CreateButton = rows.Create;
-  SaveButton = rows.Save;
+  MakeWebFormatRows({KeepMetadata, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("AVIF"),
+                    BoolDefaultOf(&TCompressionSettings::Create_AVIF));
 }
 
 bool TAvifPalette::AutoCreate() const { return AutoCreateCheck->isChecked(); }

@@ -106,10 +106,9 @@ void TSettingsPalette::MakeTargetSize(int top) {
   AddDragSurfaces({TargetSize});
 }
 
-TSettingsPalette::TSliderRow TSettingsPalette::MakeSliderRow(
-    int top, const QString& name, const QString& caption, const TIntField& field, const char* lowName,
+void TSettingsPalette::MakeSliderRow(
+    const TSliderRow& row, int top, const QString& name, const QString& caption, const TIntField& field, const char* lowName,
     const QString& low, const char* highName, const QString& high, int endWidth, bool stepEachValue) {
-  TSliderRow row{};
   row.Label = Make<QLabel>(name + "Label", {8, top + 3, 76, 16}, caption);
   row.Edit = Make<TSpinEdit>(name + "Edit", {88, top, 46, 21}, field.Min, field.Max, field.Default);
   row.Bar = Make<QSlider>(name + "Bar", {6, top + 25, 138, 26}, Qt::Horizontal);
@@ -125,12 +124,10 @@ TSettingsPalette::TSliderRow TSettingsPalette::MakeSliderRow(
   row.High->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LinkSpinAndTrackBar(row.Edit, row.Bar, [this] { Schedule(); });
   AddDragSurfaces({row.Label, row.Low, row.High});
-  return row;
 }
 
-TSettingsPalette::TWebFormatRows TSettingsPalette::MakeWebFormatRows(const QString& type,
-                                                                     bool autoCreate) {
-  TWebFormatRows rows{};
+void TSettingsPalette::MakeWebFormatRows(const TWebFormatRows& rows, const QString& type,
+                                         bool autoCreate) {
   rows.KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
   rows.KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
   MakeTargetSize(216);
@@ -149,7 +146,6 @@ TSettingsPalette::TWebFormatRows TSettingsPalette::MakeWebFormatRows(const QStri
   connect(rows.Create, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
   connect(rows.Save, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
   AddDragSurfaces({rows.KeepMetadata, rows.AutoCreate});
-  return rows;
 }
 
 void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces) {

@@ -86,14 +86,15 @@ class TSettingsPalette : public QWidget {
   // schedule. Object names are `name` + "Label", "Edit", "Bar" and the two
   // end captions' own names; the end captions are `endWidth` wide. With
   // `stepEachValue` the bar moves one value per step (a setting of few values).
+  // The palette's fields that receive the row's controls.
   struct TSliderRow {
-    QLabel* Label;
-    TSpinEdit* Edit;
-    QSlider* Bar;
-    QLabel* Low;
-    QLabel* High;
+    QLabel*& Label;
+    TSpinEdit*& Edit;
+    QSlider*& Bar;
+    QLabel*& Low;
+    QLabel*& High;
   };
-  TSliderRow MakeSliderRow(int top, const QString& name, const QString& caption,
+  void MakeSliderRow(const TSliderRow& row, int top, const QString& name, const QString& caption,
                            const TIntField& field, const char* lowName, const QString& low,
                            const char* highName, const QString& high, int endWidth,
                            bool stepEachValue);
@@ -101,13 +102,14 @@ class TSettingsPalette : public QWidget {
   // The lower half of the WEBP and AVIF palettes: "Keep metadata", the target
   // size row, "Automatically create TYPE", "Create TYPE image" and "Save the
   // result to file...", wired to the palette's signals.
+  // The palette's fields that receive those controls.
   struct TWebFormatRows {
-    QCheckBox* KeepMetadata;
-    QCheckBox* AutoCreate;
-    QPushButton* Create;
-    QPushButton* Save;
+    QCheckBox*& KeepMetadata;
+    QCheckBox*& AutoCreate;
+    QPushButton*& Create;
+    QPushButton*& Save;
   };
-  TWebFormatRows MakeWebFormatRows(const QString& type, bool autoCreate);
+  void MakeWebFormatRows(const TWebFormatRows& rows, const QString& type, bool autoCreate);
   // Press and move on these controls drag the palette.
   void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
 

@@ -19,35 +19,21 @@ TWebpPalette::TWebpPalette(QWidget* parent)
   const TIntField& quality = IntFieldOf(&TCompressionSettings::WEBP_quality);
   const TIntField& effort = IntFieldOf(&TCompressionSettings::WEBP_effort);
 
-  const TSliderRow qualityRow = MakeSliderRow(23, "Quality", QStringLiteral("WEBP quality:"), quality,
-                                              "QualityLowLabel", QStringLiteral("low"),
-                                              "QualityHighLabel", QStringLiteral("high"), 40, false);
-  QualityLabel = qualityRow.Label;
-  QualityEdit = qualityRow.Edit;
-  QualityBar = qualityRow.Bar;
-  QualityLowLabel = qualityRow.Low;
-  QualityHighLabel = qualityRow.High;
+  MakeSliderRow({QualityLabel, QualityEdit, QualityBar, QualityLowLabel, QualityHighLabel}, 23,
+                "Quality", QStringLiteral("WEBP quality:"), quality, "QualityLowLabel",
+                QStringLiteral("low"), "QualityHighLabel", QStringLiteral("high"), 40, false);
   // libwebp's methods are few: one step per method.
-  const TSliderRow effortRow = MakeSliderRow(97, "Effort", QStringLiteral("Effort:"), effort,
-                                             "EffortFastLabel", QStringLiteral("faster"),
-                                             "EffortSmallLabel", QStringLiteral("smaller"), 50, true);
-  EffortLabel = effortRow.Label;
-  EffortEdit = effortRow.Edit;
-  EffortBar = effortRow.Bar;
-  EffortFastLabel = effortRow.Low;
-  EffortSmallLabel = effortRow.High;
+  MakeSliderRow({EffortLabel, EffortEdit, EffortBar, EffortFastLabel, EffortSmallLabel}, 97, "Effort",
+                QStringLiteral("Effort:"), effort, "EffortFastLabel", QStringLiteral("faster"),
+                "EffortSmallLabel", QStringLiteral("smaller"), 50, true);
 
   LosslessCheck = Make<QCheckBox>("LosslessCheck", {8, 172, 138, 18}, QStringLiteral("Lossless compression"));
   LosslessCheck->setChecked(BoolDefaultOf(&TCompressionSettings::WEBP_lossless));
   connect(LosslessCheck, &QCheckBox::toggled, this, [this] { Schedule(); });
   AddDragSurfaces({LosslessCheck});
 
-  const TWebFormatRows rows =
-      MakeWebFormatRows(QStringLiteral("WEBP"), BoolDefaultOf(&TCompressionSettings::Create_WEBP));
-  KeepMetadata = rows.KeepMetadata;
-  AutoCreateCheck = rows.AutoCreate;
-  CreateButton = rows.Create;
-  SaveButton = rows.Save;
+  MakeWebFormatRows({KeepMetadata, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("WEBP"),
+                    BoolDefaultOf(&TCompressionSettings::Create_WEBP));
 }
 
 bool TWebpPalette::AutoCreate() const { return AutoCreateCheck->isChecked(); }
