@@ -203,6 +203,15 @@ else
   printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window peak, 4 results" "n/a" \
     "bytes per pixel, 14.7 MP" "" "" "<= 10"
 fi
+# The window's peak on the 100-megapixel picture: one open (a run of a good
+# half-minute), its own process, so the 14.7 MP runs do not count.
+if [[ "$big" != 0 && -x "$timing" && -s "$work/big.jpg" ]]; then
+  window "$timing" "$cli" "$work/big.jpg" --runs 1 >"$work/window-big" 2>/dev/null || true
+  bigkb=$(awk '/window peak resident set/ { print $(NF - 1) }' "$work/window-big")
+  printf '%-24s %8s   %-22s %8s   %6s   %s\n' "window peak, 4 results" \
+    "$(awk -v k="${bigkb:-0}" -v p="$bigpixels" 'BEGIN { printf k ? "%.1f" : "n/a", k * 1024 / p }')" \
+    "bytes per pixel, 100 MP" "" "" "<= 10"
+fi
 # The quality figure in the window: the fastest result (TIF) is created and
 # shown with its SSIM measured on a thread of its own; the row gives the
 # creation's milliseconds on the window's thread and, as "peer", how much

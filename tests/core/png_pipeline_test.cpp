@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pipelines/reduce_progress.h"
+#include "core/platform/image_reader.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -60,7 +61,12 @@ TEST(PngPipeline, LosslessReadsBackTheSourcePixels) {
   EXPECT_EQ(r.Width, source.Width());
   EXPECT_EQ(r.Height, source.Height());
   EXPECT_EQ(r.FileSize, std::filesystem::file_size(dir / "temp.png"));
-  const TBitmap back = ToTrueColor(r.ReadBack);
+  // The file was checked against the picture as it was read back, so no
+  // second copy of it is held; the file itself reads as the picture.
+  EXPECT_TRUE(r.ReadBackIsPicture);
+  EXPECT_TRUE(r.ReadBack.Empty());
+  TIOParamsVals params;
+  const TBitmap back = ReadImageFile(dir / "temp.png", params);
   for (int y = 0; y < source.Height(); ++y)
     for (int x = 0; x < source.Width(); ++x) ASSERT_EQ(back.PixelColor(x, y), source.PixelColor(x, y));
   EXPECT_EQ(work.PixelGraphic()->BitCount(), bc24Bit);  // the work image keeps what was written

@@ -2,11 +2,13 @@
 // maxvals, and refusal of truncated or inconsistent files.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
+#include "support/test_files.h"
 
 namespace plumvex {
 namespace {
@@ -109,6 +111,55 @@ INSTANTIATE_TEST_SUITE_P(
                       "P4 0 5\n",                      // empty picture
                       "P3 1 1 255 1 x 3",              // not a number
                       "P2 99999999999 1 255 0"));      // number out of range
+
+// A raw pixel map read from a file goes a block of rows at a time straight
+// into the bitmap; every file must read exactly as the same bytes in memory,
+// or fail the same way, whether the pixels start within the first block,
+// a row is longer than a block, or the header is too long to stream.
+struct TStreamCase {
+  std::string Name;
+  std::string Header;
+  int Width, Height;
+  int SampleBytes;    // 2 for a 16-bit map, which is not streamed
+  int MissingBytes;   // cut off the end of the file
+  friend void PrintTo(const TStreamCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class PnmFromFile : public ::testing::TestWithParam<TStreamCase> {};
+
+TEST_P(PnmFromFile, ReadsAsTheSameBytesInMemory) {
+  const TStreamCase& c = GetParam();
+  std::string content = c.Header;
+  const std::size_t samples = std::size_t(c.Width) * c.Height * 3 * c.SampleBytes;
+  for (std::size_t i = 0; i < samples; ++i) content.push_back(char((i * 31 + i / 7) & 0xFF));
+  content.resize(content.size() - std::size_t(c.MissingBytes));
+  test::TScratchDir dir;
+  const auto file = dir / "p.ppm";
+  test::WriteAll(file, Bytes(content));
+  TIOParamsVals params;
+  if (c.MissingBytes > 0) {
+    try {
+      ReadImageFile(file, params);
+      FAIL() << "a truncated file was read";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find("p.ppm: truncated"), std::string::npos) << e.what();
+    }
+    return;
+  }
+  EXPECT_EQ(ReadImageFile(file, params), Read(content, "p.ppm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PnmFromFile,
+    ::testing::Values(
+        TStreamCase{"SmallWithComment", "P6\n# made here\n5 3\n255\n", 5, 3, 1, 0},
+        TStreamCase{"ManyBlocks", "P6 1001 700 255\n", 1001, 700, 1, 0},
+        TStreamCase{"RowLongerThanABlock", "P6 90001 2 255\n", 90001, 2, 1, 0},
+        TStreamCase{"HeaderLongerThanTheHead", "P6\n#" + std::string(5000, 'c') + "\n7 5 255\n", 7, 5, 1, 0},
+        TStreamCase{"SixteenBitSamples", "P6 9 4 65535\n", 9, 4, 2, 0},
+        TStreamCase{"TruncatedInTheLastRow", "P6 1001 700 255\n", 1001, 700, 1, 5},
+        TStreamCase{"TruncatedWithinTheHead", "P6 5 3 255\n", 5, 3, 1, 7}),
+    [](const auto& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace plumvex

@@ -4,6 +4,7 @@
 // reading.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "gui/platform/bitmap_image.h"
@@ -61,6 +62,47 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapToImage,
                          });
 
 TEST(BitmapToImage, EmptyBitmapGivesNullImage) { EXPECT_TRUE(ToQImage(TBitmap()).isNull()); }
+
+class StoredRows : public ::testing::TestWithParam<TImageCase> {};
+
+// Guards the views' zero-copy form: every pixel reads as the bitmap's own, the
+// rows counted from the bottom, an index past the palette as black; true colour
+// and 8- and 1-bit pictures are the bitmap's own pixel block.
+TEST_P(StoredRows, ShowsEveryPixelBottomRowFirst) {
+  const auto bitmap = std::make_shared<const TBitmap>(Sample(GetParam()));
+  const QImage image = StoredRowsImage(bitmap);
+  ASSERT_EQ(image.size(), QSize(bitmap->Width(), bitmap->Height()));
+  if (bitmap->BitsPerPixel() != 4) {
+    EXPECT_EQ(image.constBits(), bitmap->Bits());
+  }
+  const int h = bitmap->Height();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < bitmap->Width(); ++x) {
+      const TColor c = bitmap->PixelColor(x, y);
+      ASSERT_EQ(image.pixel(x, h - 1 - y), qRgb(GetRValue(c), GetGValue(c), GetBValue(c))) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, StoredRows,
+                         ::testing::Values(TImageCase{24, 1}, TImageCase{24, 5}, TImageCase{8, 9},
+                                           TImageCase{4, 7}, TImageCase{1, 13}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Bits) + "bit_width" + std::to_string(info.param.Width);
+                         });
+
+// The image keeps the bitmap it shows alive after every other holder let go.
+TEST(StoredRows, KeepsTheBitmapAlive) {
+  auto bitmap = std::make_shared<const TBitmap>(Sample({24, 5}));
+  const QRgb expected = ToQImage(*bitmap).pixel(1, 1);
+  const std::weak_ptr<const TBitmap> watch = bitmap;
+  QImage image = StoredRowsImage(std::move(bitmap));
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(image.pixel(1, image.height() - 2), expected);
+  image = QImage();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(StoredRowsImage(nullptr).isNull());
+}
 
 // A copy of the image (the view keeps one) outlives the converted original.
 TEST(BitmapToImage, CopiesOutliveTheOriginal) {

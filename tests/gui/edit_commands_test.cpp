@@ -66,39 +66,39 @@ TEST_F(EditWindowTest, CommandsAreOfferedWithTheirCaptions) {
 // picture, and a second undo does nothing.
 TEST_F(EditWindowTest, MirrorTwiceThenUndoOnceAndTwice) {
   Open("a.png", 40, 30);
-  const TBitmap original = form.FPicture;
+  const TBitmap original = *form.FPicture;
   form.Commands->Mirrorhorizontally1->trigger();
   form.Commands->Mirrorhorizontally1->trigger();
-  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(*form.FPicture, original);
   EXPECT_EQ(runs, 2 * kResults);  // every edit re-creates every result
   form.Commands->Undo1->trigger();
-  EXPECT_EQ(form.FPicture, FlipHorizontal(original));
+  EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(40, 30));
   runs = 0;
   form.Commands->Undo1->trigger();
-  EXPECT_EQ(form.FPicture, FlipHorizontal(original));
+  EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
 }
 
 TEST_F(EditWindowTest, RotateRightNinetySwapsTheSizesLikeLeftTwoSeventy) {
   Open("a.png", 30, 20);
-  const TBitmap original = form.FPicture;
+  const TBitmap original = *form.FPicture;
   form.Commands->RotateRight[0]->trigger();
   EXPECT_EQ(ShownSize(), QSize(20, 30));
   EXPECT_EQ(form.ResultView(TOutputFormat::PNG)->Picture().size(), QSize(20, 30));
-  const TBitmap right = form.FPicture;
+  const TBitmap right = *form.FPicture;
   form.Commands->Undo1->trigger();
   form.Commands->RotateLeft[2]->trigger();
-  EXPECT_EQ(form.FPicture, right);
+  EXPECT_EQ(*form.FPicture, right);
 }
 
 TEST_F(EditWindowTest, CancelledChangeSizeChangesAndRecreatesNothing) {
   Open("a.png", 30, 20);
-  const TBitmap original = form.FPicture;
+  const TBitmap original = *form.FPicture;
   AnswerChangeSize(0, 0);
   form.Commands->Changesize1->trigger();
-  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(*form.FPicture, original);
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(form.Created(TOutputFormat::JPG));
   EXPECT_FALSE(form.Edits->UndoSlot().Held());
@@ -138,11 +138,11 @@ TEST_F(EditWindowTest, APictureOnePixelHighCanBeEditedButNotUndone) {
 // picture from before its last edit.
 TEST_F(EditWindowTest, UndoAfterOpeningAnotherFileShowsThePreviousFilesPicture) {
   Open("a.png", 30, 20);
-  const TBitmap a = form.FPicture;
+  const TBitmap a = *form.FPicture;
   form.Commands->Mirrorvertically1->trigger();
   Open("b.png", 50, 10);
   form.Commands->Undo1->trigger();
-  EXPECT_EQ(form.FPicture, a);
+  EXPECT_EQ(*form.FPicture, a);
   EXPECT_EQ(form.windowTitle().toStdString(), "Plumvex v1.65 - " + (dir / "b.png").string());
 }
 
@@ -160,14 +160,14 @@ TEST_F(EditWindowTest, WithoutAutoCreateEveryEditLeavesTheResultsBlank) {
 
 TEST_F(EditWindowTest, CommandsWaitWhileBusy) {
   Open("a.png", 30, 20);
-  const TBitmap original = form.FPicture;
+  const TBitmap original = *form.FPicture;
   form.FBusy = true;
   form.Commands->Mirrorhorizontally1->trigger();
   form.Commands->RotateRight[1]->trigger();
   AnswerChangeSize(5, 5);
   form.Commands->Changesize1->trigger();
   form.FBusy = false;
-  EXPECT_EQ(form.FPicture, original);
+  EXPECT_EQ(*form.FPicture, original);
   EXPECT_EQ(runs, 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(EditWindowTest, OpeningAOneBitPictureFillsTheUndoSlot) {
   ASSERT_TRUE(form.FLoaded);
   EXPECT_TRUE(form.Edits->UndoSlot().Held());
   form.Commands->Undo1->trigger();
-  EXPECT_EQ(form.FPicture.BitsPerPixel(), 24);  // shown and compressed as true colour
+  EXPECT_EQ(form.FPicture->BitsPerPixel(), 24);  // shown and compressed as true colour
   EXPECT_EQ(ShownSize(), QSize(16, 8));
 }
 
@@ -248,7 +248,7 @@ TEST(ChangeSizeDialogView, SettingsRoundTripThroughTheSettingsFile) {
     });
     form.Commands->Changesize1->trigger();
     EXPECT_EQ(form.FNewWidth, 0);
-    EXPECT_EQ(form.FPicture.Width(), 30);
+    EXPECT_EQ(form.FPicture->Width(), 30);
     form.FormClose();
   }
   TForm1 again(ScratchProgramFiles(dir.Path()));

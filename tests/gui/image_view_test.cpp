@@ -1,23 +1,29 @@
-// The picture view's placement of a picture: views of equal size must show it
-// at the same place, so that details can be compared between them.
+// The picture view: views of equal size must show a picture at the same
+// place, so that details can be compared between them, and the view paints
+// the bitmap's bottom-up rows upright at every zoom.
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "gui/platform/image_view.h"
 
 namespace plumvex::gui {
 namespace {
 
-QImage Picture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkCyan);
-  return image;
+using TPicture = std::shared_ptr<const TBitmap>;
+
+TPicture Picture(int width, int height) {
+  TBitmap b(width, height, 24);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) b.SetPixelColor(x, y, RGB(0, 128, 128));
+  return std::make_shared<const TBitmap>(std::move(b));
 }
 
 // A shown view of `width` x `height` pixels with `picture` at 100 %.
 struct TShownView {
-  TShownView(int width, int height, const QImage& picture) {
+  TShownView(int width, int height, const TPicture& picture) {
     view.resize(width, height);
     view.SetPicture(picture);
     view.show();
@@ -30,7 +36,7 @@ struct TShownView {
 // scroll bar, and centring on the narrower viewport moved its picture half a
 // scroll bar to the left of the same picture in the taller view.
 TEST(ImageViewPlacement, ViewsOfEqualWidthLineUpWithOrWithoutAScrollBar) {
-  const QImage picture = Picture(200, 150);
+  const TPicture picture = Picture(200, 150);
   TShownView short_(300, 100, picture);
   TShownView tall(300, 300, picture);
   ASSERT_TRUE(short_.view.verticalScrollBar()->isVisible());
@@ -60,7 +66,7 @@ TEST(ImageViewPlacement, APictureThatFitsBesideTheScrollBarStaysWhole) {
 // room: a picture slightly narrower than the view but taller than it gets a
 // vertical bar, and the columns under that bar must still be reachable.
 TEST(ImageViewPlacement, EveryColumnCanBeReachedWhenTheOtherScrollBarTakesRoom) {
-  TShownView shown(300, 100, QImage());
+  TShownView shown(300, 100, nullptr);
   TImageEnView& view = shown.view;
   view.SetPicture(Picture(295, 400));  // a picture opened into a view on screen
   QCoreApplication::processEvents();
@@ -69,6 +75,64 @@ TEST(ImageViewPlacement, EveryColumnCanBeReachedWhenTheOtherScrollBarTakesRoom) 
   EXPECT_EQ(view.verticalScrollBar()->maximum(), 400 - view.viewport()->height());
   EXPECT_EQ(view.horizontalScrollBar()->pageStep(), view.viewport()->width());
 }
+
+// A picture of three bands, red on top, green in the middle, blue at the
+// bottom, in `bits` bits per pixel (a palette picture indexes the bands).
+TPicture Bands(int bits) {
+  TBitmap b(8, 6, bits);
+  const TColor colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  if (bits < 24) b.Palette() = {colours[0], colours[1], colours[2], kBlack};
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (bits == 24) b.SetPixelColor(x, y, colours[y / 2]);
+      else b.SetPixelIndex(x, y, bits == 1 ? y / 3 : y / 2);
+    }
+  return std::make_shared<const TBitmap>(std::move(b));
+}
+
+struct TUprightCase {
+  int Bits;
+  double Zoom;
+};
+
+class ImageViewPainting : public ::testing::TestWithParam<TUprightCase> {};
+
+// Guards the view's turning of the stored rows: the top band must be painted
+// at the top, whether the picture is drawn at its own size, enlarged or
+// reduced, and whatever its depth.
+TEST_P(ImageViewPainting, PaintsTheTopRowAtTheTop) {
+  const TUprightCase c = GetParam();
+  TImageEnView view;
+  view.resize(200, 200);
+  view.SetBackground(Qt::white);
+  view.SetPicture(Bands(c.Bits));
+  view.SetZoom(c.Zoom);
+  view.show();
+  QCoreApplication::processEvents();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QPointF origin = view.PictureOrigin();
+  const double scale = c.Zoom / 100;
+  // A pixel in the middle of the top and of the bottom picture row.
+  const QPoint top(int(origin.x() + 4 * scale), int(origin.y() + 0.5 * scale));
+  const QPoint bottom(int(origin.x() + 4 * scale), int(origin.y() + 5.5 * scale));
+  const QRgb expectTop = qRgb(255, 0, 0);
+  const QRgb expectBottom = c.Bits == 1 ? qRgb(0, 255, 0) : qRgb(0, 0, 255);
+  EXPECT_EQ(shot.pixel(top), expectTop);
+  EXPECT_EQ(shot.pixel(bottom), expectBottom);
+  // What "Copy" takes is upright too.
+  EXPECT_EQ(view.Picture().pixel(4, 0), expectTop);
+  EXPECT_EQ(view.Picture().pixel(4, 5), expectBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthsAndZooms, ImageViewPainting,
+                         ::testing::Values(TUprightCase{24, 100}, TUprightCase{24, 1000},
+                                           TUprightCase{8, 100}, TUprightCase{8, 700},
+                                           TUprightCase{4, 300}, TUprightCase{1, 100},
+                                           TUprightCase{1, 500}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Bits) + "bit_zoom" +
+                                  std::to_string(int(info.param.Zoom));
+                         });
 
 }  // namespace
 }  // namespace plumvex::gui

@@ -79,7 +79,7 @@ TEST_F(WindowFigures, PaletteResultsGiveTheFiguresOfTheirFiles) {
     const auto& shown = form.Figures(format).Quality;
     ASSERT_TRUE(shown);
     TIOParamsVals params;
-    const TQualityFigures file = MeasureQuality(form.FPicture, ReadImageFile(form.TempFile(format), params));
+    const TQualityFigures file = MeasureQuality(*form.FPicture, ReadImageFile(form.TempFile(format), params));
     EXPECT_EQ(shown->Lossless, file.Lossless);
     EXPECT_EQ(shown->Ssim, file.Ssim);
     EXPECT_EQ(shown->Psnr, file.Psnr);

@@ -67,7 +67,7 @@ TEST_F(PictureEntry, PasteWithNothingLoadedLoadsThePicture) {
   ASSERT_TRUE(form.FLoaded);
   EXPECT_EQ(form.windowTitle().toStdString(), "Plumvex v1.65 - image from clipboard");
   EXPECT_EQ(form.FFileName, "***");
-  EXPECT_EQ(form.FPicture.BitsPerPixel(), 24);
+  EXPECT_EQ(form.FPicture->BitsPerPixel(), 24);
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(100, 100));
   EXPECT_TRUE(form.FCreatedJpg);
   EXPECT_EQ(form.SBar1->PanelText(1).toStdString(), "Original size: " + RawSizeText(100, 100));
@@ -80,18 +80,18 @@ TEST_F(PictureEntry, PasteWithNothingLoadedLoadsThePicture) {
 TEST_F(PictureEntry, PasteKeepsThePreviousPictureForUndoAndLeavesTheZoom) {
   SetAutoCreate(form, false, true, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "first.png", 60, 40));
-  const TBitmap first = form.FPicture;
+  const TBitmap first = *form.FPicture;
   form.Commands->ZoomItems[4]->trigger();  // "200%"
   QApplication::clipboard()->setImage(SamplePicture(30, 20).mirrored(true, false));
   Paste()->trigger();
   EXPECT_TRUE(form.Edits->UndoSlot().Held());
-  EXPECT_EQ(form.FPicture.Width(), 30);
+  EXPECT_EQ(form.FPicture->Width(), 30);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
   ASSERT_TRUE(form.FCreatedGif);
   EXPECT_EQ(form.ImageEnView3->Picture().size(), QSize(30, 20));
   // Undo brings the picture from before the paste back.
   form.Commands->Undo1->trigger();
-  EXPECT_TRUE(form.FPicture == first);
+  EXPECT_TRUE(*form.FPicture == first);
   EXPECT_FALSE(form.Edits->UndoSlot().Held());
 }
 
@@ -124,8 +124,8 @@ TEST_F(PictureEntry, TransparentPartsArePastedOnWhite) {
   QApplication::clipboard()->setImage(clear);
   Paste()->trigger();
   ASSERT_TRUE(form.FLoaded);
-  EXPECT_EQ(form.FPicture.PixelColor(0, 0), RGB(255, 0, 0));
-  EXPECT_EQ(form.FPicture.PixelColor(5, 5), RGB(255, 255, 255));
+  EXPECT_EQ(form.FPicture->PixelColor(0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(form.FPicture->PixelColor(5, 5), RGB(255, 255, 255));
 }
 
 // Copy from the "Original" view's popup with the " GIF" tab active copies the
@@ -187,7 +187,7 @@ TEST_F(PictureEntry, ADroppedFileOpens) {
   QApplication::sendEvent(&form, &drop);
   QCoreApplication::processEvents();
   EXPECT_EQ(form.FFileName, file.string());
-  EXPECT_EQ(form.FPicture.Width(), 30);
+  EXPECT_EQ(form.FPicture->Width(), 30);
 }
 
 // `plumvex FILE` opens FILE (a path or a file URL); no argument opens nothing.

@@ -73,7 +73,7 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
   OpenThroughCommand(form, WriteSamplePng(dir / "good.png", 40, 30));
   const std::array<bool, 4> created{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif};
   const QString title = form.windowTitle();
-  const TBitmap picture = form.FPicture;
+  const TBitmap picture = *form.FPicture;
 
   WriteAll(dir / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
   OpenThroughCommand(form, dir / "broken.png");
@@ -89,11 +89,11 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
   EXPECT_EQ((std::array<bool, 4>{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif}), created);
   EXPECT_EQ(form.windowTitle(), title);
   EXPECT_EQ(form.FFileName, (dir / "good.png").string());
-  EXPECT_TRUE(form.FPicture == picture);
+  EXPECT_TRUE(*form.FPicture == picture);
   EXPECT_FALSE(form.FBusy);
 
   OpenThroughCommand(form, WriteSamplePng(dir / "next.png", 20, 10));
-  EXPECT_EQ(form.FPicture.Width(), 20);
+  EXPECT_EQ(form.FPicture->Width(), 20);
 }
 
 // Guards against a re-created result vanishing while its replacement is made:

@@ -66,27 +66,33 @@ TPipelineResult RunGifPipeline(const TBitmap& picture, const TCompressionSetting
     }
     progress.StageDone();
 
-    TBitmap bitmap;
+    int width = 0, height = 0;
     {
-      TProgressAttachment attachment(w);
-      attachment.Attach(progress.Reduction(kHandOverStage, kStages));
-      w.SaveToBitmap(bitmap);
+      TBitmap bitmap;
+      {
+        TProgressAttachment attachment(w);
+        attachment.Attach(progress.Reduction(kHandOverStage, kStages));
+        w.SaveToBitmap(bitmap);
+      }
+      ReleaseWorkGraphic(work, target);
+      width = bitmap.Width();
+      height = bitmap.Height();
+      const TColor transparentColor = BottomLeftColor(bitmap);
+      result.TransparentColor = transparentColor;
+      std::vector<std::uint8_t> bytes;
+      // The palette picture is written as it is: no 24-bit copy of it is needed.
+      if (!EncodeGifKeeping(bytes, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
+                            transparentColor, progress.Percent(kWritingStage, kStages)))
+        throw EInvalidGraphic("The reduced picture of " + target.File.string() +
+                              " holds more than 256 colours");
+      // The credit comment is cut before the file is written, so the file
+      // holds the stripped result from the start.
+      CutGifComment(bytes);
+      WriteFileReplacing(target.File, bytes);
+      progress.StageDone();
     }
-    const TColor transparentColor = BottomLeftColor(bitmap);
-    result.TransparentColor = transparentColor;
-    std::vector<std::uint8_t> bytes;
-    // The palette picture is written as it is: no 24-bit copy of it is needed.
-    if (!EncodeGifKeeping(bytes, bitmap, settings.Interlaced_GIF, settings.Transparent_GIF,
-                          transparentColor, progress.Percent(kWritingStage, kStages)))
-      throw EInvalidGraphic("The reduced picture of " + target.File.string() +
-                            " holds more than 256 colours");
-    // The credit comment is cut before the file is written, so the file holds
-    // the stripped result from the start.
-    CutGifComment(bytes);
-    WriteFileReplacing(target.File, bytes);
-    progress.StageDone();
-
-    FinishRun(result, target, bitmap, progress.Percent(kReadingStage, kStages));
+    // The bitmap and the encoded bytes are gone before the file is read back.
+    FinishRun(result, target, width, height, progress.Percent(kReadingStage, kStages));
   });
   return result;
 }

@@ -27,6 +27,10 @@ struct TTargetOutcome {
 struct TPipelineResult {
   bool Created = false;
   TBitmap ReadBack;              // the output file decoded again; empty when not read back
+  // The output file decodes to exactly the picture the run was given, found
+  // while reading it back (FinishLosslessRun): ReadBack is then left empty
+  // and the picture itself stands for it.
+  bool ReadBackIsPicture = false;
   int Width = 0, Height = 0;     // pixel size of the picture written
   std::uint64_t FileSize = 0;    // bytes of the written file
   std::string Error;             // why it was not created (never shown by the window)

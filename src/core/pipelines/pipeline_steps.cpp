@@ -7,6 +7,7 @@
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/image_reader.h"
+#include "core/platform/pixel_memory.h"
 
 namespace plumvex {
 namespace {
@@ -19,6 +20,14 @@ constexpr std::size_t kEncodedHeadroom = std::size_t(1) << 20;
 TPixelGraphic& WorkGraphic(TPGImage& work) {
   if (!work.PixelGraphic()) work.SetPixelGraphic(std::make_unique<TPixelGraphic>());
   return *work.PixelGraphic();
+}
+
+void ReleaseWorkGraphic(TPGImage& work, const TPipelineTarget& target) {
+  if (target.KeepWorkImage) return;
+  work.SetPixelGraphic(nullptr);
+  // Kept idle for reuse, its block would stay resident beside the encoded
+  // file, which grows next; it goes back to the system instead.
+  ReleaseIdleMemory();
 }
 
 void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
@@ -53,12 +62,33 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
 
 void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBitmap& written,
                const TPercentProgress& percent) {
+  FinishRun(result, target, written.Width(), written.Height(), percent);
+}
+
+void FinishRun(TPipelineResult& result, const TPipelineTarget& target, int writtenWidth,
+               int writtenHeight, const TPercentProgress& percent) {
   if (target.ReadBack) {
     ReadBackInto(result, target.File, percent);
   } else {
-    result.Width = written.Width();
-    result.Height = written.Height();
+    result.Width = writtenWidth;
+    result.Height = writtenHeight;
   }
+  result.FileSize = std::filesystem::file_size(target.File);
+  result.Created = true;
+}
+
+void FinishLosslessRun(TPipelineResult& result, const TPipelineTarget& target,
+                       const TBitmap& picture, const TPercentProgress& percent) {
+  TReadOptions options;
+  options.OnProgress = percent;
+  if (!target.ReadBack || !FileDecodesTo(target.File, picture, options)) {
+    FinishRun(result, target, picture, percent);
+    return;
+  }
+  result.ReadBack = TBitmap();
+  result.ReadBackIsPicture = true;
+  result.Width = picture.Width();
+  result.Height = picture.Height();
   result.FileSize = std::filesystem::file_size(target.File);
   result.Created = true;
 }

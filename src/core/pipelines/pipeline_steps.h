@@ -34,6 +34,10 @@ bool GuardedRun(TPipelineResult& result, Step&& step) {
 
 // The work pixel graphic of `work`, created when the holder has none.
 TPixelGraphic& WorkGraphic(TPGImage& work);
+// Lets the work pixel graphic go once a run no longer needs it, unless the
+// target keeps it (TPipelineTarget::KeepWorkImage): the file is then read
+// back with one picture fewer in memory. References from WorkGraphic die.
+void ReleaseWorkGraphic(TPGImage& work, const TPipelineTarget& target);
 
 // Encodes `picture` with `writer` and the fields of `params`, reporting the
 // writer's percent to `percent` (may be empty), then creates or replaces
@@ -56,6 +60,17 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
 // size cannot be taken.
 void FinishRun(TPipelineResult& result, const TPipelineTarget& target, const TBitmap& written,
                const TPercentProgress& percent = {});
+// The same with the size of the picture written, which may be gone by now.
+void FinishRun(TPipelineResult& result, const TPipelineTarget& target, int writtenWidth,
+               int writtenHeight, const TPercentProgress& percent = {});
+
+// FinishRun for a run that wrote `picture`, the very picture it was given,
+// without loss: with target.ReadBack the file is first compared with the
+// picture as it is decoded (FileDecodesTo), and when it matches the result
+// says so (ReadBackIsPicture) instead of holding a second copy of it. Any
+// other file is read back whole.
+void FinishLosslessRun(TPipelineResult& result, const TPipelineTarget& target,
+                       const TBitmap& picture, const TPercentProgress& percent = {});
 
 // The whole run of a format written straight from the picture (JPG, WEBP,
 // AVIF): stage 1 writes with `writer` and the target's writer params as

@@ -36,7 +36,7 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages));
       if (target.KeepWorkImage) w.LoadFromBitmap(picture);
       progress.StageDone();
-      FinishRun(result, target, picture, progress.Percent(4, kStages));
+      FinishLosslessRun(result, target, picture, progress.Percent(4, kStages));
       return;
     }
     if (settings.Losless_PNG) {
@@ -50,16 +50,22 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
     }
     progress.StageDone();
 
-    TBitmap handOver;
+    int width = 0, height = 0;
     {
-      TProgressAttachment attachment(w);
-      attachment.Attach(progress.Reduction(2, kStages));
-      w.SaveToBitmap(handOver);
+      TBitmap handOver;
+      {
+        TProgressAttachment attachment(w);
+        attachment.Attach(progress.Reduction(2, kStages));
+        w.SaveToBitmap(handOver);
+      }
+      ReleaseWorkGraphic(work, target);
+      width = handOver.Width();
+      height = handOver.Height();
+      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages));
+      progress.StageDone();
     }
-    WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages));
-    progress.StageDone();
-
-    FinishRun(result, target, handOver, progress.Percent(4, kStages));
+    // The hand-over bitmap is gone before the file is read back.
+    FinishRun(result, target, width, height, progress.Percent(4, kStages));
   });
   return result;
 }

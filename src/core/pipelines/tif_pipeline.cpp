@@ -25,48 +25,54 @@ TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSetting
                                const TPipelineProgress& progress) {
   TPipelineResult result;
   GuardedRun(result, [&] {
-    // Black and white only reads the picture (a view of its pixels); true
-    // colour hands a copy on to the work image, which keeps what was drawn.
+    // Black and white only reads the picture (a view of its pixels). True
+    // colour hands a copy on to the work image, which keeps what was drawn,
+    // unless the target lets the work image go: then the view serves too.
     std::unique_ptr<const TPixelGraphic> view;
     std::unique_ptr<TPixelGraphic> copy;
-    if (settings.TIF_bw) {
+    if (settings.TIF_bw || !target.KeepWorkImage) {
       view = TPixelGraphic::ViewOf(picture);
     } else {
       copy = std::make_unique<TPixelGraphic>();
       copy->LoadFromBitmap(picture);
     }
     const TPixelGraphic& source = view ? *view : *copy;
-    TTiffGraphic tiff;
-    tiff.SetClock(target.Clock);
     const TDrawRect drawRect{0, 0, source.Width(), source.Height()};
-    progress.Mark(1, 1, 25);
-    progress.StageDone();
+    {
+      TTiffGraphic tiff;
+      tiff.SetClock(target.Clock);
+      progress.Mark(1, 1, 25);
+      progress.StageDone();
 
-    TPixelGraphic* w = nullptr;
-    if (settings.TIF_bw) {
-      w = &WorkGraphic(work);
-      // Fax-style output: never dithered, whatever else is set. The
-      // conversion draws in the second quarter of the bar.
-      ReduceColours(source, *w, 0, false, progress.Reduction(2, 4));
+      const TPixelGraphic* drawn = nullptr;
+      if (settings.TIF_bw) {
+        TPixelGraphic& w = WorkGraphic(work);
+        // Fax-style output: never dithered, whatever else is set. The
+        // conversion draws in the second quarter of the bar.
+        ReduceColours(source, w, 0, false, progress.Reduction(2, 4));
+        view.reset();
+        tiff.NewImage(w.Width(), w.Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
+                      settings.TIF_ydpi);
+        drawn = &w;
+      } else {
+        if (copy) work.SetPixelGraphic(std::move(copy));
+        drawn = view ? view.get() : work.PixelGraphic();
+        tiff.NewImage(drawn->Width(), drawn->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
+                      settings.TIF_ydpi);
+      }
+      progress.Mark(1, 1, 50);
+      drawn->Draw(tiff.Canvas(), drawRect);
+      progress.Mark(1, 1, 75);
+      progress.StageDone();
       view.reset();
-      tiff.NewImage(w->Width(), w->Height(), ifBlackWhite, nullptr, settings.TIF_xdpi,
-                    settings.TIF_ydpi);
-    } else {
-      work.SetPixelGraphic(std::move(copy));
-      w = work.PixelGraphic();
-      tiff.NewImage(w->Width(), w->Height(), ifTrueColor, nullptr, settings.TIF_xdpi,
-                    settings.TIF_ydpi);
+      ReleaseWorkGraphic(work, target);
+
+      tiff.SetCompression(TiffCompressionOf(settings.TIF_compression));
+      WriteFileReplacing(target.File, tiff.WriteTiffStream());
+      progress.Mark(1, 1, 100);
+      progress.StageDone();
     }
-    progress.Mark(1, 1, 50);
-    w->Draw(tiff.Canvas(), drawRect);
-    progress.Mark(1, 1, 75);
-    progress.StageDone();
-
-    tiff.SetCompression(TiffCompressionOf(settings.TIF_compression));
-    WriteFileReplacing(target.File, tiff.WriteTiffStream());
-    progress.Mark(1, 1, 100);
-    progress.StageDone();
-
+    // The drawn picture is gone before the file is read back.
     FinishRun(result, target, picture);  // the reading back is not reported
   });
   return result;

@@ -25,7 +25,9 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     result.Error = "unknown error";
   }
   if (!target.KeepWorkImage) pgImage1_.SetPixelGraphic(nullptr);
-  if (target.MeasureQuality && result.Created && !result.ReadBack.Empty()) {
+  if (target.MeasureQuality && result.Created && result.ReadBackIsPicture) {
+    result.Quality = TQualityFigures{};  // the picture itself: lossless
+  } else if (target.MeasureQuality && result.Created && !result.ReadBack.Empty()) {
     try {
       result.Quality = MeasureQuality(picture, result.ReadBack);
     } catch (const std::exception&) {

@@ -5,13 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "core/platform/errors.h"
+#include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_registry.h"
 
 namespace plumvex {
@@ -70,18 +73,14 @@ class TFileBuffer {
 
 }  // namespace
 
-TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
-                  TIOParamsVals& params, const TReadOptions& options) {
-  const readers::TDecodeFunction decode = readers::FindDecoder(fileName);
-  if (!decode) throw EInvalidGraphic(Named(fileName, "Unsupported file type"));
-  if (data.empty()) throw EInvalidGraphic(Named(fileName, "empty file"));
-  // The decoders write the record only once a picture is complete, so a
-  // failed read leaves the caller's resolution and markers untouched.
-  TIOParamsVals decoded = params;
+namespace {
+
+// Runs `decode` (a decode or a read of the file), turning every failure into
+// EInvalidGraphic naming the file.
+template <class Decode>
+auto NamingFailures(std::string_view fileName, Decode decode) -> decltype(decode()) {
   try {
-    TBitmap bitmap = decode(data, decoded, options);
-    params = std::move(decoded);
-    return bitmap;
+    return decode();
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(Named(fileName, e.what()));
   } catch (const std::bad_alloc&) {
@@ -92,6 +91,38 @@ TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
     // Library failures of any other kind still name the file.
     throw EInvalidGraphic(Named(fileName, e.what()));
   }
+}
+
+// Reads up to `size` bytes of `fd` into `out`, fewer only at the end of the
+// file; throws EInvalidGraphic with the system's reason when reading fails.
+std::size_t ReadUpTo(int fd, std::uint8_t* out, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, out + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw EInvalidGraphic(std::strerror(errno));
+    if (n == 0) break;
+    done += std::size_t(n);
+  }
+  return done;
+}
+
+// The bytes of a file's start that a streamed reader looks at first.
+constexpr std::size_t kStreamHeadBytes = 4096;
+
+}  // namespace
+
+TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
+                  TIOParamsVals& params, const TReadOptions& options) {
+  const readers::TDecodeFunction decode = readers::FindDecoder(fileName);
+  if (!decode) throw EInvalidGraphic(Named(fileName, "Unsupported file type"));
+  if (data.empty()) throw EInvalidGraphic(Named(fileName, "empty file"));
+  // The decoders write the record only once a picture is complete, so a
+  // failed read leaves the caller's resolution and markers untouched.
+  TIOParamsVals decoded = params;
+  TBitmap bitmap = NamingFailures(fileName, [&] { return decode(data, decoded, options); });
+  params = std::move(decoded);
+  return bitmap;
 }
 
 TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
@@ -106,25 +137,41 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
   if (!S_ISREG(info.st_mode)) throw EInvalidGraphic(Named(name, "not a regular file"));
+  const std::size_t fileSize = std::size_t(info.st_size);
+  // A raw pixel map goes straight into the bitmap, a block of rows at a time
+  // (it leaves the record as it is, as its decoder does).
+  if (readers::FindDecoder(name) == &readers::DecodePnm) {
+    std::optional<TBitmap> streamed = NamingFailures(name, [&]() -> std::optional<TBitmap> {
+      std::uint8_t head[kStreamHeadBytes];
+      const std::size_t headSize = ReadUpTo(file.Get(), head, std::min(fileSize, sizeof head));
+      const readers::TByteSource rest = [&](std::uint8_t* out, std::size_t size) {
+        return ReadUpTo(file.Get(), out, size);
+      };
+      return readers::StreamRawPpm({head, headSize}, fileSize, rest, options);
+    });
+    if (streamed) return std::move(*streamed);
+    if (::lseek(file.Get(), 0, SEEK_SET) != 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
+  }
   // One read into a buffer of the file's size, never more: a file that grows
   // meanwhile is read as it was when opened.
-  const std::size_t fileSize = std::size_t(info.st_size);
   std::unique_ptr<TFileBuffer> buffer;
   try {
     buffer = std::make_unique<TFileBuffer>(fileSize);
   } catch (const std::bad_alloc&) {
     throw EInvalidGraphic(Named(name, "not enough memory to read the file"));
   }
-  std::size_t size = 0;
-  while (size < fileSize) {
-    const ssize_t n = ::read(file.Get(), buffer->Data() + size, fileSize - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
-    if (n == 0) break;  // the file shrank since fstat
-    size += std::size_t(n);
-  }
+  // Fewer bytes when the file shrank since fstat.
+  const std::size_t size = NamingFailures(name, [&] {
+    return ReadUpTo(file.Get(), buffer->Data(), fileSize);
+  });
   const std::span<const std::uint8_t> bytes(buffer->Data(), size);
   return ReadImage(bytes, name, params, options);
+}
+
+bool FileDecodesTo(const std::filesystem::path& path, const TBitmap& picture,
+                   const TReadOptions& options) {
+  if (readers::FindDecoder(path.string()) != &readers::DecodePng) return false;
+  return readers::PngFileDecodesTo(path, picture, options);
 }
 
 bool HasImageReader(std::string_view fileName) {

@@ -46,6 +46,14 @@ TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
 TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
                       const TReadOptions& options = {});
 
+// Whether the file at `path` decodes to exactly `picture`, size and every
+// pixel, found without memory for a second picture or the whole file: it is
+// decoded a row at a time and compared as it goes. Only opaque,
+// non-interlaced PNG files are compared so; any other file, or one that
+// cannot be read, answers false, and the caller reads it whole as usual.
+bool FileDecodesTo(const std::filesystem::path& path, const TBitmap& picture,
+                   const TReadOptions& options = {});
+
 // True when some decoder is registered for the extension of `fileName`.
 bool HasImageReader(std::string_view fileName);
 

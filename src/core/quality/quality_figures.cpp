@@ -15,7 +15,7 @@ namespace {
 
 // Hands out rows of a bitmap as blue-green-red triples: a 24-bit row as it is
 // stored, a palette row expanded through its colour table into a scratch row.
-class TBgrRows final : public TBgrRowSource {
+class TBgrRows {
  public:
   explicit TBgrRows(const TBitmap& bitmap) : bitmap_(bitmap) {
     if (bitmap.BitsPerPixel() == 24) return;
@@ -31,10 +31,10 @@ class TBgrRows final : public TBgrRowSource {
     }
   }
 
-  int Width() const override { return bitmap_.Width(); }
-  int Height() const override { return bitmap_.Height(); }
+  int Width() const { return bitmap_.Width(); }
+  int Height() const { return bitmap_.Height(); }
 
-  const std::uint8_t* Row(int y) override {
+  const std::uint8_t* Row(int y) {
     const std::uint8_t* src = bitmap_.Row(y);
     const int bits = bitmap_.BitsPerPixel();
     if (bits == 24) return src;
@@ -123,8 +123,9 @@ double SmallPictureSsim(const std::vector<float>& a, const std::vector<float>& b
 // Rows between two looks at the stop flag: a few milliseconds of work.
 constexpr int kRowsPerStopCheck = 64;
 
-std::optional<TQualityFigures> Measure(const TBitmap& original, TBgrRowSource& rowsB,
+std::optional<TQualityFigures> Measure(const TBitmap& original, const TBitmap& result,
                                        const std::atomic<bool>* stop) {
+  TBgrRows rowsB(result);
   if (original.Empty() || rowsB.Width() <= 0 || rowsB.Height() <= 0)
     throw EInvalidGraphic("Cannot measure the quality of an empty picture");
   if (original.Width() != rowsB.Width() || original.Height() != rowsB.Height())
@@ -165,12 +166,11 @@ std::optional<TQualityFigures> Measure(const TBitmap& original, TBgrRowSource& r
 }  // namespace
 
 TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result) {
-  TBgrRows rows(result);
-  return *Measure(original, rows, nullptr);
+  return *Measure(original, result, nullptr);
 }
 
 std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& original,
-                                                           TBgrRowSource& result,
+                                                           const TBitmap& result,
                                                            const std::atomic<bool>& stop) {
   return Measure(original, result, &stop);
 }

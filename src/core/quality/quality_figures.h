@@ -38,23 +38,10 @@ struct TQualityFigures {
 // in size or either is empty.
 TQualityFigures MeasureQuality(const TBitmap& original, const TBitmap& result);
 
-// The rows of a result held in some other form than a device bitmap (the
-// window compares the copy it shows, so that the bitmap read back need not
-// be kept for the measurement).
-class TBgrRowSource {
- public:
-  virtual ~TBgrRowSource() = default;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
-  // Row y counted from the top as Width() blue-green-red triples, valid until
-  // the next call.
-  virtual const std::uint8_t* Row(int y) = 0;
-};
-
-// The same for a measurement running beside other work: gives up, returning
-// nothing, within a few rows of `stop` being set.
+// The same for a measurement running beside other work (the window's): gives
+// up, returning nothing, within a few rows of `stop` being set.
 std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& original,
-                                                           TBgrRowSource& result,
+                                                           const TBitmap& result,
                                                            const std::atomic<bool>& stop);
 
 // The figure shown beside a result's size: "lossless" for an exact result,

@@ -70,7 +70,7 @@ void TClipboardCommands::Copytoclipboard1Click() {
   const TResultSlot slot = form_.ActiveSlot();
   if (!form_.Created(slot)) return;
   // The result view shows the compressed file read back, artefacts and all.
-  const QImage& result = form_.ResultView(slot)->Picture();
+  const QImage result = form_.ResultView(slot)->Picture();
   if (result.isNull()) return;
   // Qt offers it to other programs as image/png, image/bmp and the other
   // image formats it writes.

@@ -8,7 +8,6 @@
 #include "gui/dialogs/change_size_dialog.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/status_bar.h"
-#include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
@@ -21,7 +20,6 @@ TEditCommands::~TEditCommands() = default;
 
 void TEditCommands::ShowPicture(TBitmap picture) {
   form_.ReplacePicture(std::move(picture));
-  form_.ImageEnView1->SetPicture(ToQImage(form_.FPicture));
 }
 
 void TEditCommands::Begin() {
@@ -40,8 +38,8 @@ void TEditCommands::Mirrorhorizontally1Click() {
   if (form_.FBusy) return;
   Begin();
   if (form_.FLoaded) {
-    undo_.Save(form_.FPicture);
-    ShowPicture(FlipHorizontal(form_.FPicture));
+    undo_.Save(*form_.FPicture);
+    ShowPicture(FlipHorizontal(*form_.FPicture));
   }
   DiscardAndRecreate();
 }
@@ -50,8 +48,8 @@ void TEditCommands::Mirrorvertically1Click() {
   if (form_.FBusy) return;
   Begin();
   if (form_.FLoaded) {
-    undo_.Save(form_.FPicture);
-    ShowPicture(FlipVertical(form_.FPicture));
+    undo_.Save(*form_.FPicture);
+    ShowPicture(FlipVertical(*form_.FPicture));
   }
   DiscardAndRecreate();
 }
@@ -59,9 +57,9 @@ void TEditCommands::Mirrorvertically1Click() {
 void TEditCommands::Rotate(int angle) {
   if (form_.FBusy) return;
   Begin();
-  if (form_.FLoaded && form_.FPicture.BitsPerPixel() == 24) {
-    undo_.Save(form_.FPicture);
-    ShowPicture(RotateByAngle(form_.FPicture, angle));
+  if (form_.FLoaded && form_.FPicture->BitsPerPixel() == 24) {
+    undo_.Save(*form_.FPicture);
+    ShowPicture(RotateByAngle(*form_.FPicture, angle));
   }
   DiscardAndRecreate();
 }
@@ -79,7 +77,7 @@ void TEditCommands::ExecChangeSizeDialog() {
   settings.U_resolution = form_.U_resolution;
   settings.R_resolution = form_.R_resolution;
   settings.R_quality = form_.R_quality;
-  dialog.Prepare(settings, form_.FPicture.Width(), form_.FPicture.Height());
+  dialog.Prepare(settings, form_.FPicture->Width(), form_.FPicture->Height());
   dialog.exec();
   // FormClose: the dialog's settings are remembered however it closed.
   const TChangeSizeSettings& chosen = dialog.Settings();
@@ -107,8 +105,8 @@ void TEditCommands::Changesize1Click() {
     try {
       const TResampleQuality quality =
           form_.R_quality != 0 ? TResampleQuality::rqHigh : TResampleQuality::rqNormal;
-      TBitmap resized = ResamplePicture(form_.FPicture, width, height, quality);
-      undo_.Save(form_.FPicture);
+      TBitmap resized = ResamplePicture(*form_.FPicture, width, height, quality);
+      undo_.Save(*form_.FPicture);
       ShowPicture(std::move(resized));
     } catch (const std::exception&) {
       // Out of memory or a size the dialog let through: the picture stays.

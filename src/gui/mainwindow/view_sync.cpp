@@ -70,7 +70,7 @@ void TViewSynchroniser::Fullimage1Click() {
   // shown, and the fit must not depend on whether they happen to be.
   const TImageEnView* original = views_.Original;
   const double zoom = FullImageZoom(original->width(), original->height(),
-                                    original->Picture().width(), original->Picture().height());
+                                    original->PictureSize().width(), original->PictureSize().height());
   // The check goes on first so that the views' change handlers leave it there.
   CheckOnly(kFullImageItem);
   for (TImageEnView* view : AllViews()) view->SetZoom(zoom);

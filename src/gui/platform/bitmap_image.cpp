@@ -20,12 +20,12 @@ QImage NewImage(int width, int height, QImage::Format format, int bytesPerPixel)
                 [](void* memory) { FreePixelMemory(memory); }, block);
 }
 
-// The QRgb of every palette index; an index past the table shows black, as
-// TBitmap::PixelColor reads it.
-QList<QRgb> RgbOfIndexes(const TBitmap& bitmap) {
-  QList<QRgb> rgb(256, qRgb(0, 0, 0));
+// The QRgb of every palette index of a `bits`-deep picture; an index past the
+// table shows black, as TBitmap::PixelColor reads it.
+QList<QRgb> RgbOfIndexes(const TBitmap& bitmap, int bits = 8) {
+  QList<QRgb> rgb(qsizetype(1) << bits, qRgb(0, 0, 0));
   const auto& palette = bitmap.Palette();
-  for (std::size_t i = 0; i < palette.size() && i < 256; ++i) {
+  for (std::size_t i = 0; i < palette.size() && i < std::size_t(rgb.size()); ++i) {
     rgb[qsizetype(i)] = qRgb(GetRValue(palette[i]), GetGValue(palette[i]), GetBValue(palette[i]));
   }
   return rgb;
@@ -57,7 +57,35 @@ void IndexedRow(const std::uint8_t* in, std::uint8_t* out, int width, int bits) 
   }
 }
 
+// A 4-bit picture as an 8-bit one with the same palette, rows in the same order.
+TBitmap WidenedToBytes(const TBitmap& bitmap) {
+  TBitmap wide = TBitmap::Uninitialized(bitmap.Width(), bitmap.Height(), 8);
+  wide.Palette() = bitmap.Palette();
+  for (int y = 0; y < bitmap.Height(); ++y) IndexedRow(bitmap.Row(y), wide.Row(y), bitmap.Width(), 4);
+  return wide;
+}
+
 }  // namespace
+
+QImage StoredRowsImage(std::shared_ptr<const TBitmap> bitmap) {
+  if (!bitmap || bitmap->Empty()) return QImage();
+  if (bitmap->BitsPerPixel() == 4) bitmap = std::make_shared<const TBitmap>(WidenedToBytes(*bitmap));
+  const TBitmap& b = *bitmap;
+  const QImage::Format format = b.BitsPerPixel() == 24  ? QImage::Format_BGR888
+                                : b.BitsPerPixel() == 8 ? QImage::Format_Indexed8
+                                                        : QImage::Format_Mono;
+  // The image owns one reference to the bitmap, let go of when Qt frees the
+  // image's data (by the last copy of the image).
+  auto* owner = new std::shared_ptr<const TBitmap>(bitmap);
+  QImage image(b.Bits(), b.Width(), b.Height(), qsizetype(b.RowStride()), format,
+               [](void* info) { delete static_cast<std::shared_ptr<const TBitmap>*>(info); }, owner);
+  if (image.isNull()) {  // refused by Qt, which then never calls the clean-up
+    delete owner;
+    return image;
+  }
+  if (b.BitsPerPixel() < 24) image.setColorTable(RgbOfIndexes(b, b.BitsPerPixel()));
+  return image;
+}
 
 QImage ToQImage(const TBitmap& bitmap) {
   if (bitmap.Empty()) return QImage();

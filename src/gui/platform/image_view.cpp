@@ -7,6 +7,9 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "gui/platform/bitmap_image.h"
 
 namespace plumvex::gui {
 namespace {
@@ -30,13 +33,15 @@ TImageEnView::TImageEnView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void TImageEnView::SetPicture(const QImage& picture) {
-  picture_ = picture;
+void TImageEnView::SetPicture(std::shared_ptr<const TBitmap> picture) {
+  picture_ = StoredRowsImage(std::move(picture));
   ++quiet_;
   UpdateScrollBars();
   --quiet_;
   viewport()->update();
 }
+
+QImage TImageEnView::Picture() const { return picture_.mirrored(false, true); }
 
 QSizeF TImageEnView::ZoomedSize() const {
   if (picture_.isNull()) return {0, 0};
@@ -139,10 +144,13 @@ void TImageEnView::paintEvent(QPaintEvent* event) {
   const int sy0 = std::max(0, int(std::floor((exposed.top() - top) / scale)));
   const int sx1 = std::min(picture_.width(), int(std::ceil((exposed.right() - left) / scale)) + 1);
   const int sy1 = std::min(picture_.height(), int(std::ceil((exposed.bottom() - top) / scale)) + 1);
-  const QRect source(sx0, sy0, sx1 - sx0, sy1 - sy0);
-  const QRectF target(left + sx0 * scale, top + sy0 * scale, source.width() * scale, source.height() * scale);
+  const QRectF target(left + sx0 * scale, top + sy0 * scale, (sx1 - sx0) * scale, (sy1 - sy0) * scale);
   p.setClipRect(exposed);
   p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 100.0);
+  // The stored rows run bottom to top: the rows sy0..sy1 of the picture are
+  // the image's rows h-sy1..h-sy0, drawn mirrored about the target's middle.
+  const QRect source(sx0, picture_.height() - sy1, sx1 - sx0, sy1 - sy0);
+  p.setTransform(QTransform(1, 0, 0, -1, 0, target.top() + target.bottom()));
   p.drawImage(target, picture_, source);
 }
 

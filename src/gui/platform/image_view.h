@@ -3,6 +3,9 @@
 // position, signalling every change of either (the views of the main window).
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <memory>
+
+#include "core/platform/bitmap.h"
 
 class QMenu;
 
@@ -15,12 +18,16 @@ class TImageEnView : public QAbstractScrollArea {
  public:
   explicit TImageEnView(QWidget* parent = nullptr);
 
-  // Shows `picture` (a null image blanks the view). Zoom stays; the scroll
-  // position is kept within the new picture.
-  void SetPicture(const QImage& picture);
-  void Blank() { SetPicture(QImage()); }
+  // Shows `picture` (null or empty blanks the view), painting straight from
+  // its pixels, which the view shares until it is given another picture; so
+  // the bitmap must not change meanwhile. Zoom stays; the scroll position is
+  // kept within the new picture.
+  void SetPicture(std::shared_ptr<const TBitmap> picture);
+  void Blank() { SetPicture(nullptr); }
   bool HasPicture() const { return !picture_.isNull(); }
-  const QImage& Picture() const { return picture_; }
+  QSize PictureSize() const { return picture_.size(); }
+  // An upright copy of the picture shown (what "Copy" puts on the clipboard).
+  QImage Picture() const;
 
   // Zoom in percent (100 = one picture pixel per screen pixel). A zoom of 0 or
   // less is refused; the view keeps the point in its centre where it was.
@@ -62,7 +69,7 @@ class TImageEnView : public QAbstractScrollArea {
   QSizeF ZoomedSize() const;
   void UpdateScrollBars();
 
-  QImage picture_;
+  QImage picture_;  // the shown bitmap's rows, bottom row first (StoredRowsImage)
   double zoom_ = 100.0;
   QColor background_;
   QMenu* popup_ = nullptr;

@@ -90,9 +90,11 @@ class TForm1 : public QMainWindow {
   bool FBatchFirstShow = true;
   bool FBatchStop = false;
 
-  // The loaded picture (what ImageEnView1 shows). It is changed only through
-  // ReplacePicture, which first stops the quality measurements reading it.
-  TBitmap FPicture;
+  // The loaded picture (never null; empty before the first open). ImageEnView1
+  // paints its pixels, and a result read back identical to it is shown from
+  // them too. It is replaced only through ReplacePicture, which first stops
+  // the quality measurements reading it and then shows the new one.
+  std::shared_ptr<const TBitmap> FPicture = std::make_shared<const TBitmap>();
   void ReplacePicture(TBitmap picture);
   // Whether a created result's quality figure is still being measured.
   bool MeasuringQuality() const;
@@ -239,6 +241,10 @@ class TForm1 : public QMainWindow {
   TCompressionSettings PipelineSettings(TResultSlot slot) const;
   // Keeps the GIF run's transparent colour in the GIF palette's hidden swatch.
   void StoreTransparentColor(TColor colour);
+  // What a result view shows of a run's file read back, taken out of
+  // `result`: the bitmap read back, or the loaded picture when the file
+  // decodes to it; null when nothing was read back.
+  std::shared_ptr<const TBitmap> ShownResult(TPipelineResult& result) const;
   // Takes a measured figure when its result is still the slot's.
   void TakeQualityFigures(int slot, std::uint64_t ticket,
                           const std::optional<TQualityFigures>& figures);
@@ -250,7 +256,7 @@ class TForm1 : public QMainWindow {
   // Per slot, the number of its latest creation or discard: a figure measured
   // for an older result is dropped.
   std::array<std::uint64_t, kResultSlots.size()> resultTickets_{};
-  // Declared after FPicture, which it reads, so that it is gone first.
+  // Declared last, so that it is gone first: its thread reads the pictures.
   std::unique_ptr<TQualityMeter> qualityMeter_;
 };
 

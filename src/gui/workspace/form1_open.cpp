@@ -20,7 +20,6 @@
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
-#include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
@@ -91,15 +90,12 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     // The expansion of a 1-bit picture is an edit that undo can take back.
     const TBitmap oneBit = picture.BitsPerPixel() == 1 ? picture : TBitmap();
     if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
-    const QImage shown = ToQImage(picture);
-    if (shown.isNull()) throw EInvalidGraphic("the picture is too big to show: " + fileName);
     // The name and caption change only with the picture: a file that fails to
     // open must not lend its name and size to the picture still shown.
     FFileName = fileName;
     setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
     ReplacePicture(std::move(picture));
     if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
-    ImageEnView1->SetPicture(shown);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
     FLoaded = true;
     Views->TakeOriginalPosition();
@@ -121,15 +117,8 @@ void TForm1::PastePicture(TBitmap picture) {
   if (FBusy || picture.Empty()) return;
   SetScreenCursor(TScreenCursor::crHourGlass);
   ProcessPendingEvents();
-  const QImage shown = ToQImage(picture);
-  if (shown.isNull()) {  // too big to show: the picture stays as it was
-    SetScreenCursor(TScreenCursor::crDefault);
-    ProcessPendingEvents();
-    return;
-  }
-  Edits->UndoSlot().Save(FPicture);
+  Edits->UndoSlot().Save(*FPicture);
   ReplacePicture(std::move(picture));
-  ImageEnView1->SetPicture(shown);
   ImageEnView1->SetBackground(palette().color(QPalette::Button));
   FLoaded = true;
   Views->TakeOriginalPosition();
@@ -148,7 +137,7 @@ void TForm1::PastePicture(TBitmap picture) {
 
 void TForm1::ReportOpenedPicture() {
   SBar1->ClearPanels();
-  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture.Width()).arg(FPicture.Height()));
+  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
   SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
 }

@@ -2,7 +2,6 @@
 // busy gate, the status text, the progress bar and the result view.
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/palette_base.h"
-#include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
@@ -39,19 +38,21 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
     Progress(stage, stages, percent);
   };
   TPipelineTarget target(TempFile(slot));
-  TPipelineResult result = engines_->Run(slot, FPicture, PipelineSettings(slot), target, progress);
+  // Nothing in the window looks at the work image after a run; letting it go
+  // keeps one picture fewer beside the results.
+  target.KeepWorkImage = false;
+  TPipelineResult result = engines_->Run(slot, *FPicture, PipelineSettings(slot), target, progress);
 
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
-  QImage shown = result.Created ? ToQImage(result.ReadBack) : QImage();
-  result.ReadBack = TBitmap();  // the display copy is all the window keeps of it
+  const std::shared_ptr<const TBitmap> shown =
+      result.Created ? ShownResult(result) : nullptr;
   // A result that cannot be shown counts as not created, so that what the view
   // shows and what save and copy act on never differ.
-  Created(slot) = result.Created && !shown.isNull();
+  Created(slot) = result.Created && shown;
   if (Created(slot)) {
     figures_[index] = TResultFigures::Of(result);
-    // The SSIM panel's figure is measured beside the next creation, from the
-    // display copy, which is all the window keeps of the result.
+    // The SSIM panel's figure is measured beside the next creation.
     qualityMeter_->Measure(int(index), ticket, FPicture, shown);
     // The palette shows what a size limit chose, without scheduling anything.
     if (result.Target && Palette(slot)) Palette(slot)->ShowChosenSettings(result.Target->Chosen);
@@ -60,13 +61,23 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   } else {
     view->Blank();
   }
-  // The window keeps every result's display copy; what the pipeline freed
-  // must not stay resident beside them.
+  // The window keeps every result it shows; what the pipeline freed must not
+  // stay resident beside them.
   ReleaseIdleMemory();
   FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
   emit PipelineFinished(int(index), Created(slot));
+}
+
+std::shared_ptr<const TBitmap> TForm1::ShownResult(TPipelineResult& result) const {
+  // A lossless result is the loaded picture itself: the view shows the
+  // picture's own pixels instead of keeping a second copy of them.
+  if (result.ReadBackIsPicture) return FPicture;
+  TBitmap readBack = std::move(result.ReadBack);
+  if (readBack.Empty()) return nullptr;
+  if (readBack == *FPicture) return FPicture;
+  return std::make_shared<const TBitmap>(std::move(readBack));
 }
 
 void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
@@ -86,7 +97,8 @@ bool TForm1::MeasuringQuality() const { return qualityMeter_->Busy(); }
 
 void TForm1::ReplacePicture(TBitmap picture) {
   qualityMeter_->Stop();
-  FPicture = std::move(picture);
+  FPicture = std::make_shared<const TBitmap>(std::move(picture));
+  ImageEnView1->SetPicture(FPicture);
 }
 
 }  // namespace plumvex::gui

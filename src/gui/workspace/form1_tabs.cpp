@@ -34,7 +34,7 @@ void TForm1::PageControl1Change() {
 void TForm1::ReportResult(TResultSlot slot) {
   TImageEnView* view = ResultView(slot);
   SBar1->ClearPanels();
-  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(view->Picture().width()).arg(view->Picture().height()));
+  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(view->PictureSize().width()).arg(view->PictureSize().height()));
   SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
   SBar1->SetPanelText(2, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
   SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
@@ -47,7 +47,7 @@ void TForm1::ReportResult(TResultSlot slot) {
 
 QString TForm1::OriginalSizeText() const {
   // A pasted picture has no file: its size is counted at 3 bytes per pixel.
-  return FFileName == "***" ? UserRawSizeText(FPicture.Width(), FPicture.Height())
+  return FFileName == "***" ? UserRawSizeText(FPicture->Width(), FPicture->Height())
                             : UserFileSizeText(FFileName);
 }
 

@@ -4,49 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <utility>
-#include <vector>
 
 namespace plumvex::gui {
-namespace {
-
-// The rows of a display copy as blue-green-red triples.
-class TImageRows final : public TBgrRowSource {
- public:
-  explicit TImageRows(const QImage& image)
-      : image_(image), table_(image.colorTable()), scratch_(std::size_t(image.width()) * 3) {}
-
-  int Width() const override { return image_.width(); }
-  int Height() const override { return image_.height(); }
-
-  const std::uint8_t* Row(int y) override {
-    const uchar* in = image_.constScanLine(y);
-    std::uint8_t* out = scratch_.data();
-    const int w = image_.width();
-    if (image_.format() == QImage::Format_Indexed8) {
-      for (int x = 0; x < w; ++x, out += 3) {
-        // An index past the table is black, as in the core's own rows.
-        const QRgb c = in[x] < table_.size() ? table_[in[x]] : qRgb(0, 0, 0);
-        out[0] = std::uint8_t(qBlue(c));
-        out[1] = std::uint8_t(qGreen(c));
-        out[2] = std::uint8_t(qRed(c));
-      }
-    } else {  // Format_RGB888
-      for (int x = 0; x < w; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
-    }
-    return scratch_.data();
-  }
-
- private:
-  const QImage& image_;
-  const QList<QRgb> table_;
-  std::vector<std::uint8_t> scratch_;
-};
-
-}  // namespace
 
 TQualityMeter::TQualityMeter(QObject* parent) : QObject(parent) {
   qRegisterMetaType<std::optional<TQualityFigures>>();
@@ -63,14 +22,11 @@ TQualityMeter::~TQualityMeter() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TQualityMeter::Measure(int slot, std::uint64_t ticket, const TBitmap& picture,
-                            QImage shown) {
-  // Only the two forms the window shows results in are understood.
-  if (shown.format() != QImage::Format_RGB888 && shown.format() != QImage::Format_Indexed8)
-    shown = shown.convertToFormat(QImage::Format_RGB888);
+void TQualityMeter::Measure(int slot, std::uint64_t ticket, std::shared_ptr<const TBitmap> picture,
+                            std::shared_ptr<const TBitmap> result) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(TJob{slot, ticket, &picture, std::move(shown)});
+    queue_.push_back(TJob{slot, ticket, std::move(picture), std::move(result)});
     if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
   }
   wake_.notify_one();
@@ -104,13 +60,18 @@ void TQualityMeter::Work() {
     std::optional<TQualityFigures> figures;
     bool stopped = false;
     try {
-      TImageRows rows(job.Shown);
-      figures = MeasureQualityUnlessStopped(*job.Picture, rows, stop_);
-      stopped = !figures;
+      if (job.Result == job.Picture) {
+        figures = TQualityFigures{};  // the picture itself: lossless
+      } else {
+        figures = MeasureQualityUnlessStopped(*job.Picture, *job.Result, stop_);
+        stopped = !figures;
+      }
     } catch (const std::exception&) {
       // Not comparable: reported without figures.
     }
-    job.Shown = QImage();  // the view may have let go of it meanwhile
+    // The views may have let go of both meanwhile; the last holder frees them.
+    job.Picture.reset();
+    job.Result.reset();
     {
       std::lock_guard lock(mutex_);
       running_ = false;

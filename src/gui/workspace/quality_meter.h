@@ -8,12 +8,12 @@
 // carries the number its slot had when it was created; the window drops a
 // figure whose number is no longer the slot's (the result was re-created or
 // discarded meanwhile).
-#include <QImage>
 #include <QObject>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -29,12 +29,11 @@ class TQualityMeter : public QObject {
   explicit TQualityMeter(QObject* parent = nullptr);
   ~TQualityMeter() override;
 
-  // Queues `shown`, the display copy of a result (RGB888, or Indexed8 with its
-  // colour table, as ToQImage makes it), to be compared with `picture`. The
-  // copy shares the view's pixels, so the bitmap read back can go at once.
-  // The meter reads `picture` until Stop() returns or the job's Measured has
-  // been emitted, so the owner must call Stop() before changing it.
-  void Measure(int slot, std::uint64_t ticket, const TBitmap& picture, QImage shown);
+  // Queues `result`, the bitmap a view shows of a result, to be compared with
+  // `picture`; the job shares both, so either may be replaced meanwhile. A
+  // result that is the picture itself is lossless without a look.
+  void Measure(int slot, std::uint64_t ticket, std::shared_ptr<const TBitmap> picture,
+               std::shared_ptr<const TBitmap> result);
   // Drops the queued jobs, cancels the running one and waits for it to let go.
   void Stop();
   // Whether a job is queued or running (or its figure is still on its way to
@@ -51,8 +50,8 @@ class TQualityMeter : public QObject {
   struct TJob {
     int Slot = 0;
     std::uint64_t Ticket = 0;
-    const TBitmap* Picture = nullptr;
-    QImage Shown;
+    std::shared_ptr<const TBitmap> Picture;
+    std::shared_ptr<const TBitmap> Result;
   };
 
   void Work();

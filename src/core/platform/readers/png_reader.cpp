@@ -8,7 +8,10 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,15 +27,21 @@ constexpr std::uint8_t kPngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n
 // refusing it early avoids allocating for a picture that is not there.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
-// Where libpng reads from and where its error text is kept.
+// Where libpng reads from (the bytes of a file in memory, or an open file
+// read as it goes) and where its error text is kept.
 struct TPngSource {
   std::span<const std::uint8_t> Data;
   std::size_t Position = 0;
+  std::FILE* File = nullptr;
   std::string Error;
 };
 
 void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
   auto* src = static_cast<TPngSource*>(png_get_io_ptr(png));
+  if (src->File) {
+    if (std::fread(out, 1, length, src->File) != length) png_error(png, "truncated PNG data");
+    return;
+  }
   if (length > src->Data.size() - src->Position) png_error(png, "truncated PNG data");
   std::memcpy(out, src->Data.data() + src->Position, length);
   src->Position += length;
@@ -80,37 +89,58 @@ void ReadResolution(png_structp png, png_infop info, TIOParamsVals& params) {
   }
 }
 
-void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
-            const TReadOptions& options) {
-  png_structp png = s.Png;
-  png_infop info = s.Info;
-  png_set_read_fn(png, &src, ReadPngBytes);
-  png_read_info(png, info);
+// The rows libpng hands out once PrepareRows has set its transformations.
+struct TPngRows {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  bool Opaque = false;     // blue-green-red rows, else red-green-blue-alpha rows
+  int Passes = 1;          // more than one for an interlaced file
+  std::size_t RowBytes = 0;
+};
 
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  CheckPictureSize(width, height);
+// Reads the header of a file of `fileSize` bytes and asks libpng for 8-bit
+// rows: every colour type and bit depth expanded, as blue-green-red when the
+// picture has no transparency at all (then straight into bitmap rows), else
+// as red-green-blue-alpha to be composited.
+TPngRows PrepareRows(png_structp png, png_infop info, std::uint64_t fileSize) {
+  png_read_info(png, info);
+  TPngRows rows;
+  rows.Width = png_get_image_width(png, info);
+  rows.Height = png_get_image_height(png, info);
+  CheckPictureSize(rows.Width, rows.Height);
   const std::uint64_t rawBytes =
-      std::uint64_t(height) * (1 + (std::uint64_t(width) * png_get_channels(png, info) *
-                                        png_get_bit_depth(png, info) + 7) / 8);
-  if (rawBytes > src.Data.size() * kMaxDeflateRatio + 1024)
+      std::uint64_t(rows.Height) * (1 + (std::uint64_t(rows.Width) * png_get_channels(png, info) *
+                                             png_get_bit_depth(png, info) + 7) / 8);
+  if (rawBytes > fileSize * kMaxDeflateRatio + 1024)
     Fail("PNG header claims more pixel data than the file holds");
 
   png_set_expand(png);     // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   png_set_scale_16(png);   // 16 bits to 8 with rounding
   png_set_gray_to_rgb(png);
-  // A picture without any transparency composites to its own colours, so it
-  // is decoded as blue-green-red straight into the bitmap rows.
-  const bool opaque = !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) &&
-                      !png_get_valid(png, info, PNG_INFO_tRNS);
-  if (opaque)
+  rows.Opaque = !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) &&
+                !png_get_valid(png, info, PNG_INFO_tRNS);
+  if (rows.Opaque)
     png_set_bgr(png);
   else
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(png);
+  rows.Passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const std::size_t rowBytes = std::size_t(width) * (opaque ? 3 : 4);
-  if (png_get_rowbytes(png, info) != rowBytes) Fail("unexpected PNG row layout");
+  rows.RowBytes = std::size_t(rows.Width) * (rows.Opaque ? 3 : 4);
+  if (png_get_rowbytes(png, info) != rows.RowBytes) Fail("unexpected PNG row layout");
+  return rows;
+}
+
+void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
+            const TReadOptions& options) {
+  png_structp png = s.Png;
+  png_infop info = s.Info;
+  png_set_read_fn(png, &src, ReadPngBytes);
+  const TPngRows layout = PrepareRows(png, info, src.Data.size());
+  const png_uint_32 width = layout.Width;
+  const png_uint_32 height = layout.Height;
+  const bool opaque = layout.Opaque;
+  const int passes = layout.Passes;
+  const std::size_t rowBytes = layout.RowBytes;
 
   const bool interlaced = passes > 1;
   TRowProgress progress(options.OnProgress, int(height) * passes);
@@ -146,13 +176,32 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
   ReadResolution(png, info, params);
 }
 
-}  // namespace
+// Whether the file decodes to `picture`, compared one row at a time as it is
+// decoded. Only an opaque, non-interlaced file is compared (DecodePng reads
+// such rows straight into the bitmap, so equal rows mean equal pictures);
+// anything else answers false, for the caller to read the file whole.
+bool CompareRows(TPngDecodeState& s, TPngSource& src, std::uint64_t fileSize,
+                 const TBitmap& picture, const TReadOptions& options) {
+  png_set_read_fn(s.Png, &src, ReadPngBytes);
+  const TPngRows layout = PrepareRows(s.Png, s.Info, fileSize);
+  if (!layout.Opaque || layout.Passes != 1 || picture.BitsPerPixel() != 24 ||
+      int(layout.Width) != picture.Width() || int(layout.Height) != picture.Height())
+    return false;
+  TRowProgress progress(options.OnProgress, int(layout.Height));
+  s.Pixels.resize(layout.RowBytes);
+  for (png_uint_32 y = 0; y < layout.Height; ++y) {
+    png_read_row(s.Png, s.Pixels.data(), nullptr);
+    if (std::memcmp(s.Pixels.data(), picture.Row(int(y)), layout.RowBytes) != 0) return false;
+    progress.Update(std::int64_t(y) + 1);
+  }
+  return true;
+}
 
-TBitmap DecodePng(std::span<const std::uint8_t> data, TIOParamsVals& params,
-                  const TReadOptions& options) {
-  if (!StartsWith(data, kPngMagic)) Fail("not a PNG file");
-  TPngSource src{data, 0, {}};
-  TPngDecodeState state;
+// Runs `work` with a fresh libpng decoder over `src`; a libpng error comes
+// back as EInvalidGraphic. `work` keeps everything it needs across libpng's
+// jump in `state`, never in locals of its own.
+template <class Work>
+auto WithPngDecoder(TPngSource& src, TPngDecodeState& state, Work work) {
   state.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, OnPngError, OnPngWarning);
   if (!state.Png) Fail("cannot start the PNG decoder");
   state.Info = png_create_info_struct(state.Png);
@@ -166,13 +215,55 @@ TBitmap DecodePng(std::span<const std::uint8_t> data, TIOParamsVals& params,
     Fail("corrupt PNG data: " + src.Error);
   }
   try {
-    Decode(state, src, params, options);
+    auto outcome = work();
+    png_destroy_read_struct(&state.Png, &state.Info, nullptr);
+    return outcome;
   } catch (...) {
     png_destroy_read_struct(&state.Png, &state.Info, nullptr);
     throw;
   }
-  png_destroy_read_struct(&state.Png, &state.Info, nullptr);
+}
+
+// Closes a file opened with fopen.
+struct TFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+TBitmap DecodePng(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options) {
+  if (!StartsWith(data, kPngMagic)) Fail("not a PNG file");
+  TPngSource src{data, 0, nullptr, {}};
+  TPngDecodeState state;
+  WithPngDecoder(src, state, [&] {
+    Decode(state, src, params, options);
+    return true;
+  });
   return std::move(state.Bitmap);
+}
+
+bool PngFileDecodesTo(const std::filesystem::path& file, const TBitmap& picture,
+                      const TReadOptions& options) {
+  std::error_code error;
+  const std::uint64_t fileSize = std::filesystem::file_size(file, error);
+  if (error) return false;
+  const std::unique_ptr<std::FILE, TFileCloser> stream(std::fopen(file.c_str(), "rb"));
+  if (!stream) return false;
+  std::uint8_t magic[sizeof kPngMagic];
+  if (std::fread(magic, 1, sizeof magic, stream.get()) != sizeof magic ||
+      std::memcmp(magic, kPngMagic, sizeof magic) != 0)
+    return false;
+  TPngSource src{{}, 0, stream.get(), {}};
+  TPngDecodeState state;
+  try {
+    return WithPngDecoder(src, state, [&] {
+      png_set_sig_bytes(state.Png, int(sizeof magic));
+      return CompareRows(state, src, fileSize, picture, options);
+    });
+  } catch (const EInvalidGraphic&) {
+    return false;  // not decodable: the caller's whole read reports why
+  }
 }
 
 }  // namespace plumvex::readers

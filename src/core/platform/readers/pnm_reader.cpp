@@ -3,6 +3,7 @@
 // comments and maxval up to 65535 (samples scaled to 8 bits, rounded).
 // Bitmaps come back as 1 bit with a black/white palette (in PBM 1 is black);
 // grey and colour maps as 24 bits. Only the first picture of a file is read.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -187,7 +188,56 @@ TBitmap DecodeSamples(std::span<const std::uint8_t> data, TPnmScanner& scan, boo
   return bmp;
 }
 
+// Rows of a raw pixel map read per block from the file: enough for the
+// caches, small beside the picture.
+constexpr std::size_t kStreamBlockBytes = 256 * 1024;
+
 }  // namespace
+
+std::optional<TBitmap> StreamRawPpm(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                    const TByteSource& read, const TReadOptions& options) {
+  if (head.size() < 2 || head[0] != 'P' || head[1] != '6') return std::nullopt;
+  TPnmScanner scan(head.subspan(2));
+  std::uint32_t width = 0, height = 0, maxval = 0;
+  try {
+    width = scan.Number();
+    height = scan.Number();
+    maxval = scan.Number();
+    scan.EndOfHeader();
+  } catch (const EInvalidGraphic&) {
+    return std::nullopt;  // a header longer than `head`, or a bad one: the whole read decides
+  }
+  const std::uint64_t start = 2 + scan.Position();
+  const std::uint64_t rowBytes = std::uint64_t(width) * 3;
+  if (maxval != 255 || width == 0 || height == 0 ||
+      fileSize < start || fileSize - start < rowBytes * height)
+    return std::nullopt;
+  CheckPictureSize(width, height);
+
+  TBitmap bmp = TBitmap::Uninitialized(int(width), int(height), 24);
+  TRowProgress progress(options.OnProgress, int(height));
+  const std::size_t rowsPerBlock = std::max<std::size_t>(1, kStreamBlockBytes / rowBytes);
+  std::vector<std::uint8_t> block(rowsPerBlock * rowBytes);
+  std::span<const std::uint8_t> early = head.subspan(std::size_t(start));  // pixels read with the header
+  for (std::uint32_t y = 0; y < height;) {
+    const std::size_t rows = std::min<std::size_t>(rowsPerBlock, height - y);
+    const std::size_t wanted = rows * rowBytes;
+    std::size_t filled = std::min(early.size(), wanted);
+    std::copy_n(early.begin(), filled, block.begin());
+    early = early.subspan(filled);
+    while (filled < wanted) {
+      const std::size_t n = read(block.data() + filled, wanted - filled);
+      if (n == 0) Fail("truncated PNM data");  // the file shrank while it was read
+      filled += n;
+    }
+    const std::uint8_t* src = block.data();
+    for (std::size_t r = 0; r < rows; ++r, ++y) {
+      src = SwapRgbRow(src, bmp.Row(int(y)), int(width));
+      progress.Update(std::int64_t(y) + 1);
+    }
+  }
+  return bmp;
+}
 
 TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
                   const TReadOptions& options) {
