@@ -85,12 +85,11 @@ void FinishLosslessRun(TPipelineResult& result, const TPipelineTarget& target,
     FinishRun(result, target, picture, percent);
     return;
   }
-  result.ReadBack = TBitmap();
+  // Checked as it was read: the picture stands for the file read back.
+  TPipelineTarget checked = target;
+  checked.ReadBack = false;
+  FinishRun(result, checked, picture, percent);
   result.ReadBackIsPicture = true;
-  result.Width = picture.Width();
-  result.Height = picture.Height();
-  result.FileSize = std::filesystem::file_size(target.File);
-  result.Created = true;
 }
 
 TPipelineResult RunDirectEncode(const TBitmap& picture, const TCompressionSettings& settings,
