@@ -10,6 +10,7 @@
 
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
+#include "core/platform/rgb_order.h"
 
 namespace plumvex::readers {
 namespace {
@@ -129,16 +130,8 @@ const std::uint8_t* ConvertRawRow(const std::uint8_t* src, std::uint8_t* dst, in
   return src;
 }
 
-// The common case, 8-bit RGB with maxval 255: a plain swap of red and blue.
-const std::uint8_t* SwapRgbRow(const std::uint8_t* src, std::uint8_t* dst, int width) {
-  for (int x = 0; x < width; ++x, dst += 3, src += 3) {
-    dst[0] = src[2];
-    dst[1] = src[1];
-    dst[2] = src[0];
-  }
-  return src;
-}
-
+// Raw samples to BGR rows; the common case, 8-bit RGB with maxval 255, is a
+// plain swap of red and blue.
 TBitmap DecodeRawSamples(const std::uint8_t* src, int channels, int sampleBytes, int width,
                          int height, std::uint32_t maxval, TRowProgress& progress) {
   TBitmap bmp = TBitmap::Uninitialized(width, height, 24);
@@ -147,7 +140,7 @@ TBitmap DecodeRawSamples(const std::uint8_t* src, int channels, int sampleBytes,
   for (int y = 0; y < height; ++y) {
     std::uint8_t* dst = bmp.Row(y);
     if (table.empty())
-      src = SwapRgbRow(src, dst, width);
+      src = CopySwappingRedBlue(src, dst, std::size_t(width));
     else if (channels == 3 && sampleBytes == 1)
       src = ConvertRawRow<3, 1>(src, dst, width, table.data());
     else if (channels == 3)
@@ -232,7 +225,7 @@ std::optional<TBitmap> StreamRawPpm(std::span<const std::uint8_t> head, std::uin
     }
     const std::uint8_t* src = block.data();
     for (std::size_t r = 0; r < rows; ++r, ++y) {
-      src = SwapRgbRow(src, bmp.Row(int(y)), int(width));
+      src = CopySwappingRedBlue(src, bmp.Row(int(y)), width);
       progress.Update(std::int64_t(y) + 1);
     }
   }
