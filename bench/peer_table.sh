@@ -10,12 +10,14 @@
 #                       40 % larger made in a quarter of the time, so it is no like peer)
 #   TIF Group 4         convert IN -colorspace gray -threshold 50% -type bilevel -compress Group4
 #   batch JPG -j 2      one vips jpegsave process per photo (its command-line form)
+#   batch JPG -j 1      djpeg piped into cjpeg per photo, with our settings
 #
 # Times are CPU seconds (user + system) of whole processes, ours and the
-# peer's run alternately, best of RUNS (default 3): CPU time holds still on a
-# machine that others share, wall time does not. ImageMagick and libvips run
-# on one thread; plumvex with -j 1 except the batch row. A ratio is ours
-# divided by the peer's, so below 1 means plumvex is faster.
+# peer's run alternately, best of RUNS (default 3; the short JPG row three
+# times as many): CPU time holds still on a machine that others share, wall
+# time does not. ImageMagick and libvips run on one thread; plumvex with -j 1
+# except the first batch row. A ratio is ours divided by the peer's, so below
+# 1 means plumvex is faster.
 #
 # The picture is the largest photo file under /usr/share/backgrounds resized to
 # 5120 x 2880 (14.7 megapixels), as a PPM so that no decoder speed counts;
@@ -46,9 +48,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # CPU seconds and peak resident kilobytes of one run: "seconds kilobytes".
+# Read from the kernel's accounting of the finished children in microseconds:
+# /usr/bin/time rounds to 10 ms, 3 % of a 0.3-second run.
 measure() {
-  /usr/bin/time -o "$work/time" -f '%U %S %M' "$@" >/dev/null 2>&1 || echo "peer_table: failed: $*" >&2
-  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$work/time"
+  python3 -c '
+import resource, subprocess, sys
+status = subprocess.call(sys.argv[1:], stdin=subprocess.DEVNULL,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+used = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.4f %d" % (used.ru_utime + used.ru_stime, used.ru_maxrss))
+sys.exit(status)' "$@" || echo "peer_table: failed: $*" >&2
 }
 # Best CPU seconds of ours and the peer's, run alternately: "ours peer".
 alternate() {  # alternate "ours command" "peer command"
@@ -101,7 +110,7 @@ else
 fi
 if have cjpeg; then
   row "JPG q75 progressive" "cjpeg" \
-    "$(alternate "'$cli' -j 1 '$photo' -o '$out' -t jpg --jpg-quality 75 --jpg-smooth 10 --progressive --no-quality" \
+    "$(runs=$((runs * 3)) alternate "'$cli' -j 1 '$photo' -o '$out' -t jpg --jpg-quality 75 --jpg-smooth 10 --progressive --no-quality" \
                  "cjpeg -quality 75 -smooth 10 -dct float -optimize -progressive '$photo' > '$work/cjpeg.jpg'")" "<= 1.03"
 else
   missing "JPG q75 progressive" "cjpeg (missing)" "<= 1.03"
@@ -144,6 +153,20 @@ EOF
   row "  the same with SSIM" "vips, a process a file" \
     "$(alternate "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg" \
                  "bash '$work/vips_each.sh' '$work'")" "-"
+  # The floor under the batch: libvips writes with the integer DCT and no
+  # smoothing, our files use the float DCT and smoothing 10. The same decoder
+  # and encoder with our settings, djpeg piped into cjpeg per photo, is the
+  # like-for-like peer.
+  if have cjpeg && have djpeg; then
+    cat >"$work/cjpeg_each.sh" <<'EOF'
+for f in "$1"/photos/*.jpg; do
+  djpeg -pnm "$f" | cjpeg -quality 75 -smooth 10 -dct float -optimize -progressive >"$1/cj.jpg"
+done
+EOF
+    row "batch JPG -j 1" "djpeg | cjpeg a file" \
+      "$(alternate "'$cli' -j 1 '$work'/photos/*.jpg -o '$out/batch' -t jpg --no-quality" \
+                   "bash '$work/cjpeg_each.sh' '$work'")" "<= 1.00"
+  fi
 else
   missing "batch JPG -j 2" "vips (missing)" "<= 0.38"
 fi
