@@ -305,5 +305,56 @@ TEST(ConvertFrom, ColourDitheringMatchesReferenceModel) {
   for (int y = 0; y < h; ++y) EXPECT_EQ(RowIndexes(target, y), expected[std::size_t(y)]) << "row " << y;
 }
 
+// Dithering onto an optimised palette goes through the inverse map, whose
+// per-cell answers are not the exact search's: the indexes are pinned. A
+// smooth picture with noise brings dithered colours back to cells already
+// answered; with black at index 0 an answer packs to 0, the "not known yet"
+// value, and must still come out the same.
+struct TPinnedDither {
+  const char* Name;
+  std::vector<TColor> Palette;
+  std::uint64_t Hash;
+  friend void PrintTo(const TPinnedDither& c, std::ostream* os) { *os << c.Name; }
+};
+
+class InverseMapDithering : public ::testing::TestWithParam<TPinnedDither> {};
+
+TEST_P(InverseMapDithering, StaysAsItWas) {
+  const TPinnedDither& c = GetParam();
+  const int w = 160, h = 90;
+  std::mt19937 random(11);
+  std::vector<std::vector<TColor>> rows(h, std::vector<TColor>(w));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int noise = int(random() % 17) - 8;
+      rows[std::size_t(y)][std::size_t(x)] =
+          RGB(std::uint8_t(std::clamp(x * 255 / w + noise, 0, 255)), std::uint8_t(y * 255 / h),
+              std::uint8_t(std::clamp((x + y) * 255 / (w + h) - noise, 0, 255)));
+    }
+  const auto source = FromRows(rows);
+  TPixelGraphic target;
+  target.SetSizeAndFormat(w, h, bc8Bit);
+  target.SetColorCount(int(c.Palette.size()));
+  for (std::size_t i = 0; i < c.Palette.size(); ++i) target.SetPaletteColor(int(i), c.Palette[i]);
+  target.SetDither(true);
+  target.ConvertFrom(*source);
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < h; ++y)
+    for (int k : RowIndexes(target, y)) hash = (hash ^ std::uint64_t(k)) * 1099511628211ull;
+  EXPECT_EQ(hash, c.Hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, InverseMapDithering,
+    ::testing::Values(TPinnedDither{"six_colours",
+                                    {RGB(20, 30, 40), RGB(200, 10, 10), RGB(10, 180, 60),
+                                     RGB(30, 60, 220), RGB(240, 240, 200), RGB(128, 128, 128)},
+                                    14751088226822585589ull},
+                      TPinnedDither{"black_first",
+                                    {kBlack, kWhite, RGB(200, 10, 10), RGB(10, 180, 60),
+                                     RGB(30, 60, 220), RGB(90, 90, 90)},
+                                    10624633569380892163ull}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace plumvex

@@ -84,16 +84,22 @@ struct TDitherBuffers {
 // 1 + 3 + 5 + 7 = 16 of errors that never exceed 255 in size.
 constexpr int kMaxStoredError = 16 * 255;
 
-// Stored error to added error, t(e(a)), and the clamp, as tables: the
-// dithering row of colour palettes then needs no branch per channel.
+// Stored error to added error, t(e(a)), as a table: the dithering row of
+// colour palettes then needs no branch per channel.
+//
+// `answers` holds, per colour cell whose answer the inverse map has fixed,
+// that answer and its palette colour in one word: index | red << 8 |
+// green << 16 | blue << 24. Each pixel of a dithered row waits for the one
+// before it, so one read instead of the map's and then the palette's
+// shortens every step. 0 is "not known yet" and also index 0 in black;
+// either way the full lookup answers.
 struct TDitherTables {
   std::array<std::int16_t, 2 * kMaxStoredError + 1> limited{};  // a = -4080..4080
-  std::array<std::uint8_t, 255 + 256 + 255> clamp{};              // v = -255..510
+  std::vector<std::uint32_t> answers = std::vector<std::uint32_t>(kCellCount, 0);
 
   explicit TDitherTables(const int* t) {
     for (int a = -kMaxStoredError; a <= kMaxStoredError; ++a)
       limited[std::size_t(a + kMaxStoredError)] = std::int16_t(t[ReadError(a)]);
-    for (int v = -255; v <= 510; ++v) clamp[std::size_t(v + 255)] = std::uint8_t(Clamp(v));
   }
 };
 
@@ -163,7 +169,7 @@ class TConversionKernel {
   // One row onto an optimised palette, mapped directly or dithered.
   template <class Pixels>
   void ConvertRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step, bool dithering,
-                        TDitherBuffers& buffers, const TDitherTables* tables);
+                        TDitherBuffers& buffers, TDitherTables* tables);
 
   int Lookup(TColor c) {
     if (memoValid_ && memoColor_ == c) return memoIndex_;
@@ -310,19 +316,17 @@ class TConversionKernel {
   // One row of error diffusion onto an optimised colour palette: the same
   // arithmetic as DitherRow, arranged for speed. `Step` is the direction.
   // The error read by the next pixel (its stored error plus 7d) travels in
-  // registers, and the limiter and the clamp are table reads. The next row
+  // registers, the limiter is a table read, and a colour whose cell's answer
+  // is known takes index and palette colour in one read. The next row
   // is not cleared first: each entry there is first stored (d of the pixel
   // before it in scan order) and then added to (5d, 3d); only the two entries
   // at the row's start, which no pixel stores first, are cleared here.
   template <TBitCount Format, int Step, class Pixels>
   void DitherRowMapped(std::uint8_t* row, Pixels px, int w, int start, const int* cur, int* nxt,
-                       const TDitherTables& tables) {
+                       TDitherTables& tables) {
     TRowLookup lookup(*this);
-    const std::uint8_t* paletteR = paletteR_.data();
-    const std::uint8_t* paletteG = paletteG_.data();
-    const std::uint8_t* paletteB = paletteB_.data();
     const std::int16_t* limited = tables.limited.data() + kMaxStoredError;
-    const std::uint8_t* clamp = tables.clamp.data() + 255;
+    std::uint32_t* answers = tables.answers.data();
     constexpr int kAhead = 3 * Step;
     const int* e = cur + 3 * (start + 1);
     int* below = nxt + 3 * (start + 1);
@@ -330,15 +334,18 @@ class TConversionKernel {
     below[0] = below[1] = below[2] = 0;
     int er = e[0], eg = e[1], eb = e[2];
     for (int x = start, n = w; n > 0; --n, x += Step) {
-      const int r = clamp[px.R(x) + limited[er]];
-      const int g = clamp[px.G(x) + limited[eg]];
-      const int b = clamp[px.B(x) + limited[eb]];
-      const int k = lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)),
-                           CellOfRGB(r, g, b));
+      const int r = Clamp(px.R(x) + limited[er]);
+      const int g = Clamp(px.G(x) + limited[eg]);
+      const int b = Clamp(px.B(x) + limited[eb]);
+      const int cell = CellOfRGB(r, g, b);
+      std::uint32_t answer = answers[cell];
+      if (answer == 0) [[unlikely]]
+        answer = AnswerOf(lookup, r, g, b, cell, answers);
+      const int k = int(answer & 0xFF);
       StoreIndex<Format>(row, x, std::uint32_t(k));
-      const int dr = r - paletteR[k];
-      const int dg = g - paletteG[k];
-      const int db = b - paletteB[k];
+      const int dr = r - int((answer >> 8) & 0xFF);
+      const int dg = g - int((answer >> 16) & 0xFF);
+      const int db = b - int(answer >> 24);
       e += kAhead;
       er = e[0] + 7 * dr, eg = e[1] + 7 * dg, eb = e[2] + 7 * db;
       below[kAhead] = dr, below[kAhead + 1] = dg, below[kAhead + 2] = db;
@@ -348,9 +355,21 @@ class TConversionKernel {
     }
   }
 
+  // The full lookup of one dithered colour, packed as in TDitherTables; kept
+  // there for later pixels when its cell's answer is fixed by the map.
+  [[gnu::noinline]] std::uint32_t AnswerOf(TRowLookup& lookup, int r, int g, int b, int cell,
+                                           std::uint32_t* answers) {
+    const int k = lookup(RGB(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)), cell);
+    const std::uint32_t answer = std::uint32_t(k) | std::uint32_t(paletteR_[k]) << 8 |
+                                 std::uint32_t(paletteG_[k]) << 16 |
+                                 std::uint32_t(paletteB_[k]) << 24;
+    if (lookup.claimed && (lookup.claimed[cell >> 3] & (1u << (cell & 7)))) answers[cell] = answer;
+    return answer;
+  }
+
   template <TBitCount Format, class Pixels>
   void DitherRowMappedIn(std::uint8_t* row, Pixels px, int w, int start, int step,
-                         const int* cur, int* nxt, const TDitherTables& tables) {
+                         const int* cur, int* nxt, TDitherTables& tables) {
     if (step > 0)
       DitherRowMapped<Format, 1>(row, px, w, start, cur, nxt, tables);
     else
@@ -465,7 +484,7 @@ void TConversionKernel::Convert(const TPixelGraphic& source, bool dithering) {
 template <class Pixels>
 void TConversionKernel::ConvertRowMapped(std::uint8_t* row, Pixels px, int w, int start, int step,
                                          bool dithering, TDitherBuffers& buffers,
-                                         const TDitherTables* tables) {
+                                         TDitherTables* tables) {
   const TBitCount format = target_.BitCount();
   if (!dithering) {
     switch (format) {
