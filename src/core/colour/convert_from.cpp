@@ -225,9 +225,11 @@ class TConversionKernel {
       kernel.memoValid_ = memoValid;
     }
 
+    bool Claimed(int cell) const { return claimed && (claimed[cell >> 3] & (1u << (cell & 7))); }
+
     int operator()(TColor c, int cell) {
       int k;
-      if (claimed && (claimed[cell >> 3] & (1u << (cell & 7)))) {
+      if (Claimed(cell)) {
         k = map[cell];
       } else if (memoValid && memoColor == c) {
         k = memoIndex;
@@ -363,7 +365,7 @@ class TConversionKernel {
     const std::uint32_t answer = std::uint32_t(k) | std::uint32_t(paletteR_[k]) << 8 |
                                  std::uint32_t(paletteG_[k]) << 16 |
                                  std::uint32_t(paletteB_[k]) << 24;
-    if (lookup.claimed && (lookup.claimed[cell >> 3] & (1u << (cell & 7)))) answers[cell] = answer;
+    if (lookup.Claimed(cell)) answers[cell] = answer;
     return answer;
   }
 

@@ -43,12 +43,11 @@ bool HaveSsse3() {
 const std::uint8_t* CopySwappingRedBlue(const std::uint8_t* src, std::uint8_t* dst,
                                         std::size_t pixels) {
 #ifdef PLUMVEX_HAVE_SSSE3_PATH
-  if (HaveSsse3()) {
+  if (HaveSsse3())
     SwapSsse3(src, dst, pixels);
-    return src + 3 * pixels;
-  }
+  else
 #endif
-  SwapPlain(src, dst, pixels);
+    SwapPlain(src, dst, pixels);
   return src + 3 * pixels;
 }
 

@@ -9,6 +9,7 @@
 #include <jerror.h>
 
 #include "core/platform/errors.h"
+#include "core/platform/rgb_order.h"
 
 namespace plumvex {
 namespace {
@@ -176,12 +177,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
       // The library only reads input rows.
       row = const_cast<JSAMPLE*>(bgr);
     } else {
-      JSAMPLE* rgb = rowBuffer.data();
-      for (int x = 0; x < width; ++x, bgr += 3, rgb += 3) {
-        rgb[0] = bgr[2];
-        rgb[1] = bgr[1];
-        rgb[2] = bgr[0];
-      }
+      CopySwappingRedBlue(bgr, rowBuffer.data(), std::size_t(width));
       row = rowBuffer.data();
     }
     rowsDone += jpeg_write_scanlines(&cinfo, &row, 1);

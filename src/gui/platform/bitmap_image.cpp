@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/platform/pixel_memory.h"
+#include "core/platform/rgb_order.h"
 
 namespace plumvex::gui {
 namespace {
@@ -29,15 +30,6 @@ QList<QRgb> RgbOfIndexes(const TBitmap& bitmap, int bits = 8) {
     rgb[qsizetype(i)] = qRgb(GetRValue(palette[i]), GetGValue(palette[i]), GetBValue(palette[i]));
   }
   return rgb;
-}
-
-// One 24-bit row (blue, green, red triples) as red, green, blue triples.
-void TrueColorRow(const std::uint8_t* in, std::uint8_t* out, int width) {
-  for (int x = 0; x < width; ++x, in += 3, out += 3) {
-    out[0] = in[2];
-    out[1] = in[1];
-    out[2] = in[0];
-  }
 }
 
 // One row of 1, 4 or 8 bits per pixel as one index byte per pixel.
@@ -99,7 +91,7 @@ QImage ToQImage(const TBitmap& bitmap) {
   if (!trueColor) image.setColorTable(RgbOfIndexes(bitmap));
   for (int y = 0; y < bitmap.Height(); ++y) {
     if (trueColor) {
-      TrueColorRow(bitmap.Row(y), image.scanLine(y), bitmap.Width());
+      CopySwappingRedBlue(bitmap.Row(y), image.scanLine(y), std::size_t(bitmap.Width()));
     } else {
       IndexedRow(bitmap.Row(y), image.scanLine(y), bitmap.Width(), bitmap.BitsPerPixel());
     }
