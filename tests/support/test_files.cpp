@@ -22,8 +22,12 @@ TScratchDir::TScratchDir() {
 TScratchDir::~TScratchDir() {
   std::error_code ec;
   // Restore write access that a test may have removed, so cleanup succeeds.
+  // A link is never followed: a test may have left one to a device or a
+  // folder outside the scratch folder, and chmod on it would change that
+  // target (as root, /dev/zero once became crwxrw-rw-).
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_symlink(ec)) continue;
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
   }
