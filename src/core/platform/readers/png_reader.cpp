@@ -5,6 +5,10 @@
 //
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
+//
+// Colour: an iCCP profile is handed on as JPEG APP2 chunks in JpegMarkers
+// (picture_metadata.h), as the other readers do; a file without one gives
+// none. libpng drops a profile it finds malformed, with a warning.
 #include <png.h>
 
 #include <csetjmp>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -89,6 +94,17 @@ void ReadResolution(png_structp png, png_infop info, TIOParamsVals& params) {
   }
 }
 
+void ReadProfile(png_structp png, png_infop info, TIOParamsVals& params) {
+  TPictureMetadata metadata;
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 length = 0;
+  if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile)
+    metadata.Icc.assign(profile, profile + length);
+  params.JpegMarkers = MarkersFromMetadata(metadata);
+}
+
 // The rows libpng hands out once PrepareRows has set its transformations.
 struct TPngRows {
   png_uint_32 Width = 0;
@@ -156,6 +172,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       }
     }
     ReadResolution(png, info, params);
+    ReadProfile(png, info, params);
     return;
   }
 
@@ -174,6 +191,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       CompositeRow(s.Pixels.data() + rowBytes * y, s.Bitmap.Row(int(y)), int(width),
                    options.Background);
   ReadResolution(png, info, params);
+  ReadProfile(png, info, params);
 }
 
 // Whether the file decodes to `picture`, compared one row at a time as it is
