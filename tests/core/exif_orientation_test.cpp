@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBrokenBlock{"OrientationNine", test::ExifBlock(9)},
                       TBrokenBlock{"OrientationAllOnes", test::ExifBlock(0xFFFF)},
                       TBrokenBlock{"IfdOffsetPastTheEnd", WithIfdOffset(0xF0)},
-                      TBrokenBlock{"EntryCountPastTheEnd", WithEntryCount(200)},
+                      TBrokenBlock{"OrientationBeyondTheEntryCount", WithEntryCount(1)},
                       TBrokenBlock{"OrientationAsAscii", WithOrientationType(2)},
                       TBrokenBlock{"NotATiffHeader", Bytes{'J', 'F', 'I', 'F', 0, 0, 0, 8, 0, 0}}),
     [](const auto& info) { return info.param.Name; });

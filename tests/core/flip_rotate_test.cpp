@@ -175,8 +175,10 @@ TEST_P(UprightFromOrientation, TurnsEveryDepthAlike) {
     const TBitmap upright = Upright(p, GetParam());
     EXPECT_EQ(upright.BitsPerPixel(), bits);
     EXPECT_EQ(ToTrueColor(upright), Upright(ToTrueColor(p), GetParam()));
-    if (OrientationSwapsSides(GetParam()))
-      EXPECT_EQ(Upright(Upright(p, GetParam()), GetParam() == 6 ? 8 : GetParam() == 8 ? 6 : GetParam()), p);
+    // Every orientation is undone by itself, except the quarter turns 6 and 8,
+    // which undo each other.
+    const int inverse = GetParam() == 6 ? 8 : GetParam() == 8 ? 6 : GetParam();
+    EXPECT_EQ(Upright(upright, inverse), p);
   }
 }
 INSTANTIATE_TEST_SUITE_P(Orientations, UprightFromOrientation, ::testing::Range(1, 9),

@@ -113,6 +113,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   std::unique_ptr<heif_decoding_options, TOptionsFree> decoding(heif.heif_decoding_options_alloc());
   if (!decoding) Fail("cannot start the HEIF decoder");
   decoding->ignore_transformations = 0;  // libheif turns the picture upright
+  decoding->convert_hdr_to_8bit = 1;     // 10- and 12-bit photos too
   heif_image* decoded = nullptr;
   Check(heif.heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
@@ -127,7 +128,9 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   const std::uint8_t* plane =
       heif.heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   const int channels = alpha ? 4 : 3;
-  if (!plane || stride < width * channels) Fail("corrupt HEIF data");
+  if (!plane || stride < width * channels ||
+      heif.heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+    Fail("unsupported HEIF pixel layout");
 
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
   std::vector<std::uint8_t> bgra(alpha ? std::size_t(width) * 4 : 0);
