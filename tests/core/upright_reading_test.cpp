@@ -100,8 +100,9 @@ TTransform AvifTransformFor(int orientation) {
 
 // Written with libavif itself, since our writer never writes these boxes.
 // The EXIF block says the same orientation, as in files from phones: the
-// boxes decide, and the picture must be turned once only.
-Bytes AvifWithBoxes(int orientation) {
+// boxes decide, and the picture must be turned once only. A `clap` rectangle,
+// when given, crops the stored picture first.
+Bytes AvifWithBoxes(int orientation, const avifCropRect* clap) {
   const TBitmap picture = test::Quadrants(kWidth, kHeight);
   Bytes bgr;
   for (int y = 0; y < kHeight; ++y)
@@ -126,6 +127,12 @@ Bytes AvifWithBoxes(int orientation) {
     image->transformFlags |= AVIF_TRANSFORM_IMIR;
     image->imir.mode = std::uint8_t(t.Mirror);
   }
+  if (clap) {
+    avifDiagnostics diag{};
+    EXPECT_TRUE(avifCleanApertureBoxConvertCropRect(&image->clap, clap, kWidth, kHeight,
+                                                    AVIF_PIXEL_FORMAT_YUV444, &diag));
+    image->transformFlags |= AVIF_TRANSFORM_CLAP;
+  }
   avifEncoder* encoder = avifEncoderCreate();
   encoder->minQuantizer = encoder->maxQuantizer = 0;
   encoder->speed = AVIF_SPEED_FASTEST;
@@ -137,6 +144,8 @@ Bytes AvifWithBoxes(int orientation) {
   avifImageDestroy(image);
   return file;
 }
+
+Bytes AvifWithBoxes(int orientation) { return AvifWithBoxes(orientation, nullptr); }
 
 // libheif writes irot/imir for the orientation asked; the EXIF block says
 // the same, and again the picture must be turned once only.
@@ -241,6 +250,23 @@ TEST(UprightOnReading, BilevelTiffTurnsAndStaysOneBit) {
   // Turned a quarter counter-clockwise: the stored top left lands bottom left.
   EXPECT_EQ(picture.PixelColor(0, 8), kWhite);
   EXPECT_EQ(picture.PixelColor(0, 0), RGB(0, 0, 0));
+}
+
+// The clean aperture crops before the turn: the left half of the quadrants
+// (red over blue, 32 x 48) turned a quarter counter-clockwise is 48 x 32, red
+// on the left and blue on the right. Cropped after the turn it would differ.
+TEST(UprightOnReading, AvifCleanApertureCropsBeforeTheTurn) {
+  const avifCropRect leftHalf{0, 0, kWidth / 2, kHeight};
+  TIOParamsVals params;
+  const TBitmap picture = ReadImage(AvifWithBoxes(8, &leftHalf), "cropped.avif", params);
+  ASSERT_EQ(picture.Width(), kHeight);
+  ASSERT_EQ(picture.Height(), kWidth / 2);
+  const test::TQuadrantColours got = test::QuadrantColoursOf(picture);
+  const test::TQuadrantColours stored = test::UprightQuadrants(1);
+  EXPECT_TRUE(test::Near(got.TopLeft, stored.TopLeft, 24)) << std::hex << got.TopLeft;
+  EXPECT_TRUE(test::Near(got.BottomLeft, stored.TopLeft, 24)) << std::hex << got.BottomLeft;
+  EXPECT_TRUE(test::Near(got.TopRight, stored.BottomLeft, 24)) << std::hex << got.TopRight;
+  EXPECT_TRUE(test::Near(got.BottomRight, stored.BottomLeft, 24)) << std::hex << got.BottomRight;
 }
 
 struct TBrokenExifCase {
