@@ -5,6 +5,11 @@
 //
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
+//
+// An eXIf chunk before the pixel data (where viewers look for it) becomes the
+// EXIF segment of JpegMarkers (picture_metadata.h), so that results carry it
+// as they would from a JPEG, and its orientation is reported for ReadImage to
+// turn the picture upright. A file without one leaves the markers as they were.
 #include <png.h>
 
 #include <csetjmp>
@@ -15,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/exif_orientation.h"
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -89,6 +96,23 @@ void ReadResolution(png_structp png, png_infop info, TIOParamsVals& params) {
   }
 }
 
+// The eXIf chunk's block read with the header; empty when there is none.
+std::span<const std::uint8_t> ExifChunk(png_structp png, png_infop info) {
+  png_uint_32 size = 0;
+  png_bytep exif = nullptr;
+  if (!png_get_eXIf_1(png, info, &size, &exif) || !exif) return {};
+  return {exif, size};
+}
+
+void ReadExif(png_structp png, png_infop info, TIOParamsVals& params) {
+  const std::span<const std::uint8_t> exif = ExifChunk(png, info);
+  if (exif.empty()) return;
+  TPictureMetadata metadata;
+  metadata.Exif.assign(exif.begin(), exif.end());
+  params.JpegMarkers = MarkersFromMetadata(metadata);
+  params.Orientation = ExifOrientation(exif);
+}
+
 // The rows libpng hands out once PrepareRows has set its transformations.
 struct TPngRows {
   png_uint_32 Width = 0;
@@ -156,6 +180,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       }
     }
     ReadResolution(png, info, params);
+    ReadExif(png, info, params);
     return;
   }
 
@@ -174,17 +199,20 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       CompositeRow(s.Pixels.data() + rowBytes * y, s.Bitmap.Row(int(y)), int(width),
                    options.Background);
   ReadResolution(png, info, params);
+  ReadExif(png, info, params);
 }
 
 // Whether the file decodes to `picture`, compared one row at a time as it is
-// decoded. Only an opaque, non-interlaced file is compared (DecodePng reads
-// such rows straight into the bitmap, so equal rows mean equal pictures);
-// anything else answers false, for the caller to read the file whole.
+// decoded. Only an opaque, non-interlaced file stored upright is compared
+// (DecodePng reads such rows straight into the bitmap, so equal rows mean
+// equal pictures); anything else answers false, for the caller to read the
+// file whole.
 bool CompareRows(TPngDecodeState& s, TPngSource& src, std::uint64_t fileSize,
                  const TBitmap& picture, const TReadOptions& options) {
   png_set_read_fn(s.Png, &src, ReadPngBytes);
   const TPngRows layout = PrepareRows(s.Png, s.Info, fileSize);
   if (!layout.Opaque || layout.Passes != 1 || picture.BitsPerPixel() != 24 ||
+      ExifOrientation(ExifChunk(s.Png, s.Info)) != 1 ||
       int(layout.Width) != picture.Width() || int(layout.Height) != picture.Height())
     return false;
   TRowProgress progress(options.OnProgress, int(layout.Height));
