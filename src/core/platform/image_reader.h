@@ -36,7 +36,10 @@ struct TReadOptions {
 //  - JPEG, PNG and TIFF set DpiX/DpiY to 0 when the file holds no absolute
 //    resolution (JFIF unit 0, no pHYs or pHYs aspect only, no or unit-less
 //    TIFF resolution), so no earlier file's value is carried on;
-//  - GIF and TIFF: JpegMarkers emptied;
+//  - PNG (iCCP) and TIFF (ICC profile tag): JpegMarkers replaced by the
+//    profile's APP2 chunks, or emptied when the file has none;
+//  - JPEG in CMYK: the ICC profile's chunks left out (the picture is RGB);
+//  - GIF: JpegMarkers emptied;
 //  - any other format leaves the record as it was;
 //  - a read that fails leaves the record untouched.
 // Orientation: the picture comes back upright. A decoder reports the

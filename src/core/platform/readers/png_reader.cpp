@@ -6,10 +6,12 @@
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
 //
-// An eXIf chunk before the pixel data (where viewers look for it) becomes the
-// EXIF segment of JpegMarkers (picture_metadata.h), so that results carry it
-// as they would from a JPEG, and its orientation is reported for ReadImage to
-// turn the picture upright. A file without one leaves the markers as they were.
+// An eXIf chunk before the pixel data (where viewers look for it) and an iCCP
+// profile become the EXIF segment and APP2 chunks of JpegMarkers
+// (picture_metadata.h), so that results carry them as they would from a
+// JPEG; the EXIF orientation is reported for ReadImage to turn the picture
+// upright. A file with neither gives no markers. libpng drops a profile it
+// finds malformed, with a warning.
 #include <png.h>
 
 #include <csetjmp>
@@ -104,13 +106,18 @@ std::span<const std::uint8_t> ExifChunk(png_structp png, png_infop info) {
   return {exif, size};
 }
 
-void ReadExif(png_structp png, png_infop info, TIOParamsVals& params) {
-  const std::span<const std::uint8_t> exif = ExifChunk(png, info);
-  if (exif.empty()) return;
+void ReadMetadata(png_structp png, png_infop info, TIOParamsVals& params) {
   TPictureMetadata metadata;
+  const std::span<const std::uint8_t> exif = ExifChunk(png, info);
   metadata.Exif.assign(exif.begin(), exif.end());
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 length = 0;
+  if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile)
+    metadata.Icc.assign(profile, profile + length);
   params.JpegMarkers = MarkersFromMetadata(metadata);
-  params.Orientation = ExifOrientation(exif);
+  if (!exif.empty()) params.Orientation = ExifOrientation(exif);
 }
 
 // The rows libpng hands out once PrepareRows has set its transformations.
@@ -180,7 +187,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       }
     }
     ReadResolution(png, info, params);
-    ReadExif(png, info, params);
+    ReadMetadata(png, info, params);
     return;
   }
 
@@ -199,7 +206,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       CompositeRow(s.Pixels.data() + rowBytes * y, s.Bitmap.Row(int(y)), int(width),
                    options.Background);
   ReadResolution(png, info, params);
-  ReadExif(png, info, params);
+  ReadMetadata(png, info, params);
 }
 
 // Whether the file decodes to `picture`, compared one row at a time as it is

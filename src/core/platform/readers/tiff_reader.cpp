@@ -12,6 +12,9 @@
 // Resolution: XResolution/YResolution with ResolutionUnit inch or centimetre
 // (converted) give DpiX/DpiY; no resolution, or unit "none", gives 0.
 //
+// Colour: the ICC profile tag is handed on as JPEG APP2 chunks in JpegMarkers
+// (picture_metadata.h), as the other readers do; no other marker survives.
+//
 // libtiff's messages go to per-file handlers that keep the first error for
 // the exception text; its process-wide handlers, which would print to stderr,
 // are switched off once.
@@ -26,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -284,8 +288,14 @@ TBitmap DecodeTiff(std::span<const std::uint8_t> data, TIOParamsVals& params,
                     ? ReadBilevel(tif.get(), src, int(width), int(height), progress)
                     : ReadRgba(tif.get(), src, int(width), int(height), options.Background, progress);
   ReadResolution(tif.get(), params);
-  params.JpegMarkers.clear();
   params.Orientation = StoredOrientation(tif.get());
+  TPictureMetadata metadata;
+  std::uint32_t profileLength = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
+    metadata.Icc.assign(static_cast<const std::uint8_t*>(profile),
+                        static_cast<const std::uint8_t*>(profile) + profileLength);
+  params.JpegMarkers = MarkersFromMetadata(metadata);
   return bmp;
 }
 
