@@ -42,6 +42,12 @@ struct TReadOptions {
 //  - GIF: JpegMarkers emptied;
 //  - any other format leaves the record as it was;
 //  - a read that fails leaves the record untouched.
+// Orientation: the picture comes back upright. A decoder reports the
+// orientation its file stored the picture in (Orientation: JPEG, PNG eXIf and
+// WebP from their EXIF block, TIFF from its tag, AVIF from its irot/imir
+// boxes; HEIF pictures come upright from libheif), and the stored picture is
+// turned here, once, for every format; DpiX and DpiY swap with the sides,
+// and the EXIF segment left in JpegMarkers says orientation 1.
 TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
                   TIOParamsVals& params, const TReadOptions& options = {});
 

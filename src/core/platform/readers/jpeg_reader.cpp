@@ -14,6 +14,9 @@
 // Truncation: libjpeg would pad a file that ends early with grey and only
 // warn. Such a file is refused ("truncated JPEG data"), because a result read
 // back from disk must show exactly what was written.
+//
+// Orientation: the EXIF APP1 segment's Orientation tag is reported for
+// ReadImage to turn the picture upright.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -27,6 +30,7 @@
 // clang-format on
 
 #include "core/colour/colour_profile.h"
+#include "core/platform/exif_orientation.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
@@ -188,6 +192,7 @@ void Decode(TJpegDecodeState& s, std::span<const std::uint8_t> data, TIOParamsVa
 
   ReadResolution(info, params);
   params.JpegMarkers = std::move(s.Markers);
+  params.Orientation = MarkersOrientation(params.JpegMarkers);
 }
 
 }  // namespace
