@@ -117,7 +117,9 @@ int Run(const std::vector<std::string>& args) {
   std::vector<TBatchFileResult> refused;
   std::vector<TBatchFileType> refusedTypes;
   std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
+  std::vector<std::string> allSources;  // every source stays protected, refused tasks or not
   for (const TCliSource& source : CollectSources(options.Files, options.OutputDir, options.Recursive)) {
+    allSources.push_back(source.File.string());
     if (!EnsureFolder(source.OutputFolder)) {
       std::cerr << "plumvex-cli: cannot create the output folder " << source.OutputFolder.string()
                 << "\n";
@@ -173,7 +175,7 @@ int Run(const std::vector<std::string>& args) {
   std::signal(SIGINT, OnInterrupt);
   const TParallelSummary summary =
       RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
-                    TiffClock());
+                    TiffClock(), allSources);
   std::signal(SIGINT, SIG_DFL);
   bar.Finish();
   if (summary.Stopped) {
