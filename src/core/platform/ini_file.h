@@ -16,8 +16,9 @@ namespace plumvex {
 // A private-profile INI file.
 class TIniFile {
  public:
-  // Loads `fileName` when it exists; a missing file reads as empty. Throws
-  // EFileError when the file exists but cannot be read.
+  // Loads `fileName` when it exists; a missing file (or an empty name) reads
+  // as empty. Throws EFileError naming the file when it exists but cannot be
+  // read, or is not a regular file nor a link to one (ReadRegularFile).
   explicit TIniFile(std::filesystem::path fileName);
 
   const std::filesystem::path& FileName() const { return file_name_; }

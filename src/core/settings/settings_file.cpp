@@ -159,8 +159,9 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
 
 TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniName) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(iniName, ec))
+  if (!std::filesystem::exists(iniName, ec))
     throw EFileError("Cannot read settings file " + iniName.string() + ": no such file");
+  // A device, pipe or folder is refused by the reading itself, by name.
   const TIniFile ini(iniName);
   TCompressionSettings s;
   ReadAllCompression(ini, s);
