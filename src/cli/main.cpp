@@ -3,6 +3,7 @@
 // exactly the bytes a batch run with the same settings writes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include "cli/user_locale.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
+#include "core/pipelines/output_formats.h"
 #include "core/platform/size_text.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
@@ -164,8 +166,21 @@ int Run(const std::vector<std::string>& args) {
   // Each result is read back and compared with its (edited) picture, for the
   // SSIM of both outputs, unless asked not to.
   callbacks.MeasureQuality = !options.NoQuality;
-  if (!options.Edits.Empty())
-    callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
+  if (!options.Edits.Empty()) {
+    // A resize that none of the chosen types could hold is refused before it
+    // is made; one that some can hold fails the others by name when written.
+    TSideLimit limit;
+    for (TBatchFileType type : options.Types) {
+      const TFormatDescriptor& format = FormatOf(type);
+      if (format.MaxSide == 0) {
+        limit = {};
+        break;
+      }
+      limit.MaxSide = std::max(limit.MaxSide, format.MaxSide);
+      limit.Types += (limit.Types.empty() ? "" : ", ") + std::string(format.Name);
+    }
+    callbacks.EditPicture = [&edits = options.Edits, limit](TBitmap& p) { p = ApplyEdits(p, edits, limit); };
+  }
   for (std::size_t i = 0; i < refused.size(); ++i) {
     ++failed;
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));

@@ -42,6 +42,11 @@ struct TFormatDescriptor {
   // One of the classic four (JPG, GIF, PNG, TIF): the types a command-line
   // run writes when it names none. The web formats are written when asked for.
   bool DefaultOn;
+  // The longest side a result of this type can have, 0 for no limit below
+  // the picture limit: the format's own (JPEG 65500, GIF 65535, WebP 16383) or
+  // what readers take by default (libpng 1000000, libavif 32768), so that a
+  // result is never made that cannot be read back.
+  int MaxSide;
 };
 
 // The descriptor of `format`.
