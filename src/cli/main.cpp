@@ -19,6 +19,7 @@
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
 #include "cli/source_list.h"
+#include "cli/terminal_text.h"
 #include "cli/user_locale.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
@@ -93,7 +94,7 @@ int Run(const std::vector<std::string>& args) {
     }
     settings = ResolveSettings(options);
   } catch (const EUsageError& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
     return kExitUsage;
   }
 
@@ -102,13 +103,13 @@ int Run(const std::vector<std::string>& args) {
     try {
       WriteSamplePicture(options.MakeSample, options.SampleWidth, options.SampleHeight);
     } catch (const std::exception& e) {
-      std::cerr << "plumvex-cli: " << e.what() << "\n";
+      std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
       ++failed;
     }
   }
   if (options.Files.empty()) return failed ? kExitFailedFiles : 0;
   if (!EnsureFolder(options.OutputDir)) {
-    std::cerr << "plumvex-cli: cannot create the output folder " << options.OutputDir.string()
+    std::cerr << "plumvex-cli: cannot create the output folder " << TerminalText(options.OutputDir.string())
               << "\n";
     return kExitFailedFiles;
   }
@@ -120,10 +121,13 @@ int Run(const std::vector<std::string>& args) {
   std::vector<TBatchFileType> refusedTypes;
   std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
   std::vector<std::string> allSources;  // every source stays protected, refused tasks or not
-  for (const TCliSource& source : CollectSources(options.Files, options.OutputDir, options.Recursive)) {
+  std::vector<std::filesystem::path> emptyFolders;  // folder arguments without a picture
+  for (const TCliSource& source :
+       CollectSources(options.Files, options.OutputDir, options.Recursive, &emptyFolders)) {
     allSources.push_back(source.File.string());
     if (!EnsureFolder(source.OutputFolder)) {
-      std::cerr << "plumvex-cli: cannot create the output folder " << source.OutputFolder.string()
+      std::cerr << "plumvex-cli: cannot create the output folder "
+                << TerminalText(source.OutputFolder.string())
                 << "\n";
       return kExitFailedFiles;
     }
@@ -181,6 +185,10 @@ int Run(const std::vector<std::string>& args) {
     }
     callbacks.EditPicture = [&edits = options.Edits, limit](TBitmap& p) { p = ApplyEdits(p, edits, limit); };
   }
+  for (const std::filesystem::path& folder : emptyFolders) {
+    ++failed;
+    bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
+  }
   for (std::size_t i = 0; i < refused.size(); ++i) {
     ++failed;
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
@@ -208,7 +216,7 @@ int main(int argc, char** argv) {
   try {
     return plumvex::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << plumvex::cli::TerminalText(e.what()) << "\n";
     return 1;
   }
 }
