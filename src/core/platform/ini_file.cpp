@@ -114,6 +114,20 @@ TIniFile::TIniFile(std::filesystem::path fileName) : file_name_(std::move(fileNa
   }
 }
 
+std::vector<TIniFile::TEntry> TIniFile::Entries() const {
+  std::vector<TEntry> entries;
+  std::string_view section;
+  for (const std::string& line : lines_) {
+    std::string_view name, k, v;
+    if (SectionOf(line, name)) {
+      section = name;
+    } else if (EntryOf(line, k, v)) {
+      entries.push_back({std::string(section), std::string(k), std::string(v)});
+    }
+  }
+  return entries;
+}
+
 long TIniFile::FindKey(std::string_view section, std::string_view key) const {
   bool inSection = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {

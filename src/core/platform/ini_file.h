@@ -33,6 +33,16 @@ class TIniFile {
   // Read as an integer; non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
 
+  // True when the file holds `key` in `section`.
+  bool HasKey(std::string_view section, std::string_view key) const { return FindKey(section, key) >= 0; }
+
+  // One key of the file with its value, as Entries lists them.
+  struct TEntry {
+    std::string Section, Key, Value;
+  };
+  // Every key of every section, in file order.
+  std::vector<TEntry> Entries() const;
+
   // Set a value: replacing the key in place, or adding it at the end of its
   // section, adding the section at the end of the file. Nothing reaches the
   // disk before UpdateFile.
