@@ -145,5 +145,26 @@ TEST_P(LongFileName, IsWrittenAndLeavesNoScratchFile) {
 INSTANTIATE_TEST_SUITE_P(, LongFileName, ::testing::Values(240, 244, 250, 255),
                          [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
+
+// The tests' own clean-up: links inside a scratch folder are removed as links,
+// and what they lead to (here in another scratch folder) keeps its content
+// and its permissions.
+TEST(ScratchDirCleanUp, LeavesWhatItsLinksLeadToAsItWas) {
+  test::TScratchDir outside;
+  test::WriteAll(outside / "kept.txt", {'k'});
+  fs::create_directory(outside / "kept");
+  test::WriteAll(outside / "kept" / "inner.txt", {'i'});
+  fs::permissions(outside / "kept.txt", fs::perms::owner_read);
+  fs::permissions(outside / "kept", fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    test::TScratchDir dir;
+    fs::create_symlink(outside / "kept.txt", dir / "to-file");
+    fs::create_directory_symlink(outside / "kept", dir / "to-folder");
+  }
+  EXPECT_EQ(fs::status(outside / "kept.txt").permissions(), fs::perms::owner_read);
+  EXPECT_EQ(fs::status(outside / "kept").permissions(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(test::ReadAll(outside / "kept" / "inner.txt"), std::vector<std::uint8_t>{'i'});
+}
+
 }  // namespace
 }  // namespace plumvex
