@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
   // captions are fixed ("Plumvex v1.65 - " and the file name).
   QApplication::setDesktopFileName("org.plumvex.Plumvex");
   QApplication::setWindowIcon(plumvex::gui::AppIcon());
-  plumvex::TProgramFiles files = plumvex::gui::DefaultProgramFiles();
+  plumvex::TProgramFiles programFiles = plumvex::gui::DefaultProgramFiles();
   // This window's own temporary results, removed when it ends.
-  const plumvex::TProcessTempFolder temp(files.Temp.FTempDir);
-  files.Temp = temp.Files();
-  plumvex::gui::TForm1 form1(files);
+  const plumvex::TProcessTempFolder temp(programFiles.Temp.FTempDir);
+  programFiles.Temp = temp.Files();
+  plumvex::gui::TForm1 form1(programFiles);
   form1.show();
   QStringList arguments = QApplication::arguments();  // Qt's own options removed
   if (arguments.size() >= 2 && arguments[1] == "--batch") {
