@@ -6,9 +6,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/platform/temp_files.h"
 #include "gui/batch/batch_command.h"
 #include "gui/platform/app_icon.h"
-#include "core/platform/temp_files.h"
 #include "gui/workspace/form1.h"
 
 namespace {
