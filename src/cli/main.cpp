@@ -3,6 +3,7 @@
 // exactly the bytes a batch run with the same settings writes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -18,9 +19,11 @@
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
 #include "cli/source_list.h"
+#include "cli/terminal_text.h"
 #include "cli/user_locale.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
+#include "core/pipelines/output_formats.h"
 #include "core/platform/size_text.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
@@ -91,7 +94,7 @@ int Run(const std::vector<std::string>& args) {
     }
     settings = ResolveSettings(options);
   } catch (const EUsageError& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
     return kExitUsage;
   }
 
@@ -100,13 +103,13 @@ int Run(const std::vector<std::string>& args) {
     try {
       WriteSamplePicture(options.MakeSample, options.SampleWidth, options.SampleHeight);
     } catch (const std::exception& e) {
-      std::cerr << "plumvex-cli: " << e.what() << "\n";
+      std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
       ++failed;
     }
   }
   if (options.Files.empty()) return failed ? kExitFailedFiles : 0;
   if (!EnsureFolder(options.OutputDir)) {
-    std::cerr << "plumvex-cli: cannot create the output folder " << options.OutputDir.string()
+    std::cerr << "plumvex-cli: cannot create the output folder " << TerminalText(options.OutputDir.string())
               << "\n";
     return kExitFailedFiles;
   }
@@ -117,9 +120,14 @@ int Run(const std::vector<std::string>& args) {
   std::vector<TBatchFileResult> refused;
   std::vector<TBatchFileType> refusedTypes;
   std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
-  for (const TCliSource& source : CollectSources(options.Files, options.OutputDir, options.Recursive)) {
+  std::vector<std::string> allSources;  // every source stays protected, refused tasks or not
+  std::vector<std::filesystem::path> emptyFolders;  // folder arguments without a picture
+  for (const TCliSource& source :
+       CollectSources(options.Files, options.OutputDir, options.Recursive, &emptyFolders)) {
+    allSources.push_back(source.File.string());
     if (!EnsureFolder(source.OutputFolder)) {
-      std::cerr << "plumvex-cli: cannot create the output folder " << source.OutputFolder.string()
+      std::cerr << "plumvex-cli: cannot create the output folder "
+                << TerminalText(source.OutputFolder.string())
                 << "\n";
       return kExitFailedFiles;
     }
@@ -162,8 +170,25 @@ int Run(const std::vector<std::string>& args) {
   // Each result is read back and compared with its (edited) picture, for the
   // SSIM of both outputs, unless asked not to.
   callbacks.MeasureQuality = !options.NoQuality;
-  if (!options.Edits.Empty())
-    callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
+  if (!options.Edits.Empty()) {
+    // A resize that none of the chosen types could hold is refused before it
+    // is made; one that some can hold fails the others by name when written.
+    TSideLimit limit;
+    for (TBatchFileType type : options.Types) {
+      const TFormatDescriptor& format = FormatOf(type);
+      if (format.MaxSide == 0) {
+        limit = {};
+        break;
+      }
+      limit.MaxSide = std::max(limit.MaxSide, format.MaxSide);
+      limit.Types += (limit.Types.empty() ? "" : ", ") + std::string(format.Name);
+    }
+    callbacks.EditPicture = [&edits = options.Edits, limit](TBitmap& p) { p = ApplyEdits(p, edits, limit); };
+  }
+  for (const std::filesystem::path& folder : emptyFolders) {
+    ++failed;
+    bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
+  }
   for (std::size_t i = 0; i < refused.size(); ++i) {
     ++failed;
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
@@ -173,7 +198,7 @@ int Run(const std::vector<std::string>& args) {
   std::signal(SIGINT, OnInterrupt);
   const TParallelSummary summary =
       RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
-                    TiffClock());
+                    TiffClock(), allSources);
   std::signal(SIGINT, SIG_DFL);
   bar.Finish();
   if (summary.Stopped) {
@@ -191,7 +216,7 @@ int main(int argc, char** argv) {
   try {
     return plumvex::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << plumvex::cli::TerminalText(e.what()) << "\n";
     return 1;
   }
 }

@@ -140,5 +140,41 @@ TEST(CliEditPixels, AResizePastThePixelLimitFailsTheFileByName) {
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "in.png"));
 }
 
+
+// A size a chosen type cannot hold fails the file by name for that type,
+// before any resampling when no chosen type can hold it; a type that can
+// hold it is still written.
+struct TypeLimitCase {
+  const char* name;
+  const char* types;
+  const char* size;
+  const char* limit;    // the number the message gives
+  const char* written;  // the result still made, or ""
+};
+void PrintTo(const TypeLimitCase& c, std::ostream* os) { *os << c.name; }
+class CliTypeLimits : public ::testing::TestWithParam<TypeLimitCase> {};
+
+TEST_P(CliTypeLimits, FailTheFileByNameForTheTypeThatCannotHoldIt) {
+  const auto c = GetParam();
+  test::TScratchDir dir;
+  WriteSource(dir / "in.png");
+  const TRun run = RunCli(dir, {(dir / "in.png").string(), "-o", (dir / "out").string(), "-t",
+                                c.types, "--resize", c.size, "--no-quality"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find((dir / "in.png").string() + ": "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(std::string("at most ") + c.limit + " pixels a side"), std::string::npos) << run.Err;
+  const auto written = std::distance(std::filesystem::directory_iterator(dir / "out"),
+                                     std::filesystem::directory_iterator());
+  EXPECT_EQ(written, *c.written ? 1 : 0);
+  if (*c.written) EXPECT_TRUE(std::filesystem::exists(dir / "out" / c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CliTypeLimits,
+    ::testing::Values(TypeLimitCase{"JpegLine", "jpg", "99999999x1", "65500", ""},
+                      TypeLimitCase{"WebpColumn", "webp", "1x20000", "16383", ""},
+                      TypeLimitCase{"JpegBesideTif", "jpg,tif", "70000x1", "65500", "in.tif"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace plumvex

@@ -274,5 +274,33 @@ TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
 
 
 
+
+// Two windows open at once: the one that closes last writes only what it
+// changed, so the other's changes survive; a key both changed takes the last
+// one's value. A file that is still missing gets every key, as at a first
+// closing.
+TEST(SettingsFile, ClosingWritesOnlyThisRunsChanges) {
+  test::TScratchDir dir;
+  const std::filesystem::path file = dir / "plumvex.ini";
+  ASSERT_TRUE(WriteSettingsFile(file, TSettingsFileValues{}));
+  const TSettingsFileValues startA = ReadSettingsFile(file), startB = ReadSettingsFile(file);
+  TSettingsFileValues a = startA, b = startB;
+  a.FSettings.JPG_quality = 50;
+  a.FOpenPath = "from a";
+  b.FOpenPath = "from b";
+  b.Width = 900;
+  ASSERT_TRUE(WriteSettingsFile(file, a, &startA));
+  ASSERT_TRUE(WriteSettingsFile(file, b, &startB));
+  const TSettingsFileValues merged = ReadSettingsFile(file);
+  EXPECT_EQ(merged.FSettings.JPG_quality, 50);
+  EXPECT_EQ(merged.FOpenPath, "from b");
+  EXPECT_EQ(merged.Width, 900);
+
+  const TSettingsFileValues defaults;
+  ASSERT_TRUE(WriteSettingsFile(dir / "full.ini", defaults));
+  ASSERT_TRUE(WriteSettingsFile(dir / "new.ini", defaults, &defaults));
+  EXPECT_EQ(ReadText(dir / "new.ini"), ReadText(dir / "full.ini"));
+}
+
 }  // namespace
 }  // namespace plumvex

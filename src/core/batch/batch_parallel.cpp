@@ -87,9 +87,11 @@ class TOrderedReports {
 
 TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
                                const TCompressionSettings& settings, int workers,
-                               const TParallelCallbacks& callbacks, const TLocalClock& clock) {
+                               const TParallelCallbacks& callbacks, const TLocalClock& clock,
+                               const std::vector<std::string>& otherSources) {
   std::vector<std::filesystem::path> sources;
   for (const TBatchTask& t : tasks) sources.emplace_back(t.Source);
+  for (const std::string& s : otherSources) sources.emplace_back(s);
   const TSourceGuard guard(sources);
   const auto groups = GroupTasks(tasks);
 

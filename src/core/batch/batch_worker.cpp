@@ -1,9 +1,11 @@
 #include "core/batch/batch_worker.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
+#include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
 #include "core/platform/pixel_memory.h"
 
@@ -124,6 +126,12 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
                          const std::function<void()>& onStage, TBatchFileResult& result) {
   result.Width = picture.Width();
   result.Height = picture.Height();
+  const TFormatDescriptor& format = FormatOf(type);
+  if (format.MaxSide > 0 && std::max(picture.Width(), picture.Height()) > format.MaxSide)
+    throw EInvalidGraphic(result.Source + ": " + std::to_string(picture.Width()) + "x" +
+                          std::to_string(picture.Height()) + " pixels cannot be written as " +
+                          std::string(format.Name) + " (at most " +
+                          std::to_string(format.MaxSide) + " pixels a side)");
   TPipelineTarget target(result.Destination);
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;

@@ -23,6 +23,7 @@
 #include "core/platform/temp_files.h"
 #include "core/quality/result_figures.h"
 #include "core/settings/compression_settings.h"
+#include "core/settings/settings_file.h"
 #include "gui/workspace/result_slots.h"
 
 class QLabel;
@@ -80,6 +81,9 @@ class TForm1 : public QMainWindow {
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
   std::string FBatchPath;
+  // The settings file's values as read at start; closing writes only what
+  // this run changed, so a second window's changes are kept.
+  std::optional<TSettingsFileValues> FSettingsReadAtStart;
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
   int FNewWidth = 0, FNewHeight = 0;
