@@ -10,7 +10,6 @@
 #include <iostream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -22,6 +21,7 @@
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
+#include "core/platform/usable_cores.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_pipeline.h"
@@ -71,10 +71,8 @@ std::string WrittenLine(const TBatchFileResult& r, TBatchFileType type,
   return r.Source + " -> " + r.Destination + " (" + figures + ")";
 }
 
-int DefaultJobs() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : int(cores);
-}
+// One job per core this process may use (affinity and cgroup quota).
+int DefaultJobs() { return UsableCores(); }
 
 int Run(const std::vector<std::string>& args) {
   TCliOptions options;
