@@ -40,6 +40,10 @@ struct TPipelineTarget {
   // Compare the file read back with the picture (SSIM and PSNR) into
   // TPipelineResult::Quality. Only with ReadBack; TWorkspaceEngines does it.
   bool MeasureQuality = false;
+  // Threads a multi-threaded encoder (AV1) may use for this run, for a
+  // caller running several at once; 0 leaves the writer record's
+  // (TIOParamsVals::EncoderThreads, by default every usable core).
+  int EncoderThreads = 0;
   // Leave the written picture in the work image afterwards, as the window's
   // workspace keeps it. The batch never looks at it: without it a run holds
   // one picture fewer while the file is read back.

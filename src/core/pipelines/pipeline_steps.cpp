@@ -108,6 +108,7 @@ TPipelineResult RunDirectEncode(const TBitmap& picture, const TCompressionSettin
   GuardedRun(result, [&] {
     progress.StageDone();
     TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
+    if (target.EncoderThreads > 0) params.EncoderThreads = target.EncoderThreads;
     applySettings(settings, params);
     WriteEncodedFile(target.File, picture, params, writer, progress.Percent(1, 2),
                      [&progress] { return progress.Stopping(); });

@@ -43,9 +43,7 @@ void TForm1::ApplyPipeline(TResultSlot slot, std::uint64_t pass) {
     // Nothing in the window looks at the work image after a run; letting it
     // go keeps one picture fewer beside the results.
     target.KeepWorkImage = false;
-    TIOParamsVals writer;  // the window's fresh writer record
-    writer.EncoderThreads = encoderThreads;
-    target.WriterParams = &writer;
+    target.EncoderThreads = encoderThreads;
     return run(slot, *picture, settings, target, progress);
   };
   job.Land = [this, slot, ticket, jobFile](TPipelineResult result) {
