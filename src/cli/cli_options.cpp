@@ -185,7 +185,8 @@ std::string UsageText() {
       "                          kept under DIR\n"
       "  -j, --jobs N            files converted in parallel, 1.." +
       std::to_string(kMaxJobs) +
-      " (default: processor cores)\n"
+      "; default: the cores this process\n"
+      "                          may use (CPU affinity and cgroup quota)\n"
       "  --json                  one JSON object per output on stdout, with the keys\n"
       "                          source, type, destination, ok, bytes, width, height,\n"
       "                          error, ssim, psnr (null when lossless), target (the\n"

@@ -11,7 +11,6 @@
 #include <iostream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -25,6 +24,7 @@
 #include "core/batch/batch_paths.h"
 #include "core/pipelines/output_formats.h"
 #include "core/platform/size_text.h"
+#include "core/platform/usable_cores.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_pipeline.h"
@@ -74,10 +74,8 @@ std::string WrittenLine(const TBatchFileResult& r, TBatchFileType type,
   return r.Source + " -> " + r.Destination + " (" + figures + ")";
 }
 
-int DefaultJobs() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : int(cores);
-}
+// One job per core this process may use (affinity and cgroup quota).
+int DefaultJobs() { return UsableCores(); }
 
 int Run(const std::vector<std::string>& args) {
   TCliOptions options;

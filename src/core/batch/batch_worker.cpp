@@ -136,6 +136,7 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;
   target.KeepWorkImage = false;
+  loader_.Params.EncoderThreads = EncoderThreads;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
   TPipelineResult written =

@@ -89,6 +89,9 @@ class TBatchWorker {
   // for TBatchFileResult::Quality. Off for the batch dialog, which shows no
   // figures; the command line turns it on.
   bool MeasureQuality = false;
+  // Threads one AV1 encode may use (TIOParamsVals::EncoderThreads); workers
+  // running side by side share the cores. 0: every usable core.
+  int EncoderThreads = 0;
 
  private:
   TBitmap& Load(const std::string& source);

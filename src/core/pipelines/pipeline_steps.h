@@ -4,6 +4,7 @@
 // (reading the file back when the target asks for it, the size, "created").
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "core/pipelines/pipeline.h"
@@ -42,11 +43,12 @@ void ReleaseWorkGraphic(TPGImage& work, const TPipelineTarget& target);
 // Encodes `picture` with `writer` and the fields of `params`, reporting the
 // writer's percent to `percent` (may be empty), then creates or replaces
 // `file` with the bytes. Throws EInvalidGraphic naming the file when the codec
-// fails, EFileError when the file cannot be written; an existing file is then
-// left as it was.
+// fails or `stopping` (may be empty) asked it to stop, EFileError when the file
+// cannot be written; an existing file is then left as it was.
 void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
                       const TIOParamsVals& params, TStreamWriter writer,
-                      const TPercentProgress& percent);
+                      const TPercentProgress& percent,
+                      const std::function<bool()>& stopping = {});
 
 // Decodes `file` into result.ReadBack, converted to sRGB from the profile the
 // file carries, and sets Width and Height from it. The
