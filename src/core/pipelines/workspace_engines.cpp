@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/platform/file_replace.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_pipeline.h"
@@ -17,6 +18,10 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     const TTargetSize* limit = ActiveTargetSize(settings, format);
     result = limit ? RunTargetPipeline(format, picture, settings, limit->Bytes, target, progress)
                    : FormatOf(format).Run(picture, settings, pgImage1_, target, progress);
+  } catch (const EStorageFault& e) {
+    result = TPipelineResult();
+    result.Error = e.what();
+    result.StorageFault = true;
   } catch (const std::exception& e) {
     result = TPipelineResult();
     result.Error = e.what();

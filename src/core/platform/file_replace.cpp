@@ -19,6 +19,13 @@ namespace {
   throw EFileError("Cannot write " + path.string() + ": " + reason);
 }
 
+// Fails with the reason of `errnoValue`, as a storage fault where it is one.
+[[noreturn]] void FailWith(const std::filesystem::path& path, int errnoValue) {
+  const std::string message = "Cannot write " + path.string() + ": " + std::strerror(errnoValue);
+  if (IsStorageFault(errnoValue)) throw EStorageFault(message);
+  throw EFileError(message);
+}
+
 // A file the user marked read-only: no write permission bit at all, or none
 // that lets this process write. The mode bits are checked as well as access(),
 // because access() grants root every write, and a read-only file is the
@@ -37,6 +44,19 @@ std::filesystem::path ScratchNameFor(const std::filesystem::path& path) {
 
 }  // namespace
 
+bool IsStorageFault(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:  // file system full
+    case EDQUOT:  // quota used up
+    case EIO:     // the device failed
+    case EROFS:   // a file system remounted read-only after an error
+    case ESTALE:  // a network file system lost the file under us
+      return true;
+    default:
+      return false;
+  }
+}
+
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (path.filename().empty()) Fail(path, "no file name");
   // Replacing by rename would get past a read-only file; writing in place
@@ -44,19 +64,22 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
   if (IsReadOnlyFile(path)) Fail(path, std::strerror(EACCES));
   const std::filesystem::path scratch = ScratchNameFor(path);
   std::FILE* f = std::fopen(scratch.c_str(), "wb");
-  if (!f) Fail(path, std::strerror(errno));
+  if (!f) FailWith(path, errno);
   const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   const int writeErrno = errno;
   const bool closed = std::fclose(f) == 0;
+  const int closeErrno = errno;  // taken before the clean-up below can change errno
   std::error_code ec;
   if (!written || !closed) {
     std::filesystem::remove(scratch, ec);
-    Fail(path, std::strerror(written ? errno : writeErrno));
+    FailWith(path, written ? closeErrno : writeErrno);
   }
   std::filesystem::rename(scratch, path, ec);
   if (ec) {
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);
+    if (ec.category() == std::generic_category() || ec.category() == std::system_category())
+      FailWith(path, ec.value());
     Fail(path, ec.message());
   }
 }
