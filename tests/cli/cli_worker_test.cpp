@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +250,7 @@ class CliWorkerBadLine : public testing::TestWithParam<TBadLineCase> {};
 TEST_P(CliWorkerBadLine, ExitsTwoNamingTheOption) {
   test::TScratchDir dir;
   Picture(dir / "a.png", 1);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::vector<std::string> args{(dir / "a.png").string(), "-o", (dir / "out").string()};
   for (std::string a : GetParam().args) {
     if (const auto at = a.find("@DIR@"); at != std::string::npos) a.replace(at, 5, dir.Path().string());
@@ -271,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadLineCase{"ListMissing", {"--files-from", "@DIR@/none.txt"}, "none.txt"},
                     TBadLineCase{"ListIsAFolder", {"--files-from", "@DIR@"}, "not a regular file"},
                     TBadLineCase{"NullWithoutList", {"--null"}, "--files-from"},
-                    TBadLineCase{"ManifestIsAFolder", {"--manifest", "@DIR@"}, "manifest"}),
+                    TBadLineCase{"ManifestIsAFolder", {"--manifest", "@DIR@"}, "manifest"},
+                    TBadLineCase{"ManifestIsAFifo", {"--manifest", "@DIR@/fifo"}, "not a regular file"}),
     [](const testing::TestParamInfo<TBadLineCase>& info) { return std::string(info.param.name); });
 
 // --files-from - reads the sources from standard input: one a line, or
@@ -410,6 +413,27 @@ INSTANTIATE_TEST_SUITE_P(
         TStaleCase{"SettingChanged", [](const test::TScratchDir&) {}, {"--jpg-quality", "50"}, true},
         TStaleCase{"EditAdded", [](const test::TScratchDir&) {}, {"--mirror", "horizontal"}, true}),
     [](const testing::TestParamInfo<TStaleCase>& info) { return std::string(info.param.name); });
+
+// A manifest whose last line a kill cut short: that line is reported and
+// ignored, and the next line starts on a line of its own, so the manifest
+// stays readable line by line.
+TEST(CliWorker, ALastLineCutShortIsReportedAndTheNextLineStandsAlone) {
+  test::TScratchDir dir;
+  Picture(dir / "a.png", 1);
+  Picture(dir / "b.png", 2);
+  const fs::path manifest = dir / "m.jsonl";
+  ASSERT_EQ(Cli(dir, {(dir / "a.png").string(), "-t", "png", "-o", (dir / "out").string(), "--manifest",
+                      manifest.string()}).ExitCode, 0);
+  std::ofstream(manifest, std::ios::app) << "{\"source\":\"" << (dir / "b.png").string() << "\",\"sta";
+  const TRun r = Cli(dir, {(dir / "a.png").string(), (dir / "b.png").string(), "-t", "png", "-o",
+                           (dir / "out").string(), "--manifest", manifest.string(), "--skip-existing"});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  EXPECT_NE(r.Err.find("line 2"), std::string::npos) << r.Err;
+  const std::vector<std::string> lines = Lines(FileText(manifest));
+  ASSERT_EQ(lines.size(), 4u) << FileText(manifest);
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["status"], "skipped");
+  EXPECT_EQ(nlohmann::json::parse(lines[3])["status"], "ok");
+}
 
 // Without a manifest, an output that is not older than its source counts as
 // done, as make judges; a source changed since is converted again.
