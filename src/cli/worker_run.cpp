@@ -59,7 +59,7 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
   std::map<std::string, std::size_t> refusedOf;
   for (const TBatchTask& t : tasks) {
     auto [it, added] = outputsOf.try_emplace(t.Source);
-    if (added && !refusedOf.count(t.Source)) order.push_back(t.Source);
+    if (added) order.push_back(t.Source);
     it->second.push_back(t);
   }
   for (const TBatchFileResult& r : refused) {
