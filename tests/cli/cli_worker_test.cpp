@@ -102,27 +102,31 @@ class TCliProcess {
     ::close(out_);
   }
 
-  void Signal(int signal) const { ::kill(pid_, signal); }
+  void Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
+  }
 
   // Reads standard output to its end, then waits; the exit code, or -signal.
   int Wait() {
     char buffer[4096];
     while (::read(out_, buffer, sizeof buffer) > 0) {
     }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    if (pid_ > 0) ::waitpid(pid_, &status_, 0);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -WTERMSIG(status_);
   }
 
-  bool Running() const {
-    int status = 0;
-    return ::waitpid(pid_, &status, WNOHANG) == 0;
+  // Whether the program still runs; once it has ended, it is never signalled
+  // again (its process id may belong to another process by then).
+  bool Running() {
+    if (pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
   }
 
  private:
   pid_t pid_ = -1;
   int out_ = -1;
+  int status_ = 0;
 };
 
 struct TRun {
