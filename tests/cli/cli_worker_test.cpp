@@ -129,6 +129,7 @@ class TCliProcess {
   int status_ = 0;
 };
 
+// How a run of the program ended.
 struct TRun {
   int ExitCode;
   std::string Out, Err;
@@ -239,6 +240,7 @@ TEST(CliWorker, SharesFollowTheByteOrderOfThePaths) {
   EXPECT_EQ(written, (std::vector<std::string>{"B.png", "a.png", "\xC3\xA9.png"}));
 }
 
+// A command line that cannot be run, and what its message must name.
 struct TBadLineCase {
   const char* name;
   std::vector<std::string> args;
@@ -488,6 +490,7 @@ void Fill(const fs::path& folder) {
   }
 }
 
+// Which of the run's files go to the full disk.
 struct TFullDiskCase {
   const char* name;
   bool manifestOnFullDisk;  // otherwise the outputs go to the full disk
