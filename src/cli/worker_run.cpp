@@ -1,11 +1,13 @@
 #include "cli/worker_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <set>
 
 #include <sys/stat.h>
 
+#include "core/batch/source_guard.h"
 #include "core/platform/file_replace.h"
 
 namespace plumvex::cli {
@@ -41,7 +43,10 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
     for (const TBatchTask& t : tasks) all.push_back(t.Source);
     for (const TBatchFileResult& r : refused) all.push_back(r.Source);
     const TShardFilter share(all, *options_.Shard);
-    std::erase_if(tasks, [&](const TBatchTask& t) { return !share.Takes(t.Source); });
+    // The engine guards the sources of the tasks it runs, which are this
+    // share's only; a source of another share must be kept from this one's
+    // results as well.
+    const TSourceGuard everySource(std::vector<std::filesystem::path>(all.begin(), all.end()));
     std::vector<TBatchFileResult> keptRefused;
     std::vector<TBatchFileType> keptTypes;
     for (std::size_t i = 0; i < refused.size(); ++i)
@@ -49,6 +54,17 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
         keptRefused.push_back(std::move(refused[i]));
         keptTypes.push_back(refusedTypes[i]);
       }
+    std::erase_if(tasks, [&](const TBatchTask& t) {
+      if (!share.Takes(t.Source)) return true;
+      if (!everySource.IsSource(t.Destination)) return false;
+      TBatchFileResult r;
+      r.Source = t.Source;
+      r.Destination = t.Destination;
+      r.Error = "Cannot write " + t.Destination + ": it is a source file of this batch and is left as it is";
+      keptRefused.push_back(std::move(r));
+      keptTypes.push_back(t.Type);
+      return true;
+    });
     refused = std::move(keptRefused);
     refusedTypes = std::move(keptTypes);
   }

@@ -240,6 +240,21 @@ TEST(CliWorker, SharesFollowTheByteOrderOfThePaths) {
   EXPECT_EQ(written, (std::vector<std::string>{"B.png", "a.png", "\xC3\xA9.png"}));
 }
 
+// Each share guards every source of the job, not only its own: x.jpg's PNG
+// result would replace x.png, a source that falls into the other share.
+TEST(CliWorker, AShareNeverWritesOverASourceOfAnotherShare) {
+  test::TScratchDir dir;
+  Picture(dir / "in" / "x.jpg", 1);
+  Picture(dir / "in" / "x.png", 2);
+  const std::vector<std::uint8_t> before = test::ReadAll(dir / "in" / "x.png");
+  for (const char* shard : {"1/2", "2/2"}) {
+    const TRun r = Cli(dir, {(dir / "in").string(), "-t", "png", "--shard", shard, "-o", (dir / "in").string()});
+    EXPECT_EQ(r.ExitCode, 1) << shard << ": " << r.Err;
+    EXPECT_NE(r.Err.find("x.png"), std::string::npos) << r.Err;
+  }
+  EXPECT_EQ(test::ReadAll(dir / "in" / "x.png"), before) << "a source of the job was replaced";
+}
+
 // A command line that cannot be run, and what its message must name.
 struct TBadLineCase {
   const char* name;
