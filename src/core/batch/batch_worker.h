@@ -40,6 +40,9 @@ struct TBatchFileResult {
   int Width = 0;             // pixel size of the picture written
   int Height = 0;
   std::string Error;         // why the row failed; empty when Ok
+  // The row failed because the destination's storage failed (disk full, I/O
+  // error): the source is not to blame, and a later run may succeed.
+  bool StorageFault = false;
   // What a format's size limit chose (when it was on for the row's type).
   std::optional<TTargetOutcome> Target;
   // The written file against the picture it was made from (with

@@ -8,12 +8,13 @@
 #include <utility>
 
 #include "core/pipelines/pipeline.h"
+#include "core/platform/file_replace.h"
 #include "core/writers/stream_writer.h"
 
 namespace plumvex {
 
 // Runs `step`; any failure makes `result` not created, without a picture,
-// with the reason in Error. A transparent colour already picked is kept (the
+// with the reason in Error (and StorageFault when the storage failed). A transparent colour already picked is kept (the
 // window shows it in its swatch even when the writing failed). Returns whether
 // the step completed.
 template <class Step>
@@ -21,6 +22,9 @@ bool GuardedRun(TPipelineResult& result, Step&& step) {
   try {
     std::forward<Step>(step)();
     return true;
+  } catch (const EStorageFault& e) {
+    result.Error = e.what();
+    result.StorageFault = true;
   } catch (const std::exception& e) {
     result.Error = e.what();
   } catch (...) {
