@@ -73,9 +73,10 @@ TBitmap Reduced(const TPixelGraphic& source, int colourIndex, bool dither) {
   return bitmap;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, bool keepAlpha) {
   TIOParamsVals params;
   ApplyPngSettings(params);
+  params.KeepAlpha = keepAlpha;
   TIOProgressContext context;
   std::vector<std::uint8_t> bytes;
   if (!WritePngStream(bytes, bitmap, params, context))
@@ -126,9 +127,10 @@ TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSett
 }
 
 TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
-  if (settings.Losless_PNG) return [&picture](int) { return EncodePng(picture); };
+  if (settings.Losless_PNG)
+    return [&picture, keepAlpha = settings.Keep_alpha](int) { return EncodePng(picture, keepAlpha); };
   return [source = SourceOf(picture), settings](int colourIndex) {
-    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing));
+    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), false);
   };
 }
 

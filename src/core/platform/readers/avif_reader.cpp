@@ -83,15 +83,17 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   if (result != AVIF_RESULT_OK) FailWith("cannot convert AVIF colours", result, *decoder);
 
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  if (alpha) bitmap.AddAlphaPlane();
   TRowProgress progress(options.OnProgress, height);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = pixels.data() + rowBytes * std::size_t(y);
     if (alpha)
-      CompositeBgraRow(row, bitmap.Row(y), width, options.Background);
+      CompositeBgraRowKeeping(bitmap, y, row, options.Background);
     else
       std::memcpy(bitmap.Row(y), row, rowBytes);
     progress.Update(y + 1);
   }
+  bitmap.RemoveAlphaPlaneIfOpaque();
 
   params.JpegMarkers = MarkersFromMetadata(ReadMetadata(image));
   params.DpiX = 0;

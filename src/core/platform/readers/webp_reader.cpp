@@ -111,13 +111,14 @@ TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatu
   std::unique_ptr<WebPDecBuffer, TDecBufferFree> output(&config.output);
   // Uncleared: the decoder writes every byte, and a file that ends early
   // fails before the buffer is read.
-  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> bgra;
+  // A picture with alpha decodes straight into the bitmap's alpha plane,
+  // which is then composited into its rows.
   if (features.has_alpha) {
-    bgra.resize(std::size_t(width) * 4 * std::size_t(height));
+    bitmap.AddAlphaPlane();
     config.output.colorspace = MODE_BGRA;
-    config.output.u.RGBA.rgba = bgra.data();
+    config.output.u.RGBA.rgba = bitmap.AlphaRow(0);
     config.output.u.RGBA.stride = width * 4;
-    config.output.u.RGBA.size = bgra.size();
+    config.output.u.RGBA.size = std::size_t(width) * 4 * std::size_t(height);
   } else {
     // The bitmap's memory holds the bottom row first, so the decoder writes
     // straight into it with the picture flipped.
@@ -130,10 +131,11 @@ TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatu
   config.output.is_external_memory = 1;
   const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
   if (status != VP8_STATUS_OK) Fail(StatusText(status));
-  if (features.has_alpha)
+  if (features.has_alpha) {
     for (int y = 0; y < height; ++y)
-      CompositeBgraRow(bgra.data() + std::size_t(width) * 4 * std::size_t(y), bitmap.Row(y),
-                       width, background);
+      CompositeBgraRowKeeping(bitmap, y, bitmap.AlphaRow(y), background);
+    bitmap.RemoveAlphaPlaneIfOpaque();
+  }
   return bitmap;
 }
 
@@ -156,9 +158,10 @@ TBitmap DecodeFirstFrame(const WebPData& webp, TColor background) {
   const int width = int(info.canvas_width);
   const int height = int(info.canvas_height);
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  bitmap.AddAlphaPlane();
   for (int y = 0; y < height; ++y)
-    CompositeBgraRow(canvas + std::size_t(width) * 4 * std::size_t(y), bitmap.Row(y), width,
-                     background);
+    CompositeBgraRowKeeping(bitmap, y, canvas + std::size_t(width) * 4 * std::size_t(y), background);
+  bitmap.RemoveAlphaPlaneIfOpaque();
   return bitmap;
 }
 
