@@ -1,6 +1,7 @@
 // AVIF decoder over libavif (with the AV1 decoder it picks). Any bit depth and
 // chroma layout decodes to 8-bit blue, green, red; alpha is composited over
-// the reader's background. An image sequence gives its first frame.
+// the reader's background and, where a pixel is not opaque, kept in the
+// bitmap's alpha plane. An image sequence gives its first frame.
 //
 // Metadata: the EXIF and ICC items become JPEG segments in JpegMarkers
 // (picture_metadata.h), so that a result written from an AVIF source carries

@@ -1,5 +1,6 @@
 // WebP decoder over libwebp. Lossy, lossless and extended files decode to
-// 24 bits; alpha is composited over the reader's background. An animated file
+// 24 bits; alpha is composited over the reader's background and, where a
+// pixel is not opaque, kept in the bitmap's alpha plane. An animated file
 // gives its first frame, composed on its canvas as a viewer shows it.
 //
 // Metadata: the EXIF and ICCP chunks become JPEG segments in JpegMarkers
