@@ -15,6 +15,7 @@
 #include "core/pipelines/tif_pipeline.h"
 #include "core/pipelines/webp_pipeline.h"
 #include "core/platform/errors.h"
+#include "core/platform/picture_metadata.h"
 #include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
 #include "core/writers/jpeg_writer.h"
@@ -73,9 +74,11 @@ TBitmap Reduced(const TPixelGraphic& source, int colourIndex, bool dither) {
   return bitmap;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, bool keepAlpha) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, const TIOParamsVals& start,
+                                    bool keepAlpha) {
   TIOParamsVals params;
   ApplyPngSettings(params);
+  params.JpegMarkers = start.JpegMarkers;  // the writer takes only the ICC profile
   params.KeepAlpha = keepAlpha;
   TIOProgressContext context;
   std::vector<std::uint8_t> bytes;
@@ -126,11 +129,15 @@ TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSett
   };
 }
 
-TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
+TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                  const TTargetSearchContext& context) {
+  const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
   if (settings.Losless_PNG)
-    return [&picture, keepAlpha = settings.Keep_alpha](int) { return EncodePng(picture, keepAlpha); };
-  return [source = SourceOf(picture), settings](int colourIndex) {
-    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), false);
+    return [&picture, start, keepAlpha = settings.Keep_alpha](int) {
+      return EncodePng(picture, start, keepAlpha);
+    };
+  return [source = SourceOf(picture), settings, start](int colourIndex) {
+    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), start, false);
   };
 }
 
@@ -139,6 +146,7 @@ TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSett
   // The picture is drawn once; only the compression changes between tries.
   auto tiff = std::make_shared<TTiffGraphic>();
   tiff->SetClock(context.Clock);
+  if (context.WriterParams) tiff->SetIccProfile(IccProfileOf(*context.WriterParams));
   if (settings.TIF_bw) {
     const auto source = SourceOf(picture);
     TPixelGraphic work;
@@ -191,7 +199,7 @@ TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& s
 
 TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
                            std::uint64_t target, const TTargetSearchContext& context) {
-  const TEncodeAtSetting encode = Reporting(PngColourEncoder(picture, settings), context);
+  const TEncodeAtSetting encode = Reporting(PngColourEncoder(picture, settings, context), context);
   if (settings.Losless_PNG) {
     const std::array<int, 1> only{settings.PNG_colors};
     return {FitSmallestOf(only, target, encode), settings};
