@@ -1,6 +1,7 @@
 // plumvex-cli with the WebP and AVIF types: their options come from the
 // settings table, --type names them, the default types stay the classic four,
-// and --strip leaves a source's metadata out of every type.
+// --strip leaves a source's metadata out of every type, and --no-keep-alpha
+// composites a transparent source in every type.
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -14,6 +15,7 @@
 #include "core/platform/picture_metadata.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
+#include "support/fixture_png.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -198,6 +200,35 @@ TEST(CliWebFormats, StripLeavesMetadataOutOfEveryType) {
     EXPECT_EQ(found.Icc, SourceMetadata().Icc) << name;
     EXPECT_TRUE(without.JpegMarkers.empty()) << name << ": " << without.JpegMarkers.size() << " segments";
   }
+}
+
+// A PNG source with soft transparency keeps it in the PNG, WebP and AVIF
+// files by default (--keep-alpha); --no-keep-alpha writes them composited
+// over the background, as the JPG always is.
+TEST(CliWebFormats, KeepAlphaOptionDecidesTransparency) {
+  test::TScratchDir dir;
+  test::TPngFixture f;
+  f.Width = 24;
+  f.Height = 16;
+  f.ColorType = 6;  // RGBA
+  for (int y = 0; y < f.Height; ++y)
+    for (int x = 0; x < f.Width; ++x) f.Samples.insert(f.Samples.end(), {200, 40, 90, std::uint16_t(x * 11)});
+  test::WriteAll(dir / "logo.png", test::MakePng(f));
+  const std::vector<std::string> types{"-t", "jpg,png,webp,avif"};
+  std::vector<std::string> kept{(dir / "logo.png").string(), "--keep-alpha", "-o", (dir / "kept").string()};
+  std::vector<std::string> flat{(dir / "logo.png").string(), "--no-keep-alpha", "-o", (dir / "flat").string()};
+  kept.insert(kept.end(), types.begin(), types.end());
+  flat.insert(flat.end(), types.begin(), types.end());
+  ASSERT_EQ(RunWebCli(dir, kept).ExitCode, 0);
+  ASSERT_EQ(RunWebCli(dir, flat).ExitCode, 0);
+  for (const char* name : {"logo.png", "logo.webp", "logo.avif"}) {
+    TIOParamsVals params;
+    EXPECT_TRUE(ReadImageFile(dir / "kept" / name, params).HasAlpha()) << name;
+    EXPECT_FALSE(ReadImageFile(dir / "flat" / name, params).HasAlpha()) << name;
+  }
+  TIOParamsVals params;
+  EXPECT_FALSE(ReadImageFile(dir / "kept" / "logo.jpg", params).HasAlpha());
+  EXPECT_EQ(test::ReadAll(dir / "kept" / "logo.jpg"), test::ReadAll(dir / "flat" / "logo.jpg"));
 }
 
 }  // namespace

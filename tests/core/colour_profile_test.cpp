@@ -431,3 +431,28 @@ TEST(ColourProfile, TakeIntoSrgbConvertsAndDropsTheProfile) {
 
 }  // namespace
 }  // namespace plumvex
+
+namespace plumvex {
+namespace {
+
+// A transparent picture's alpha plane holds the straight colours in the same
+// profile as its rows: converting the picture converts them alike (an opaque
+// pixel stays equal in both) and leaves alpha as it was.
+TEST(ColourProfile, ConversionTakesTheAlphaPlaneAlong) {
+  TBitmap picture(2, 1, 24);
+  picture.AddAlphaPlane();
+  const std::uint8_t straight[8] = {30, 200, 60, 255, 30, 200, 60, 100};
+  std::copy(straight, straight + 8, picture.AlphaRow(0));
+  picture.SetPixelColor(0, 0, RGB(60, 200, 30));
+  picture.SetPixelColor(1, 0, RGB(178, 233, 166));  // the same colour at alpha 100 over white
+  ConvertToSrgb(picture, WideGamutProfile());
+  const std::uint8_t* kept = picture.AlphaRow(0);
+  EXPECT_EQ(RGB(kept[2], kept[1], kept[0]), picture.PixelColor(0, 0));
+  EXPECT_NE(picture.PixelColor(0, 0), RGB(60, 200, 30));  // really converted
+  EXPECT_EQ(kept[3], 255);
+  EXPECT_EQ(kept[7], 100);
+  EXPECT_EQ(RGB(kept[6], kept[5], kept[4]), picture.PixelColor(0, 0));  // same straight colour
+}
+
+}  // namespace
+}  // namespace plumvex

@@ -46,6 +46,7 @@ TSettingsFileValues Changed() {
   v.FSettings.AVIF_chroma = acChroma444;
   v.FSettings.Create_AVIF = false;
   v.FSettings.Keep_metadata = false;
+  v.FSettings.Keep_alpha = false;
   v.FSettings.Targets.JPG = {true, 150 * 1024};
   v.FSettings.Targets.TIF = {false, 3 * 1024};
   v.FSettings.Targets.WEBP = {true, 80 * 1024};
@@ -84,6 +85,7 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "R_quality=0\nHorizontal_panels=0\nBatch_path=\n"
             "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
             "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=9\nAVIF_chroma=0\nKeep_metadata=1\n"
+            "Keep_alpha=1\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
             "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
             "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
@@ -228,8 +230,12 @@ TEST(SettingsFile, FileWithClassicLimitsOnlyReadsUnchangedAndGainsTheWebKeys) {
   EXPECT_EQ(v.FSettings.WEBP_quality, 70);
 
   ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
+  // The newer Keep_alpha key joins its own section, after the keys there.
+  std::string expectedText = older;
+  const std::string lastWebKey = "Keep_metadata=1\n";
+  expectedText.insert(expectedText.find(lastWebKey) + lastWebKey.size(), "Keep_alpha=1\n");
   EXPECT_EQ(ReadText(dir / "plumvex.ini"),
-            older + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
+            expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
 }
 
 // Hex values, key order that differs from the table, and a value that is not a

@@ -454,11 +454,14 @@ TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
   dialog.Panels->Web->WebpEffortBar->setValue(2);
   dialog.Panels->Web->WebpKeepMetadata->setChecked(false);
   EXPECT_FALSE(dialog.Panels->KeepMetadata->isChecked());  // one setting on every panel
+  dialog.Panels->Web->AvifKeepAlpha->setChecked(false);
+  EXPECT_FALSE(dialog.Panels->PngKeepAlpha->isChecked());  // so is "Keep transparency"
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(jobs[0].FileType == TBatchFileType::WEBP);
   EXPECT_EQ(jobs[0].Settings.WEBP_effort, 2);
   EXPECT_FALSE(jobs[0].Settings.Keep_metadata);
+  EXPECT_FALSE(jobs[0].Settings.Keep_alpha);
 
   dialog.RBAvif->click();
   EXPECT_TRUE(dialog.Panels->Web->PanelAvif->isVisible());

@@ -136,3 +136,52 @@ INSTANTIATE_TEST_SUITE_P(DepthsAndZooms, ImageViewPainting,
 
 }  // namespace
 }  // namespace plumvex::gui
+
+namespace plumvex::gui {
+namespace {
+
+// A picture whose left half is fully transparent and whose right half is
+// opaque red, with the top row half transparent blue: transparency is seen
+// over the checkerboard, opaque pixels as they are, and the alpha plane is
+// painted upright like the rows.
+TPicture HalfTransparent() {
+  TBitmap b(32, 16, 24);
+  b.AddAlphaPlane();
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t* k = b.AlphaRow(y) + 4 * x;
+      const bool clear = x < 16;
+      k[0] = y == 0 ? 255 : 0, k[1] = 0, k[2] = y == 0 ? 0 : 255, k[3] = clear ? 0 : (y == 0 ? 128 : 255);
+      b.SetPixelColor(x, y, clear ? kWhite : RGB(255, 0, 0));  // what a reader composites (rough)
+    }
+  return std::make_shared<const TBitmap>(std::move(b));
+}
+
+// Guards the checkerboard: both of its greys show through the transparent
+// half (where the composited rows are plain white), the opaque half is red,
+// and the half-transparent top row is blue over grey, not the composite.
+TEST(ImageViewTransparency, TransparentPixelsShowACheckerboard) {
+  TImageEnView view;
+  view.resize(200, 200);
+  view.SetBackground(Qt::black);
+  view.SetPicture(HalfTransparent());
+  view.show();
+  QCoreApplication::processEvents();
+  const QImage shot = view.viewport()->grab().toImage();
+  const QPoint origin = view.PictureOrigin().toPoint();
+  bool light = false, dark = false;
+  for (int y = 1; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const QRgb p = shot.pixel(origin + QPoint(x, y));
+      light |= p == qRgb(255, 255, 255);
+      dark |= p == qRgb(204, 204, 204);
+    }
+  EXPECT_TRUE(light);
+  EXPECT_TRUE(dark);
+  EXPECT_EQ(shot.pixel(origin + QPoint(24, 8)), qRgb(255, 0, 0));
+  const QRgb top = shot.pixel(origin + QPoint(24, 0));
+  EXPECT_GT(qBlue(top), qRed(top) + 80);
+}
+
+}  // namespace
+}  // namespace plumvex::gui

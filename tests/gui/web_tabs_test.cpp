@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <vector>
 
+#include "core/platform/image_reader.h"
 #include "core/settings/settings_file.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/page_control.h"
@@ -25,6 +26,7 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/png_palette.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/webp_palette.h"
 #include "gui/platform/image_view.h"
@@ -171,6 +173,53 @@ TEST_F(WebTabsTest, KeepMetadataIsOneSettingAndWebValuesAreWrittenBack) {
   EXPECT_EQ(written.FSettings.AVIF_speed, 3);
   EXPECT_FALSE(written.FSettings.Create_AVIF);
   EXPECT_TRUE(written.FSettings.Create_WEBP);
+}
+
+// "Keep transparency" is one setting on the PNG, WEBP and AVIF palettes; the
+// PNG palette offers it in lossless mode only (a reduced PNG is always
+// composited), and it reaches the settings file at closing.
+TEST_F(WebTabsTest, KeepTransparencyIsOneSettingAndWrittenBack) {
+  form.show();
+  ASSERT_TRUE(form.Form8->KeepAlpha->isChecked());
+  form.AvifPalette->KeepAlpha->setChecked(false);
+  EXPECT_FALSE(form.Form8->KeepAlpha->isChecked());
+  EXPECT_FALSE(form.WebpPalette->KeepAlpha->isChecked());
+  form.Form8->CheckBox2->click();  // lossless off
+  EXPECT_FALSE(form.Form8->KeepAlpha->isEnabled());
+  form.Form8->CheckBox2->click();
+  EXPECT_TRUE(form.Form8->KeepAlpha->isEnabled());
+  form.close();
+  EXPECT_FALSE(ReadSettingsFile(form.FIniName).FSettings.Keep_alpha);
+}
+
+// A picture with soft transparency: the Original view and the lossless PNG
+// and WebP results keep it (the views paint it over the checkerboard), the
+// JPG does not; unticking "Keep transparency" on the palette on screen
+// schedules all three results that can hold it, the hidden palettes' too.
+TEST_F(WebTabsTest, TransparentPictureKeepsItInTheResultsThatHoldIt) {
+  SetAutoCreate(form, true, false, true, false, true, false);
+  form.FSettings.WEBP_lossless = true;
+  form.show();
+  QImage logo(40, 30, QImage::Format_ARGB32);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) logo.setPixel(x, y, qRgba(200, 40, 90, x * 6));
+  ASSERT_TRUE(logo.save(QString::fromStdString((dir / "logo.png").string()), "PNG"));
+  OpenThroughCommand(form, dir / "logo.png");
+  ASSERT_TRUE(form.FLoaded);
+  EXPECT_TRUE(form.FPicture->HasAlpha());
+  for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP}) {
+    ASSERT_TRUE(form.Created(slot));
+    TIOParamsVals params;
+    EXPECT_TRUE(ReadImageFile(form.TempFile(slot), params).HasAlpha()) << FormatIndex(slot);
+  }
+  TIOParamsVals params;
+  EXPECT_FALSE(ReadImageFile(form.TempFile(TOutputFormat::JPG), params).HasAlpha());
+
+  form.PNGimage1Click();
+  form.Form8->KeepAlpha->setChecked(false);
+  for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF})
+    EXPECT_TRUE(form.RecreateTimers[FormatIndex(slot)]->isActive()) << FormatIndex(slot);
+  EXPECT_FALSE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
 }
 
 // The start values reach the web palettes; a chroma number no palette knows

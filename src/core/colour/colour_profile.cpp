@@ -92,6 +92,18 @@ void ConvertToSrgb(TBitmap& picture, std::span<const std::uint8_t> profile) {
     transform->Apply(picture.Row(y), row.data(), picture.Width());
     std::copy(row.begin(), row.end(), picture.Row(y));
   }
+  if (!picture.HasAlpha()) return;
+  // The straight colours of the alpha plane are in the same profile; they
+  // are converted alike and their alpha stays.
+  std::vector<std::uint8_t> straight(row.size());
+  for (int y = 0; y < picture.Height(); ++y) {
+    std::uint8_t* kept = picture.AlphaRow(y);
+    for (int x = 0; x < picture.Width(); ++x)
+      std::copy(kept + 4 * x, kept + 4 * x + 3, straight.begin() + 3 * x);
+    transform->Apply(straight.data(), row.data(), picture.Width());
+    for (int x = 0; x < picture.Width(); ++x)
+      std::copy(row.begin() + 3 * x, row.begin() + 3 * x + 3, kept + 4 * x);
+  }
 }
 
 TBitmap ConvertedToSrgb(const TBitmap& picture, std::span<const std::uint8_t> profile) {

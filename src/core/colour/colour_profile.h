@@ -57,7 +57,8 @@ class TSrgbTransform {
 };
 
 // `picture` with its pixels converted from the RGB profile `profile` to sRGB:
-// every pixel of a 24-bit picture, the colour table of a palette picture.
+// every pixel of a 24-bit picture (and the straight colours of its alpha
+// plane), the colour table of a palette picture.
 // A profile that is not pkRgb leaves the picture as it is.
 TBitmap ConvertedToSrgb(const TBitmap& picture, std::span<const std::uint8_t> profile);
 // The same conversion in place, needing memory for one row only.

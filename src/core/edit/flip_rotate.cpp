@@ -14,6 +14,33 @@ TBitmap SameKind(const TBitmap& source, int width, int height) {
   return out;
 }
 
+struct TPoint { int x, y; };
+
+// Gives `out` the alpha plane of `source` moved as its pixels were: pixel
+// (dx, dy) of `out` takes pixel sourceOf(dx, dy). Walks in tiles so that a
+// quarter turn's column reads stay in cache.
+template <typename SourceOf>
+void MoveAlphaPlane(const TBitmap& source, TBitmap& out, SourceOf sourceOf) {
+  if (!source.HasAlpha()) return;
+  out.AddAlphaPlane();
+  constexpr int kTile = 64;
+  const int dw = out.Width();
+  const int dh = out.Height();
+  for (int ty = 0; ty < dh; ty += kTile) {
+    const int yEnd = std::min(dh, ty + kTile);
+    for (int tx = 0; tx < dw; tx += kTile) {
+      const int xEnd = std::min(dw, tx + kTile);
+      for (int dy = ty; dy < yEnd; ++dy) {
+        std::uint8_t* dst = out.AlphaRow(dy) + std::size_t(tx) * 4;
+        for (int dx = tx; dx < xEnd; ++dx, dst += 4) {
+          const TPoint from = sourceOf(dx, dy);
+          std::memcpy(dst, source.AlphaRow(from.y) + std::size_t(from.x) * 4, 4);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TBitmap FlipHorizontal(const TBitmap& source) {
@@ -43,6 +70,7 @@ TBitmap FlipHorizontal(const TBitmap& source) {
       for (int x = 0; x < w; ++x) *dst-- = *src++;
     }
   }
+  MoveAlphaPlane(source, out, [w](int dx, int dy) { return TPoint{w - 1 - dx, dy}; });
   return out;
 }
 
@@ -51,6 +79,7 @@ TBitmap FlipVertical(const TBitmap& source) {
   TBitmap out = SameKind(source, source.Width(), h);
   // Whole rows move, padding included.
   for (int y = 0; y < h; ++y) std::memcpy(out.Row(h - 1 - y), source.Row(y), source.RowStride());
+  MoveAlphaPlane(source, out, [h](int dx, int dy) { return TPoint{dx, h - 1 - dy}; });
   return out;
 }
 
@@ -98,10 +127,9 @@ TBitmap Turn(const TBitmap& source, SourceOf sourceOf) {
       }
     }
   }
+  MoveAlphaPlane(source, out, sourceOf);
   return out;
 }
-
-struct TPoint { int x, y; };
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // Mirroring and quarter-turn rotation of the loaded picture. Pure functions
-// over a device bitmap; the colour table travels with the pixels.
+// over a device bitmap; the colour table and the alpha plane travel with the
+// pixels.
 #include "core/platform/bitmap.h"
 
 namespace plumvex {

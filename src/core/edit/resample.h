@@ -12,7 +12,8 @@ enum class TResampleQuality { rqNormal = 0, rqHigh = 1 };
 double Lanczos3(double x);
 
 // Nearest-neighbour stretch without filtering: every target pixel copies the
-// source pixel under its centre. Any depth; the colour table is kept.
+// source pixel under its centre. Any depth; the colour table and the alpha
+// plane are kept.
 TBitmap StretchPlain(const TBitmap& source, int width, int height);
 
 // Lanczos-3 resampling, separable: first along the rows, then along the
@@ -20,7 +21,8 @@ TBitmap StretchPlain(const TBitmap& source, int width, int height);
 // edge repeat the edge pixel, results are rounded and clamped to 0..255. When
 // shrinking, the kernel widens by the shrink factor so that detail finer than
 // the new pixel grid is averaged away instead of aliasing. The result has 24
-// bits per pixel; a picture of another depth is expanded first.
+// bits per pixel; a picture of another depth is expanded first. An alpha
+// plane is resampled with its colour premultiplied, then divided again.
 TBitmap ResampleLanczos3(const TBitmap& source, int width, int height);
 
 // The change-size operation: Lanczos-3 for rqHigh, the plain stretch for

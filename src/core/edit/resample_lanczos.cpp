@@ -186,6 +186,60 @@ void FilterColumns(const float* const* rows, const float* weights, int taps, int
   FilterColumnsPlain(rows, weights, taps, count, out);
 }
 
+// The alpha plane through the same kernels. Colour is weighted by its alpha
+// (premultiplied) before filtering and divided by the filtered alpha after,
+// so that the colour of transparent pixels, which nobody sees, does not
+// bleed into the edges of what is visible.
+void ResampleAlphaPlane(const TBitmap& source, const TKernelTable& across,
+                        const TKernelTable& down, TBitmap& out) {
+  out.AddAlphaPlane();
+  const int sw = source.Width();
+  const int width = out.Width();
+  const int taps = down.Taps;
+  const std::size_t rowFloats = std::size_t(width) * 4;
+  std::vector<float> wide(std::size_t(sw) * 4);
+  std::vector<float> ring(std::size_t(taps) * rowFloats);
+  std::vector<int> ringRow(std::size_t(taps), -1);
+  std::vector<float> sums(rowFloats);
+  for (int y = 0; y < out.Height(); ++y) {
+    const int start = down.Start[std::size_t(y)];
+    const float* rowWeights = &down.Weights[std::size_t(y) * std::size_t(taps)];
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    for (int k = 0; k < taps; ++k) {
+      const int sy = start + k;
+      const std::size_t slot = std::size_t(sy % taps);
+      float* filtered = ring.data() + slot * rowFloats;
+      if (ringRow[slot] != sy) {
+        const std::uint8_t* src = source.AlphaRow(sy);
+        for (int x = 0; x < sw; ++x) {
+          const float a = src[4 * x + 3];
+          for (int c = 0; c < 3; ++c) wide[std::size_t(x) * 4 + c] = src[4 * x + c] * a / 255.0f;
+          wide[std::size_t(x) * 4 + 3] = a;
+        }
+        const float* weights = across.Weights.data();
+        for (int x = 0; x < width; ++x, weights += across.Taps) {
+          const float* px = wide.data() + std::size_t(across.Start[std::size_t(x)]) * 4;
+          float acc[4] = {0, 0, 0, 0};
+          for (int t = 0; t < across.Taps; ++t)
+            for (int c = 0; c < 4; ++c) acc[c] += px[4 * t + c] * weights[t];
+          std::memcpy(filtered + std::size_t(x) * 4, acc, sizeof acc);
+        }
+        ringRow[slot] = sy;
+      }
+      for (std::size_t i = 0; i < rowFloats; ++i) sums[i] += filtered[i] * rowWeights[k];
+    }
+    std::uint8_t* dst = out.AlphaRow(y);
+    for (int x = 0; x < width; ++x, dst += 4) {
+      const float* p = sums.data() + std::size_t(x) * 4;
+      const float a = std::clamp(p[3], 0.0f, 255.0f);
+      dst[3] = std::uint8_t(a + 0.5f);
+      for (int c = 0; c < 3; ++c)
+        dst[c] = a < 0.5f ? 0 : std::uint8_t(std::clamp(p[c] * 255.0f / a, 0.0f, 255.0f) + 0.5f);
+    }
+  }
+}
+
+
 // The taps per target pixel of one pass (as MakeKernelTable counts them),
 // without building the table.
 double TapsOf(int sourceSize, int targetSize) {
@@ -267,9 +321,12 @@ TBitmap ResampleLanczos3(const TBitmap& input, int width, int height) {
     out = TBitmap();
     TBitmap turned = TBitmap::Uninitialized(height, width, 24);
     ResampleRowsFirst(Transposed(source), turned);
-    return Transposed(turned);
+    out = Transposed(turned);
+  } else {
+    ResampleRowsFirst(source, out);
   }
-  ResampleRowsFirst(source, out);
+  if (source.HasAlpha())
+    ResampleAlphaPlane(source, MakeKernelTable(sw, width), MakeKernelTable(sh, height), out);
   return out;
 }
 

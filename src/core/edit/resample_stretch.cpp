@@ -43,6 +43,14 @@ TBitmap StretchPlain(const TBitmap& source, int width, int height) {
       for (int x = 0; x < width; ++x) out.SetPixelIndex(x, y, source.PixelIndex(xs[std::size_t(x)], sy));
     }
   }
+  if (source.HasAlpha()) {
+    out.AddAlphaPlane();
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* src = source.AlphaRow(ys[std::size_t(y)]);
+      std::uint8_t* dst = out.AlphaRow(y);
+      for (int x = 0; x < width; ++x) std::memcpy(dst + 4 * std::size_t(x), src + std::size_t(xs[std::size_t(x)]) * 4, 4);
+    }
+  }
   return out;
 }
 

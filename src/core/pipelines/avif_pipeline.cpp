@@ -10,6 +10,7 @@ void ApplyAvifSettings(const TCompressionSettings& settings, TIOParamsVals& para
   params.AvifSpeed = settings.AVIF_speed;
   params.AvifChroma444 = settings.AVIF_chroma == acChroma444;
   params.KeepMetadata = settings.Keep_metadata;
+  params.KeepAlpha = settings.Keep_alpha;
 }
 
 TPipelineResult RunAvifPipeline(const TBitmap& picture, const TCompressionSettings& settings,

@@ -90,7 +90,9 @@ void FinishLosslessRun(TPipelineResult& result, const TPipelineTarget& target,
                        const TBitmap& picture, const TPercentProgress& percent) {
   TReadOptions options;
   options.OnProgress = percent;
-  if (!target.ReadBack || !FileDecodesTo(target.File, picture, options)) {
+  // A picture with transparency is never its own read-back: the file holds
+  // either its alpha or only its composited rows, and the views tell apart.
+  if (!target.ReadBack || picture.HasAlpha() || !FileDecodesTo(target.File, picture, options)) {
     FinishRun(result, target, picture, percent);
     return;
   }

@@ -35,6 +35,9 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
     TIOParamsVals params;
     ApplyPngSettings(params);
     CarryProfile(target, params);
+    // Only the lossless file can hold transparency: the reduced picture is
+    // the colour reduction's, composited over the background.
+    params.KeepAlpha = settings.Keep_alpha;
     if (settings.Losless_PNG && picture.BitsPerPixel() == 24) {
       // The work image would hand back the very same pixels: the picture is
       // written as it is, and only then copied into the work image, which

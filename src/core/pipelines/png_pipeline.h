@@ -1,8 +1,9 @@
 #pragma once
 // The PNG pipeline: lossless mode writes the picture as it is (through the
 // work pixel graphic); reduced mode first maps it to 2..256 colours
-// (optionally dithered) there. The file is always an 8-bit RGB PNG with Paeth
-// rows at zlib level 7; the window reads it back.
+// (optionally dithered) there. The file is an 8-bit RGB PNG with Paeth rows at
+// zlib level 7 (in lossless mode RGBA for a picture with an alpha plane when
+// Keep_alpha is set); the window reads it back.
 //
 // Progress, as stages of 4: colour mapping 1 (nothing in lossless mode),
 // bitmap hand-over 2, PNG writing 3, reading back 4. Batch stages: source

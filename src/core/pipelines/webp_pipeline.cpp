@@ -10,6 +10,7 @@ void ApplyWebpSettings(const TCompressionSettings& settings, TIOParamsVals& para
   params.WebpLossless = settings.WEBP_lossless;
   params.WebpMethod = settings.WEBP_effort;
   params.KeepMetadata = settings.Keep_metadata;
+  params.KeepAlpha = settings.Keep_alpha;
 }
 
 TPipelineResult RunWebpPipeline(const TBitmap& picture, const TCompressionSettings& settings,

@@ -88,6 +88,23 @@ void TBitmap::SetPixelColor(int x, int y, TColor c) {
   p[2] = GetRValue(c);
 }
 
+void TBitmap::AddAlphaPlane() {
+  if (bits_ != 24) throw EInvalidGraphic("Only a 24-bit picture carries transparency");
+  alpha_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+}
+
+void TBitmap::RemoveAlphaPlane() {
+  // The memory goes back, not only the size.
+  decltype(alpha_)().swap(alpha_);
+}
+
+bool TBitmap::RemoveAlphaPlaneIfOpaque() {
+  for (std::size_t i = 3; i < alpha_.size(); i += 4)
+    if (alpha_[i] != 255) return true;
+  RemoveAlphaPlane();
+  return false;
+}
+
 namespace {
 
 // One row of palette indexes to blue-green-red through a table of all 256.

@@ -13,6 +13,15 @@
 //
 // A bitmap is a value: copying copies the pixels. An empty bitmap has width or
 // height 0 and no pixels.
+//
+// Transparency: a 24-bit picture read from a file with any pixel that is not
+// fully opaque also carries an alpha plane, the straight (not premultiplied)
+// colour and alpha of every pixel: 4 bytes blue, green, red, alpha, rows
+// top-down without padding. The 24-bit rows keep holding the same picture
+// composited over the reader's background, so every consumer that knows
+// nothing of transparency sees it as before; an opaque picture carries no
+// plane at all. Operations that build a new bitmap drop the plane unless they
+// say they keep it (the edits do).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -71,6 +80,23 @@ class TBitmap {
   int PixelIndex(int x, int y) const;
   void SetPixelIndex(int x, int y, int index);
 
+  // Whether the picture carries an alpha plane (see the top of this file).
+  bool HasAlpha() const { return !alpha_.empty(); }
+  // Gives a 24-bit picture an alpha plane whose bytes are left unset, for
+  // the caller to fill every row. Throws EInvalidGraphic for another depth.
+  void AddAlphaPlane();
+  // Drops the alpha plane: the picture is its composited 24-bit rows.
+  void RemoveAlphaPlane();
+  // Row y of the alpha plane counted from the top, Width() * 4 bytes blue,
+  // green, red, alpha. Only valid while HasAlpha().
+  std::uint8_t* AlphaRow(int y) { return alpha_.data() + std::size_t(width_) * 4 * std::size_t(y); }
+  const std::uint8_t* AlphaRow(int y) const {
+    return alpha_.data() + std::size_t(width_) * 4 * std::size_t(y);
+  }
+  // Drops the plane when every pixel's alpha is 255, so that an opaque
+  // picture carries none; true when a plane is left.
+  bool RemoveAlphaPlaneIfOpaque();
+
   friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
  private:
@@ -83,6 +109,7 @@ class TBitmap {
   std::size_t stride_ = 0;
   std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> bits_data_;
   std::vector<TColor> palette_;
+  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> alpha_;
 };
 
 // A 24-bit copy of any bitmap (the expansion applied to 1-bit pictures after

@@ -48,6 +48,11 @@ struct TIOParamsVals {
   // COM/APPn segments out of the file.
   bool KeepMetadata = true;
 
+  // When true, the PNG, WebP and AVIF writers store the alpha plane of a
+  // picture that carries one (bitmap.h); when false, or for a picture
+  // without one, they write its composited 24-bit rows as always.
+  bool KeepAlpha = true;
+
   // Resolution in dots per inch, written as 16-bit values by the JPEG writer.
   int DpiX = 0;
   int DpiY = 0;

@@ -74,10 +74,12 @@ TBitmap Reduced(const TPixelGraphic& source, int colourIndex, bool dither) {
   return bitmap;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, const TIOParamsVals& start) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, const TIOParamsVals& start,
+                                    bool keepAlpha) {
   TIOParamsVals params;
   ApplyPngSettings(params);
   params.JpegMarkers = start.JpegMarkers;  // the writer takes only the ICC profile
+  params.KeepAlpha = keepAlpha;
   TIOProgressContext context;
   std::vector<std::uint8_t> bytes;
   if (!WritePngStream(bytes, bitmap, params, context))
@@ -130,9 +132,12 @@ TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSett
 TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings,
                                   const TTargetSearchContext& context) {
   const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
-  if (settings.Losless_PNG) return [&picture, start](int) { return EncodePng(picture, start); };
+  if (settings.Losless_PNG)
+    return [&picture, start, keepAlpha = settings.Keep_alpha](int) {
+      return EncodePng(picture, start, keepAlpha);
+    };
   return [source = SourceOf(picture), settings, start](int colourIndex) {
-    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), start);
+    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), start, false);
   };
 }
 

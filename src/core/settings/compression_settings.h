@@ -68,6 +68,10 @@ struct TCompressionSettings {
   // written file; off strips them from every output type.
   bool Keep_metadata;
 
+  // Keep a source's transparency in the results that can hold it (lossless
+  // PNG, WebP, AVIF); off composites them over the background like the rest.
+  bool Keep_alpha;
+
   // The per-format size limits. They are no settings field: the settings file
   // keeps them in a section of their own (target_sizes.h).
   TTargetSizes Targets;
@@ -175,7 +179,7 @@ constexpr TSettingsField InSection(std::string_view section, TSettingsField f) {
 
 // Every field, in the order of the settings file: the Parameters fields, then
 // the Web formats section.
-inline constexpr std::array<TSettingsField, 27> kSettingsFields{{
+inline constexpr std::array<TSettingsField, 28> kSettingsFields{{
     BoolRow("Create_JPG", &TCompressionSettings::Create_JPG, true, "JPG"),
     BoolRow("Create_GIF", &TCompressionSettings::Create_GIF, true, "GIF"),
     BoolRow("Create_PNG", &TCompressionSettings::Create_PNG, true, "PNG"),
@@ -236,6 +240,9 @@ inline constexpr std::array<TSettingsField, 27> kSettingsFields{{
     InSection(kWebFormatsSection, BoolRow("Keep_metadata", &TCompressionSettings::Keep_metadata, true,
                                           "All types", "strip", TCliValue::TurnsOff,
                                           "leave out a source's EXIF, ICC profile and comments")),
+    InSection(kWebFormatsSection, BoolRow("Keep_alpha", &TCompressionSettings::Keep_alpha, true, "All types",
+                                          "keep-alpha", TCliValue::OnOff,
+                                          "a source's transparency in lossless PNG, WebP and AVIF")),
 }};
 
 inline TCompressionSettings::TCompressionSettings() {

@@ -64,15 +64,21 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
 
   // libavif reads top-down rows of blue, green, red; the bitmap's rows lie
   // bottom-up and padded, so they are gathered into one top-down block first.
-  const std::size_t rowBytes = std::size_t(width) * 3;
-  std::vector<std::uint8_t> rows(rowBytes * std::size_t(height));
-  for (int y = 0; y < height; ++y)
-    std::memcpy(rows.data() + rowBytes * std::size_t(y), bitmap.Row(y), rowBytes);
+  // The alpha plane is already such a block, of blue, green, red, alpha; from
+  // it libavif fills an alpha plane (full range, straight) beside the colour.
+  const bool withAlpha = params.KeepAlpha && bitmap.HasAlpha();
+  const std::size_t rowBytes = std::size_t(width) * (withAlpha ? 4 : 3);
+  std::vector<std::uint8_t> rows;
+  if (!withAlpha) {
+    rows.resize(rowBytes * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+      std::memcpy(rows.data() + rowBytes * std::size_t(y), bitmap.Row(y), rowBytes);
+  }
   avifRGBImage rgb;
   avif.avifRGBImageSetDefaults(&rgb, image.get());
-  rgb.format = AVIF_RGB_FORMAT_BGR;
+  rgb.format = withAlpha ? AVIF_RGB_FORMAT_BGRA : AVIF_RGB_FORMAT_BGR;
   rgb.depth = 8;
-  rgb.pixels = rows.data();
+  rgb.pixels = withAlpha ? const_cast<std::uint8_t*>(bitmap.AlphaRow(0)) : rows.data();
   rgb.rowBytes = std::uint32_t(rowBytes);
   avifResult result = avif.avifImageRGBToYUV(image.get(), &rgb);
   if (result != AVIF_RESULT_OK) Fail(context, avif.avifResultToString(result));

@@ -8,6 +8,8 @@
 // over 4:2:0. Colour is 8-bit YUV, full range, BT.601 matrix, marked sRGB
 // unless an ICC profile travels with the picture. When KeepMetadata is set,
 // the EXIF block and ICC profile found in JpegMarkers are stored in the file.
+// A picture with an alpha plane gets an AV1 alpha image (full range, straight)
+// when KeepAlpha is set.
 //
 // Progress: the encoder gives none; 100 is reported once the file is complete.
 #include "core/writers/stream_writer.h"

@@ -23,6 +23,7 @@ struct TPngJob {
   bool (*Sink)(void* target, const std::uint8_t* data, std::size_t length);
   void* SinkTarget;
   const TBitmap* Picture;  // always 24-bit, rows blue-green-red
+  bool WithAlpha;          // write the alpha plane's rows (blue-green-red-alpha)
   const TIOParamsVals* Params;
   const TWriteProgress* Progress;
   const std::vector<std::uint8_t>* Profile;  // ICC profile for iCCP; empty for none
@@ -78,7 +79,7 @@ TPngOutcome RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
   const TIOParamsVals& params = *job.Params;
   png_set_write_fn(png, const_cast<TPngJob*>(&job), PngWriteFn, PngFlushFn);
   png_set_IHDR(png, info, png_uint_32(picture.Width()), png_uint_32(picture.Height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               job.WithAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_pHYs(png, info, PngPixelsPerMetre(params.DpiX), PngPixelsPerMetre(params.DpiY),
                PNG_RESOLUTION_METER);
@@ -99,7 +100,7 @@ TPngOutcome RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
   bool aborted = false;
   for (int pass = 0; pass < passes && !aborted; ++pass) {
     for (int y = 0; y < picture.Height(); ++y) {
-      png_bytep row = const_cast<png_bytep>(picture.Row(y));
+      png_bytep row = const_cast<png_bytep>(job.WithAlpha ? picture.AlphaRow(y) : picture.Row(y));
       png_write_rows(png, &row, 1);
       ++rowsDone;
       if (job.Progress->OnProgress) job.Progress->OnProgress(int(rowsDone * percentPerRow));
@@ -148,9 +149,10 @@ TPngOutcome WritePng(bool (*sink)(void*, const std::uint8_t*, std::size_t), void
     expanded = ToTrueColor(bitmap);
     picture = &expanded;
   }
+  const bool withAlpha = params.KeepAlpha && picture->HasAlpha();
   const std::vector<std::uint8_t> profile =
       params.KeepMetadata ? IccProfileOf(params) : std::vector<std::uint8_t>{};
-  const TPngJob job{sink, target, picture, &params, &progress, &profile};
+  const TPngJob job{sink, target, picture, withAlpha, &params, &progress, &profile};
   return RunPngWrite(structs.Png, structs.Info, job);
 }
 

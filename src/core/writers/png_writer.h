@@ -3,7 +3,8 @@
 // PNG with 8 bits per sample, whatever the bitmap's depth or colour count.
 //
 // File layout for the program's settings: signature, IHDR (8-bit RGB, not
-// interlaced), bKGD (black), pHYs (from DpiX/DpiY, unit metre), IDAT with every
+// interlaced; 8-bit RGBA for a picture with an alpha plane when KeepAlpha is
+// set), bKGD (black), pHYs (from DpiX/DpiY, unit metre), IDAT with every
 // row filtered by Paeth (filter type 4) at zlib level PngCompression, IEND.
 #include <cstdint>
 #include <functional>

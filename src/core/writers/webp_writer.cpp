@@ -99,8 +99,12 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   picture.width = bitmap.Width();
   picture.height = bitmap.Height();
   // The bitmap's rows lie bottom-up: start at the top row and step backwards.
+  // The alpha plane's rows lie top-down without padding.
   const int stride = int(bitmap.RowStride());
-  if (!WebPPictureImportBGR(&picture, bitmap.Row(0), -stride)) {
+  const bool imported = params.KeepAlpha && bitmap.HasAlpha()
+                            ? WebPPictureImportBGRA(&picture, bitmap.AlphaRow(0), bitmap.Width() * 4)
+                            : WebPPictureImportBGR(&picture, bitmap.Row(0), -stride);
+  if (!imported) {
     context.Aborting = true;
     throw EInvalidGraphic("WebP encoder error: " + EncodeErrorText(picture.error_code));
   }

@@ -2,7 +2,9 @@
 // The WebP writer: drives libwebp with the WebP fields of TIOParamsVals.
 //
 // WebpLossless chooses VP8L (exact pixels) or VP8 (lossy, WebpQuality 0..100);
-// WebpMethod 0..6 trades speed for size; near-lossless stays off. When
+// WebpMethod 0..6 trades speed for size; near-lossless stays off. A picture
+// with an alpha plane is encoded with its alpha when KeepAlpha is set (lossless
+// keeps every visible pixel's colour exact). When
 // KeepMetadata is set, the EXIF block and ICC profile found in JpegMarkers go
 // into the file's EXIF and ICCP chunks (an extended VP8X file).
 //

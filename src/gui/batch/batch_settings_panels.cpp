@@ -90,6 +90,9 @@ TBatchSettingsPanels::TBatchSettingsPanels(QWidget* group) : QObject(group) {
   // One setting, shown on the JPG, WEBP and AVIF panels.
   connect(KeepMetadata, &QCheckBox::toggled, Web->WebpKeepMetadata, &QCheckBox::setChecked);
   connect(Web->WebpKeepMetadata, &QCheckBox::toggled, KeepMetadata, &QCheckBox::setChecked);
+  // So is "Keep transparency" on the PNG, WEBP and AVIF panels.
+  connect(PngKeepAlpha, &QCheckBox::toggled, Web->WebpKeepAlpha, &QCheckBox::setChecked);
+  connect(Web->WebpKeepAlpha, &QCheckBox::toggled, PngKeepAlpha, &QCheckBox::setChecked);
   for (QFrame* panel : {Panel1, Panel2, Panel3, Panel4, Web->PanelWebp, Web->PanelAvif}) FitCaptions(panel);
 }
 
@@ -159,6 +162,8 @@ void TBatchSettingsPanels::BuildPng(QWidget* group) {
   CheckBox7->setChecked(BoolDefaultOf(&TCompressionSettings::PNG_differing));
   CheckBox8 = Make<QCheckBox>(Panel3, "CheckBox8", {8, 138, 141, 18}, QStringLiteral("Lossless compression"));
   CheckBox8->setChecked(BoolDefaultOf(&TCompressionSettings::Losless_PNG));
+  PngKeepAlpha = Make<QCheckBox>(Panel3, "PngKeepAlpha", {8, 160, 141, 18}, QStringLiteral("Keep transparency"));
+  PngKeepAlpha->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_alpha));
   TargetPng = MakeTargetRow(Panel3);
   connect(CheckBox8, &QCheckBox::clicked, this, &TBatchSettingsPanels::CheckBox8Click);
   CheckBox8Click();
@@ -217,6 +222,7 @@ void TBatchSettingsPanels::CheckBox8Click() {
   Label7->setEnabled(reduced);
   CheckBox7->setEnabled(reduced);
   pngColors_->SetEnabled(reduced);
+  PngKeepAlpha->setEnabled(!reduced);
 }
 
 void TBatchSettingsPanels::CheckBox10Click() {
@@ -251,6 +257,7 @@ TCompressionSettings TBatchSettingsPanels::Settings() const {
   s.TIF_ydpi = SpinEdit2->Value();
   Web->StoreSettings(s);
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Keep_alpha = PngKeepAlpha->isChecked();
   s.Targets.JPG = TargetJpg->Value();
   s.Targets.GIF = TargetGif->Value();
   s.Targets.PNG = TargetPng->Value();
@@ -281,6 +288,7 @@ void TBatchSettingsPanels::CopyFromPalettes(const TForm5& jpg, const TForm7& gif
   ComBox2->setCurrentIndex(png.ComBox2->currentIndex());
   CheckBox7->setChecked(png.CheckBox1->isChecked());
   CheckBox8->setChecked(png.CheckBox2->isChecked());
+  PngKeepAlpha->setChecked(png.KeepAlpha->isChecked());
   TargetPng->SetValue(png.TargetSize->Value());
   CheckBox8Click();
 

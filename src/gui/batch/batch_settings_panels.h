@@ -98,6 +98,7 @@ class TBatchSettingsPanels : public QObject {
   QRadioButton *RB11, *RB21, *RB31, *RB41, *RB51, *RB61, *RB71, *RB81;
   QCheckBox* CheckBox7;  // "Use differing"
   QCheckBox* CheckBox8;  // "Lossless compression"
+  QCheckBox* PngKeepAlpha;  // "Keep transparency", the same setting as on the WebP and AVIF panels
   // TIF
   QFrame* Panel4;
   QLabel* Label10;  // "Compression:"

@@ -73,6 +73,8 @@ TBatchWebPanels::TBatchWebPanels(QWidget* group, QRect place) : QObject(group) {
   // One setting, shown on both panels.
   connect(WebpKeepMetadata, &QCheckBox::toggled, AvifKeepMetadata, &QCheckBox::setChecked);
   connect(AvifKeepMetadata, &QCheckBox::toggled, WebpKeepMetadata, &QCheckBox::setChecked);
+  connect(WebpKeepAlpha, &QCheckBox::toggled, AvifKeepAlpha, &QCheckBox::setChecked);
+  connect(AvifKeepAlpha, &QCheckBox::toggled, WebpKeepAlpha, &QCheckBox::setChecked);
 }
 
 void TBatchWebPanels::BuildWebp(QWidget* group, QRect place) {
@@ -81,12 +83,16 @@ void TBatchWebPanels::BuildWebp(QWidget* group, QRect place) {
                  "WebpQualityEdit", "WebpQualityBar", "low", "high", WebpQualityEdit, WebpQualityBar);
   MakeLinkedPair(PanelWebp, "Effort:", IntFieldOf(&TCompressionSettings::WEBP_effort), 81,
                  "WebpEffortEdit", "WebpEffortBar", "faster", "smaller", WebpEffortEdit, WebpEffortBar);
+  // Three check rows a little tighter than elsewhere, so that the target row fits below.
   WebpLosslessCheck =
-      Make<QCheckBox>(PanelWebp, "WebpLosslessCheck", {8, 160, 141, 18}, QStringLiteral("Lossless compression"));
+      Make<QCheckBox>(PanelWebp, "WebpLosslessCheck", {8, 148, 141, 18}, QStringLiteral("Lossless compression"));
   WebpLosslessCheck->setChecked(BoolDefaultOf(&TCompressionSettings::WEBP_lossless));
   WebpKeepMetadata =
-      Make<QCheckBox>(PanelWebp, "WebpKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
+      Make<QCheckBox>(PanelWebp, "WebpKeepMetadata", {8, 166, 141, 18}, QStringLiteral("Keep metadata"));
   WebpKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  WebpKeepAlpha =
+      Make<QCheckBox>(PanelWebp, "WebpKeepAlpha", {8, 184, 141, 18}, QStringLiteral("Keep transparency"));
+  WebpKeepAlpha->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_alpha));
   TargetWebp = MakeTargetRow(PanelWebp, place);
 }
 
@@ -96,14 +102,17 @@ void TBatchWebPanels::BuildAvif(QWidget* group, QRect place) {
                  "AvifQualityEdit", "AvifQualityBar", "low", "high", AvifQualityEdit, AvifQualityBar);
   MakeLinkedPair(PanelAvif, "Speed:", IntFieldOf(&TCompressionSettings::AVIF_speed), 81, "AvifSpeedEdit",
                  "AvifSpeedBar", "slower", "faster", AvifSpeedEdit, AvifSpeedBar);
-  Make<QLabel>(PanelAvif, "", {8, 161, 46, 16}, QStringLiteral("Chroma:"));
-  AvifChroma420 = Make<QRadioButton>(PanelAvif, "AvifChroma420", {56, 160, 46, 18}, QStringLiteral("4:2:0"));
-  AvifChroma444 = Make<QRadioButton>(PanelAvif, "AvifChroma444", {102, 160, 48, 18}, QStringLiteral("4:4:4"));
+  Make<QLabel>(PanelAvif, "", {8, 149, 46, 16}, QStringLiteral("Chroma:"));
+  AvifChroma420 = Make<QRadioButton>(PanelAvif, "AvifChroma420", {56, 148, 46, 18}, QStringLiteral("4:2:0"));
+  AvifChroma444 = Make<QRadioButton>(PanelAvif, "AvifChroma444", {102, 148, 48, 18}, QStringLiteral("4:4:4"));
   const bool full = IntFieldOf(&TCompressionSettings::AVIF_chroma).Default == acChroma444;
   (full ? AvifChroma444 : AvifChroma420)->setChecked(true);
   AvifKeepMetadata =
-      Make<QCheckBox>(PanelAvif, "AvifKeepMetadata", {8, 182, 141, 18}, QStringLiteral("Keep metadata"));
+      Make<QCheckBox>(PanelAvif, "AvifKeepMetadata", {8, 166, 141, 18}, QStringLiteral("Keep metadata"));
   AvifKeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
+  AvifKeepAlpha =
+      Make<QCheckBox>(PanelAvif, "AvifKeepAlpha", {8, 184, 141, 18}, QStringLiteral("Keep transparency"));
+  AvifKeepAlpha->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_alpha));
   TargetAvif = MakeTargetRow(PanelAvif, place);
 }
 
@@ -115,6 +124,7 @@ void TBatchWebPanels::StoreSettings(TCompressionSettings& s) const {
   s.AVIF_speed = AvifSpeedEdit->Value();
   s.AVIF_chroma = AvifChroma444->isChecked() ? acChroma444 : acChroma420;
   s.Keep_metadata = WebpKeepMetadata->isChecked();
+  s.Keep_alpha = WebpKeepAlpha->isChecked();
   s.Targets.WEBP = TargetWebp->Value();
   s.Targets.AVIF = TargetAvif->Value();
 }
@@ -127,6 +137,7 @@ void TBatchWebPanels::CopyFromPalettes(const TWebpPalette& webp, const TAvifPale
   AvifSpeedEdit->SetValue(avif.SpeedEdit->Value());
   (avif.Chroma444->isChecked() ? AvifChroma444 : AvifChroma420)->setChecked(true);
   WebpKeepMetadata->setChecked(webp.KeepMetadata->isChecked());
+  WebpKeepAlpha->setChecked(webp.KeepAlpha->isChecked());
   TargetWebp->SetValue(webp.TargetSize->Value());
   TargetAvif->SetValue(avif.TargetSize->Value());
 }

@@ -43,6 +43,7 @@ class TBatchWebPanels : public QObject {
   QSlider* WebpEffortBar;
   QCheckBox* WebpLosslessCheck;
   QCheckBox* WebpKeepMetadata;
+  QCheckBox* WebpKeepAlpha;  // "Keep transparency", one setting on the PNG, WebP and AVIF panels
   TTargetSizeBox* TargetWebp;
   // AVIF
   QFrame* PanelAvif;
@@ -53,6 +54,7 @@ class TBatchWebPanels : public QObject {
   QRadioButton* AvifChroma420;
   QRadioButton* AvifChroma444;
   QCheckBox* AvifKeepMetadata;
+  QCheckBox* AvifKeepAlpha;
   TTargetSizeBox* TargetAvif;
 
  private:

@@ -15,7 +15,7 @@
 namespace plumvex {
 
 TAvifPalette::TAvifPalette(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" AVIF settings"), QSize(150, 333), QStringLiteral("PanelAvif"),
+    : TSettingsPalette(QStringLiteral(" AVIF settings"), QSize(150, 355), QStringLiteral("PanelAvif"),
                        {"ImageEnView7", "TabSheet7"}, parent) {
   setObjectName(QStringLiteral("AvifPalette"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::AVIF_quality);
@@ -45,7 +45,7 @@ TAvifPalette::TAvifPalette(QWidget* parent)
     connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) Schedule(); });
   AddDragSurfaces({ChromaLabel, Chroma420, Chroma444});
 
-  MakeWebFormatRows({KeepMetadata, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("AVIF"),
+  MakeWebFormatRows({KeepMetadata, KeepAlpha, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("AVIF"),
                     BoolDefaultOf(&TCompressionSettings::Create_AVIF));
 }
 
@@ -59,6 +59,7 @@ void TAvifPalette::LoadSettings(const TCompressionSettings& s) {
   if (s.AVIF_chroma == acChroma420) Chroma420->setChecked(true);
   if (s.AVIF_chroma == acChroma444) Chroma444->setChecked(true);
   KeepMetadata->setChecked(s.Keep_metadata);
+  KeepAlpha->setChecked(s.Keep_alpha);
   TargetSize->SetValue(s.Targets.AVIF);
 }
 
@@ -72,6 +73,7 @@ void TAvifPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.AVIF_speed = SpeedEdit->Value();
   s.AVIF_chroma = Chroma444->isChecked() ? acChroma444 : acChroma420;
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Keep_alpha = KeepAlpha->isChecked();
   s.Targets.AVIF = TargetSize->Value();
 }
 

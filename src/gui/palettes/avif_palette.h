@@ -40,6 +40,7 @@ class TAvifPalette : public TSettingsPalette {
   QRadioButton* Chroma420;   // "4:2:0"
   QRadioButton* Chroma444;   // "4:4:4"
   QCheckBox* KeepMetadata;   // "Keep metadata"
+  QCheckBox* KeepAlpha;      // "Keep transparency", the same setting on the PNG palette
   QCheckBox* AutoCreateCheck;  // "Automatically create AVIF"
   QPushButton* CreateButton;   // "Create AVIF image"
   QPushButton* SaveButton;     // "Save the result to file..."

@@ -99,6 +99,15 @@ void TSettingsPalette::ShowChosenSettings(const TCompressionSettings& chosen) {
   showingChosen_ = false;
 }
 
+QCheckBox* TSettingsPalette::MakeKeepAlphaCheck(int top) {
+  auto* check = Make<QCheckBox>("KeepAlpha", {8, top, 138, 18}, QStringLiteral("Keep transparency"));
+  check->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_alpha));
+  // Unlike the metadata, transparency shows in the window's results.
+  connect(check, &QCheckBox::toggled, this, [this] { Schedule(); });
+  AddDragSurfaces({check});
+  return check;
+}
+
 void TSettingsPalette::MakeTargetSize(int top) {
   TargetSize = new TTargetSizeBox(width() - 16, body_);
   TargetSize->move(8, top);
@@ -130,12 +139,13 @@ void TSettingsPalette::MakeWebFormatRows(const TWebFormatRows& rows, const QStri
                                          bool autoCreate) {
   rows.KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
   rows.KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
-  MakeTargetSize(216);
-  rows.AutoCreate = Make<QCheckBox>("AutoCreateCheck", {8, 242, 138, 18},
+  rows.KeepAlpha = MakeKeepAlphaCheck(216);
+  MakeTargetSize(238);
+  rows.AutoCreate = Make<QCheckBox>("AutoCreateCheck", {8, 264, 138, 18},
                                     "Automatically create " + type);
   rows.AutoCreate->setChecked(autoCreate);
-  rows.Create = Make<QPushButton>("CreateButton", {8, 270, 134, 25}, "Create " + type + " image");
-  rows.Save = Make<QPushButton>("SaveButton", {8, 300, 134, 25},
+  rows.Create = Make<QPushButton>("CreateButton", {8, 292, 134, 25}, "Create " + type + " image");
+  rows.Save = Make<QPushButton>("SaveButton", {8, 322, 134, 25},
                                 QStringLiteral("Save the result to file..."));
   // The window's results are made from the picture alone, never with a
   // source's metadata, so "Keep metadata" changes no result on screen and

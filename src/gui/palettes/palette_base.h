@@ -80,6 +80,8 @@ class TSettingsPalette : public QWidget {
   virtual void ApplyChosenSettings(const TCompressionSettings& chosen) = 0;
   // Places the "Target size:" row at `top`; its changes schedule.
   void MakeTargetSize(int top);
+  // "Keep transparency" (Keep_alpha) at `top`; its changes schedule.
+  QCheckBox* MakeKeepAlphaCheck(int top);
 
   // A number as a captioned spin box with a track bar under it and captions
   // at both ends of the bar, the spin box's top at `top`; its changes
@@ -99,12 +101,13 @@ class TSettingsPalette : public QWidget {
                            const char* highName, const QString& high, int endWidth,
                            bool stepEachValue);
 
-  // The lower half of the WEBP and AVIF palettes: "Keep metadata", the target
-  // size row, "Automatically create TYPE", "Create TYPE image" and "Save the
-  // result to file...", wired to the palette's signals.
+  // The lower half of the WEBP and AVIF palettes: "Keep metadata", "Keep
+  // transparency", the target size row, "Automatically create TYPE", "Create
+  // TYPE image" and "Save the result to file...", wired to the palette's signals.
   // The palette's fields that receive those controls.
   struct TWebFormatRows {
     QCheckBox*& KeepMetadata;
+    QCheckBox*& KeepAlpha;
     QCheckBox*& AutoCreate;
     QPushButton*& Create;
     QPushButton*& Save;

@@ -13,7 +13,7 @@
 namespace plumvex {
 
 TForm8::TForm8(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 306), QStringLiteral("Panel9"),
+    : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 328), QStringLiteral("Panel9"),
                        {"ImageEnView4", "TabSheet4"}, parent) {
   setObjectName(QStringLiteral("Form8"));
   Panel9 = Body();
@@ -31,11 +31,12 @@ TForm8::TForm8(QWidget* parent)
   CheckBox1->setChecked(BoolDefaultOf(&TCompressionSettings::PNG_differing));
   CheckBox2 = Make<QCheckBox>("CheckBox2", {8, 148, 138, 18}, QStringLiteral("Lossless compression"));
   CheckBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Losless_PNG));
-  MakeTargetSize(172);
-  CheckBox6 = Make<QCheckBox>("CheckBox6", {8, 206, 138, 18}, QStringLiteral("Automatically create PNG"));
+  KeepAlpha = MakeKeepAlphaCheck(170);
+  MakeTargetSize(194);
+  CheckBox6 = Make<QCheckBox>("CheckBox6", {8, 228, 138, 18}, QStringLiteral("Automatically create PNG"));
   CheckBox6->setChecked(BoolDefaultOf(&TCompressionSettings::Create_PNG));
-  Button14 = Make<QPushButton>("Button14", {8, 240, 134, 25}, QStringLiteral("Create PNG image"));
-  Button17 = Make<QPushButton>("Button17", {8, 270, 134, 25}, QStringLiteral("Save the result to file..."));
+  Button14 = Make<QPushButton>("Button14", {8, 262, 134, 25}, QStringLiteral("Create PNG image"));
+  Button17 = Make<QPushButton>("Button17", {8, 292, 134, 25}, QStringLiteral("Save the result to file..."));
   ApplyLosslessRule();
 
   connect(colors_, &TColorSelector::changed, this, [this] { Schedule(); });
@@ -56,6 +57,8 @@ void TForm8::ApplyLosslessRule() {
   const bool reduced = !CheckBox2->isChecked();
   Label7->setEnabled(reduced);
   CheckBox1->setEnabled(reduced);
+  // A reduced PNG is composited over the background: only lossless keeps alpha.
+  KeepAlpha->setEnabled(!reduced);
   colors_->SetEnabled(reduced);
 }
 
@@ -63,6 +66,7 @@ void TForm8::LoadSettings(const TCompressionSettings& s) {
   colors_->LoadIndex(s.PNG_colors, IntFieldOf(&TCompressionSettings::PNG_colors).Default);
   CheckBox1->setChecked(s.PNG_differing);
   CheckBox2->setChecked(s.Losless_PNG);
+  KeepAlpha->setChecked(s.Keep_alpha);
   CheckBox6->setChecked(s.Create_PNG);
   TargetSize->SetValue(s.Targets.PNG);
   ApplyLosslessRule();
@@ -72,6 +76,7 @@ void TForm8::StoreSettings(TCompressionSettings& s) const {
   s.PNG_colors = colors_->ComboIndex();
   s.PNG_differing = CheckBox1->isChecked();
   s.Losless_PNG = CheckBox2->isChecked();
+  s.Keep_alpha = KeepAlpha->isChecked();
   s.Create_PNG = CheckBox6->isChecked();
   s.Targets.PNG = TargetSize->Value();
 }
@@ -81,6 +86,7 @@ void TForm8::ReadPipelineSettings(TCompressionSettings& s) const {
   if (checked >= 0) s.PNG_colors = checked;
   s.PNG_differing = CheckBox1->isChecked();
   s.Losless_PNG = CheckBox2->isChecked();
+  s.Keep_alpha = KeepAlpha->isChecked();
   s.Targets.PNG = TargetSize->Value();
 }
 

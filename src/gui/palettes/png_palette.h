@@ -1,6 +1,7 @@
 #pragma once
 // TForm8: the "PNG settings" palette: lossless mode, or a colour count
-// (combo box and eight radio buttons) with dithering; auto-create, create and save.
+// (combo box and eight radio buttons) with dithering; keeping transparency in
+// lossless mode; auto-create, create and save.
 #include "gui/palettes/palette_base.h"
 
 class QCheckBox;
@@ -30,6 +31,7 @@ class TForm8 : public TSettingsPalette {
   QRadioButton *RB11, *RB21, *RB31, *RB41, *RB51, *RB61, *RB71, *RB81;
   QCheckBox* CheckBox1;  // "Use differing"
   QCheckBox* CheckBox2;  // "Lossless compression"
+  QCheckBox* KeepAlpha;  // "Keep transparency", the same setting on the WEBP and AVIF palettes
   QCheckBox* CheckBox6;
   QPushButton* Button14;
   QPushButton* Button17;

@@ -13,7 +13,7 @@
 namespace plumvex {
 
 TWebpPalette::TWebpPalette(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" WEBP settings"), QSize(150, 333), QStringLiteral("PanelWebp"),
+    : TSettingsPalette(QStringLiteral(" WEBP settings"), QSize(150, 355), QStringLiteral("PanelWebp"),
                        {"ImageEnView6", "TabSheet6"}, parent) {
   setObjectName(QStringLiteral("WebpPalette"));
   const TIntField& quality = IntFieldOf(&TCompressionSettings::WEBP_quality);
@@ -32,7 +32,7 @@ TWebpPalette::TWebpPalette(QWidget* parent)
   connect(LosslessCheck, &QCheckBox::toggled, this, [this] { Schedule(); });
   AddDragSurfaces({LosslessCheck});
 
-  MakeWebFormatRows({KeepMetadata, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("WEBP"),
+  MakeWebFormatRows({KeepMetadata, KeepAlpha, AutoCreateCheck, CreateButton, SaveButton}, QStringLiteral("WEBP"),
                     BoolDefaultOf(&TCompressionSettings::Create_WEBP));
 }
 
@@ -44,6 +44,7 @@ void TWebpPalette::LoadSettings(const TCompressionSettings& s) {
   EffortEdit->SetValue(s.WEBP_effort);
   LosslessCheck->setChecked(s.WEBP_lossless);
   KeepMetadata->setChecked(s.Keep_metadata);
+  KeepAlpha->setChecked(s.Keep_alpha);
   TargetSize->SetValue(s.Targets.WEBP);
 }
 
@@ -57,6 +58,7 @@ void TWebpPalette::ReadPipelineSettings(TCompressionSettings& s) const {
   s.WEBP_effort = EffortEdit->Value();
   s.WEBP_lossless = LosslessCheck->isChecked();
   s.Keep_metadata = KeepMetadata->isChecked();
+  s.Keep_alpha = KeepAlpha->isChecked();
   s.Targets.WEBP = TargetSize->Value();
 }
 

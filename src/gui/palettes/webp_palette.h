@@ -37,6 +37,7 @@ class TWebpPalette : public TSettingsPalette {
   QLabel* EffortSmallLabel;  // "smaller"
   QCheckBox* LosslessCheck;  // "Lossless compression"
   QCheckBox* KeepMetadata;   // "Keep metadata"
+  QCheckBox* KeepAlpha;      // "Keep transparency", the same setting on the PNG palette
   QCheckBox* AutoCreateCheck;  // "Automatically create WEBP"
   QPushButton* CreateButton;   // "Create WEBP image"
   QPushButton* SaveButton;     // "Save the result to file..."

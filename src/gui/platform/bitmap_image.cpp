@@ -57,7 +57,23 @@ TBitmap WidenedToBytes(const TBitmap& bitmap) {
   return wide;
 }
 
+// Qt's clean-up of an image over a bitmap's memory: lets go of the bitmap.
+void ReleaseBitmap(void* owner) { delete static_cast<std::shared_ptr<const TBitmap>*>(owner); }
+
 }  // namespace
+
+QImage AlphaPlaneImage(std::shared_ptr<const TBitmap> bitmap) {
+  if (!bitmap || bitmap->Empty() || !bitmap->HasAlpha()) return QImage();
+  const TBitmap& b = *bitmap;
+  // Blue, green, red, alpha bytes are ARGB32's 0xAARRGGBB on a little-endian
+  // machine, which is where the core's bitmaps live.
+  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+  auto* owner = new std::shared_ptr<const TBitmap>(bitmap);
+  QImage image(b.AlphaRow(0), b.Width(), b.Height(), qsizetype(b.Width()) * 4, QImage::Format_ARGB32,
+               ReleaseBitmap, owner);
+  if (image.isNull()) delete owner;  // refused by Qt, which then never calls the clean-up
+  return image;
+}
 
 QImage StoredRowsImage(std::shared_ptr<const TBitmap> bitmap) {
   if (!bitmap || bitmap->Empty()) return QImage();

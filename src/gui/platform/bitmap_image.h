@@ -24,6 +24,11 @@ QImage ToQImage(const TBitmap& bitmap);
 // one index byte per pixel first. Null image for a null or empty bitmap.
 QImage StoredRowsImage(std::shared_ptr<const TBitmap> bitmap);
 
+// The bitmap's alpha plane as a QImage, without copying it, for the views to
+// paint over a checkerboard: ARGB32 (straight alpha), rows top-down. The image
+// keeps the bitmap alive. Null image for a bitmap without an alpha plane.
+QImage AlphaPlaneImage(std::shared_ptr<const TBitmap> bitmap);
+
 // A 24-bit device bitmap copied from any QImage (empty bitmap for a null image).
 TBitmap ToBitmap(const QImage& image);
 

@@ -3,7 +3,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QBrush>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,7 @@ TImageEnView::TImageEnView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void TImageEnView::SetPicture(std::shared_ptr<const TBitmap> picture) {
+  transparent_ = AlphaPlaneImage(picture);
   picture_ = StoredRowsImage(std::move(picture));
   ++quiet_;
   UpdateScrollBars();
@@ -132,6 +135,26 @@ void TImageEnView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
 }
 
+namespace {
+
+// One tile of the checkerboard behind transparent pixels: 8-pixel squares of
+// light and lighter grey, as image editors show transparency.
+const QPixmap& Checkerboard() {
+  static const QPixmap tile = [] {
+    constexpr int kSquare = 8;
+    QPixmap pixmap(2 * kSquare, 2 * kSquare);
+    pixmap.fill(QColor(255, 255, 255));
+    QPainter p(&pixmap);
+    const QColor grey(204, 204, 204);
+    p.fillRect(0, 0, kSquare, kSquare, grey);
+    p.fillRect(kSquare, kSquare, kSquare, kSquare, grey);
+    return pixmap;
+  }();
+  return tile;
+}
+
+}  // namespace
+
 void TImageEnView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.fillRect(event->rect(), background_);
@@ -152,6 +175,15 @@ void TImageEnView::paintEvent(QPaintEvent* event) {
   const QRectF target(left + sx0 * scale, top + sy0 * scale, (sx1 - sx0) * scale, (sy1 - sy0) * scale);
   p.setClipRect(exposed);
   p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 100.0);
+  if (!transparent_.isNull()) {
+    // Squares of a fixed screen size, anchored at the picture's corner, so
+    // that they scroll with it and stay the same at every zoom.
+    QBrush checks(Checkerboard());
+    checks.setTransform(QTransform::fromTranslate(left, top));
+    p.fillRect(target, checks);
+    p.drawImage(target, transparent_, QRect(sx0, sy0, sx1 - sx0, sy1 - sy0));
+    return;
+  }
   // The stored rows run bottom to top: the rows sy0..sy1 of the picture are
   // the image's rows h-sy1..h-sy0, drawn mirrored about the target's middle.
   const QRect source(sx0, picture_.height() - sy1, sx1 - sx0, sy1 - sy0);

@@ -20,7 +20,8 @@ class TImageEnView : public QAbstractScrollArea {
 
   // Shows `picture` (null or empty blanks the view), painting straight from
   // its pixels, which the view shares until it is given another picture; so
-  // the bitmap must not change meanwhile. Zoom stays; the scroll position is
+  // the bitmap must not change meanwhile. A picture with an alpha plane shows
+  // its transparent parts over a grey checkerboard. Zoom stays; the scroll position is
   // kept within the new picture.
   void SetPicture(std::shared_ptr<const TBitmap> picture);
   void Blank() { SetPicture(nullptr); }
@@ -71,6 +72,9 @@ class TImageEnView : public QAbstractScrollArea {
   void UpdateScrollBars();
 
   QImage picture_;  // the shown bitmap's rows, bottom row first (StoredRowsImage)
+  // Its alpha plane, top row first (AlphaPlaneImage), painted over a
+  // checkerboard instead of picture_ when the bitmap has one.
+  QImage transparent_;
   double zoom_ = 100.0;
   QColor background_;
   QMenu* popup_ = nullptr;

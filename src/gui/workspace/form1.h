@@ -267,6 +267,8 @@ class TForm1 : public QMainWindow {
   // The one "Keep metadata" setting has a check in the JPG, WEBP and AVIF
   // palettes; ticking one ticks the others.
   void LinkKeepMetadataChecks();
+  // "Keep transparency" is one setting, shown on the PNG, WEBP and AVIF palettes.
+  void LinkKeepAlphaChecks();
   // Shows the active tab's palette and hides the others (once a picture is loaded).
   void ShowActivePalette();
   TCompressionSettings PipelineSettings(TResultSlot slot) const;

@@ -76,6 +76,7 @@ void TForm1::CreatePalettes() {
   WebpPalette = new TWebpPalette(this);
   AvifPalette = new TAvifPalette(this);
   LinkKeepMetadataChecks();
+  LinkKeepAlphaChecks();
   for (TResultSlot slot : kResultSlots) {
     TSettingsPalette* palette = Palette(slot);
     palette->hide();
@@ -98,6 +99,23 @@ void TForm1::LinkKeepMetadataChecks() {
     for (QCheckBox* to : checks)
       // Setting a box to the state it has emits nothing, so the pairs settle.
       if (from != to) connect(from, &QCheckBox::toggled, to, &QCheckBox::setChecked);
+}
+
+void TForm1::LinkKeepAlphaChecks() {
+  QCheckBox* checks[] = {Form8->KeepAlpha, WebpPalette->KeepAlpha, AvifPalette->KeepAlpha};
+  for (QCheckBox* from : checks)
+    for (QCheckBox* to : checks)
+      if (from != to) connect(from, &QCheckBox::toggled, to, &QCheckBox::setChecked);
+  // Unlike the metadata, the setting changes what the window shows, and in
+  // three results at once; only the palette on screen schedules its own, so
+  // the others are scheduled here, for a picture that has transparency.
+  connect(Form8->KeepAlpha, &QCheckBox::toggled, this, [this] {
+    if (!FLoaded || !FPicture->HasAlpha()) return;
+    for (TResultSlot slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+      QTimer* timer = RecreateTimers[FormatIndex(slot)];
+      if (!timer->isActive()) timer->start();
+    }
+  });
 }
 
 void TForm1::PushSettingsToPalettes() {

@@ -1,6 +1,7 @@
 // AVIF decoder over libavif (with the AV1 decoder it picks). Any bit depth and
 // chroma layout decodes to 8-bit blue, green, red; alpha is composited over
-// the reader's background. An image sequence gives its first frame.
+// the reader's background and, where a pixel is not opaque, kept in the
+// bitmap's alpha plane. An image sequence gives its first frame.
 //
 // Transforms: a clean aperture ('clap') crops the decoded picture; the
 // rotation and mirroring that follow it ('irot', 'imir') are reported as the
@@ -123,16 +124,18 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   const avifCropRect visible = VisibleRect(image);
   const std::size_t pixelBytes = alpha ? 4 : 3;
   TBitmap bitmap = TBitmap::Uninitialized(int(visible.width), int(visible.height), 24);
+  if (alpha) bitmap.AddAlphaPlane();
   TRowProgress progress(options.OnProgress, bitmap.Height());
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint8_t* row =
         pixels.data() + rowBytes * (visible.y + std::size_t(y)) + pixelBytes * visible.x;
     if (alpha)
-      CompositeBgraRow(row, bitmap.Row(y), bitmap.Width(), options.Background);
+      CompositeBgraRowKeeping(bitmap, y, row, options.Background);
     else
       std::memcpy(bitmap.Row(y), row, std::size_t(bitmap.Width()) * 3);
     progress.Update(y + 1);
   }
+  bitmap.RemoveAlphaPlaneIfOpaque();
 
   params.JpegMarkers = MarkersFromMetadata(ReadMetadata(image));
   params.Orientation = OrientationOf(image);

@@ -53,6 +53,28 @@ void SetDefaultMasks(TBmpHeader& h) {
   }
 }
 
+// The alpha mask follows the three colour masks: inside a header of 56
+// bytes or more, or after them for alpha bit fields with a 40-byte header.
+// A mask that is empty, broken or overlaps a colour is left unused rather
+// than refusing a picture that reads well without it.
+void ReadAlphaMask(std::span<const std::uint8_t> data, std::uint32_t infoSize, TBmpHeader& h) {
+  if (h.Compression != kBiBitfields && h.Compression != kBiAlphaBitfields) return;
+  std::size_t at = 0;
+  if (infoSize >= 56)
+    at = kFileHeaderSize + 52;
+  else if (h.Compression == kBiAlphaBitfields && infoSize == 40)
+    at = kFileHeaderSize + 40 + 12;
+  else
+    return;
+  if (at + 4 > data.size()) return;
+  const std::uint32_t mask = U32(data, at);
+  if (mask == 0 || (h.BitCount < 32 && (mask >> h.BitCount) != 0)) return;
+  const std::uint32_t shifted = mask >> std::countr_zero(mask);
+  if ((shifted & (shifted + 1)) != 0) return;
+  if (mask & (h.RedMask | h.GreenMask | h.BlueMask)) return;
+  h.AlphaMask = mask;
+}
+
 }  // namespace
 
 TBmpHeader ParseBmpHeader(std::span<const std::uint8_t> data) {
@@ -137,6 +159,7 @@ TBmpHeader ParseBmpHeader(std::span<const std::uint8_t> data) {
     CheckMask(h.BlueMask, h.BitCount);
     if ((h.RedMask & h.GreenMask) || (h.RedMask & h.BlueMask) || (h.GreenMask & h.BlueMask))
       Fail("BMP colour masks overlap");
+    ReadAlphaMask(data, infoSize, h);
   }
 
   if (pixelOffset < tableStart || pixelOffset >= data.size())

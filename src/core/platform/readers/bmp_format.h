@@ -28,6 +28,9 @@ struct TBmpHeader {
   int BitCount = 0;
   std::uint32_t Compression = kBiRgb;
   std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0;  // 16 and 32 bits only
+  // Of a bit-field picture whose header gives one (V4/V5 headers, alpha bit
+  // fields); 0 when there is none or it is unusable (then ignored, as before).
+  std::uint32_t AlphaMask = 0;
   std::vector<TColor> Palette;                               // 1 to 8 bits only
   std::size_t PixelOffset = 0;                               // first byte of the pixels
 };

@@ -1,5 +1,7 @@
 // BMP/DIB decoder (our own): core, info, V4, V5 and OS/2 headers; 1, 2, 4, 8
-// and 24 bits stored as they are; 16 and 32 bits through their colour masks;
+// and 24 bits stored as they are; 16 and 32 bits through their colour masks,
+// with an alpha mask composited over the background (and kept in the
+// bitmap's alpha plane) unless every alpha sample is zero;
 // RLE4 and RLE8 in bmp_rle.cpp. Every offset and size is checked against the
 // file before it is used (bmp_format.cpp).
 //
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/bmp_format.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
@@ -65,8 +68,24 @@ TBitmap DecodeIndexed(std::span<const std::uint8_t> data, const TBmpHeader& h,
   return bmp;
 }
 
+// Composites the straight samples of the alpha plane over `background`.
+// Many writers leave the alpha bytes zero: a picture whose alpha is zero
+// everywhere (or 255 everywhere) is opaque and keeps no plane.
+void KeepAlpha(TBitmap& bmp, TColor background) {
+  bool anyCovered = false;
+  for (int y = 0; y < bmp.Height() && !anyCovered; ++y) {
+    const std::uint8_t* kept = bmp.AlphaRow(y);
+    for (int x = 0; x < bmp.Width(); ++x) anyCovered |= kept[4 * x + 3] != 0;
+  }
+  if (!anyCovered || !bmp.RemoveAlphaPlaneIfOpaque()) {
+    bmp.RemoveAlphaPlane();
+    return;
+  }
+  for (int y = 0; y < bmp.Height(); ++y) CompositeBgraRowKeeping(bmp, y, bmp.AlphaRow(y), background);
+}
+
 TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
-                        std::size_t stride, TRowProgress& progress) {
+                        std::size_t stride, TColor background, TRowProgress& progress) {
   // Every pixel of every row is written below.
   TBitmap bmp = TBitmap::Uninitialized(h.Width, h.Height, 24);
   if (h.BitCount == 24) {
@@ -79,9 +98,14 @@ TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
     return bmp;
   }
   const TChannel red(h.RedMask), green(h.GreenMask), blue(h.BlueMask);
+  // With an alpha mask the straight samples go to the alpha plane first.
+  const bool withAlpha = h.AlphaMask != 0;
+  const TChannel alpha(withAlpha ? h.AlphaMask : 1);
+  if (withAlpha) bmp.AddAlphaPlane();
   for (int y = 0; y < h.Height; ++y) {
     const std::uint8_t* src = data.data() + h.PixelOffset + stride * SourceRow(h, y);
     std::uint8_t* dst = bmp.Row(y);
+    std::uint8_t* kept = withAlpha ? bmp.AlphaRow(y) : nullptr;
     for (int x = 0; x < h.Width; ++x, dst += 3) {
       std::uint32_t pixel;
       if (h.BitCount == 16) {
@@ -94,9 +118,14 @@ TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
       dst[0] = blue(pixel);
       dst[1] = green(pixel);
       dst[2] = red(pixel);
+      if (kept) {
+        kept[0] = dst[0], kept[1] = dst[1], kept[2] = dst[2], kept[3] = alpha(pixel);
+        kept += 4;
+      }
     }
     progress.Update(y + 1);
   }
+  if (withAlpha) KeepAlpha(bmp, background);
   return bmp;
 }
 
@@ -114,7 +143,7 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& params,
     Fail("truncated BMP pixel data");
   TRowProgress progress(options.OnProgress, h.Height);
   return h.BitCount <= 8 ? DecodeIndexed(data, h, stride, progress)
-                         : DecodeTrueColor(data, h, stride, progress);
+                         : DecodeTrueColor(data, h, stride, options.Background, progress);
 }
 
 }  // namespace plumvex::readers

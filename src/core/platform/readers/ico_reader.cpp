@@ -12,8 +12,9 @@
 // loaded, judged by the image's own header rather than the directory, which
 // writers fill carelessly (an image may also hold more bytes than its
 // directory entry says). Transparent pixels (AND bit set, or the alpha of a
-// 32-bit entry that has one) are put over the background colour; a picture
-// without transparent pixels keeps the DIB's colour table.
+// 32-bit entry that has one) are put over the background colour, and the
+// straight colour and coverage are kept in the bitmap's alpha plane; a
+// picture without transparent pixels keeps the DIB's colour table.
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -130,14 +131,20 @@ TBitmap DecodeDibEntry(const TIconImage& image, TIOParamsVals& params, const TRe
 
   const TColor bg = options.Background;
   TBitmap out = TBitmap::Uninitialized(w, h, 24);
+  out.AddAlphaPlane();
   for (int y = 0; y < h; ++y) {
     std::uint8_t* dst = out.Row(y);
-    for (int x = 0; x < w; ++x, dst += 3) {
+    std::uint8_t* kept = out.AlphaRow(y);
+    for (int x = 0; x < w; ++x, dst += 3, kept += 4) {
       const TColor c = colour.PixelColor(x, y);
       const int a = alpha[std::size_t(y) * w + x];
       dst[0] = Over(GetBValue(c), a, GetBValue(bg));
       dst[1] = Over(GetGValue(c), a, GetGValue(bg));
       dst[2] = Over(GetRValue(c), a, GetRValue(bg));
+      kept[0] = GetBValue(c);
+      kept[1] = GetGValue(c);
+      kept[2] = GetRValue(c);
+      kept[3] = std::uint8_t(a);
     }
   }
   return out;

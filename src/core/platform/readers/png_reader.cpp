@@ -1,7 +1,8 @@
 // PNG decoder over libpng. Every colour type and bit depth is expanded to
 // 8-bit RGBA by libpng's transformations; alpha is then composited over the
 // reader's background colour, so a fully transparent pixel takes exactly that
-// colour. The result is always 24 bits.
+// colour. The result is always 24 bits; a picture with any pixel that is not
+// fully opaque keeps its straight samples in the bitmap's alpha plane.
 //
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/readers/alpha_composite.h"
 #include "core/platform/exif_orientation.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
@@ -72,20 +74,6 @@ struct TPngDecodeState {
   TBitmap Bitmap;
   std::vector<std::uint8_t> Pixels;  // RGBA rows: one row, or all of them when interlaced
 };
-
-std::uint8_t Over(int value, int alpha, int background) {
-  return std::uint8_t((value * alpha + background * (255 - alpha) + 127) / 255);
-}
-
-void CompositeRow(const std::uint8_t* rgba, std::uint8_t* bgr, int width, TColor background) {
-  const int bgR = GetRValue(background), bgG = GetGValue(background), bgB = GetBValue(background);
-  for (int x = 0; x < width; ++x, rgba += 4, bgr += 3) {
-    const int a = rgba[3];
-    bgr[0] = Over(rgba[2], a, bgB);
-    bgr[1] = Over(rgba[1], a, bgG);
-    bgr[2] = Over(rgba[0], a, bgR);
-  }
-}
 
 void ReadResolution(png_structp png, png_infop info, TIOParamsVals& params) {
   png_uint_32 x = 0, y = 0;
@@ -192,19 +180,20 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
   }
 
   s.Bitmap = TBitmap::Uninitialized(int(width), int(height), 24);
+  s.Bitmap.AddAlphaPlane();
   s.Pixels.assign(rowBytes * (interlaced ? height : 1), 0);
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(png, s.Pixels.data() + (interlaced ? rowBytes * y : 0), nullptr);
-      if (!interlaced)
-        CompositeRow(s.Pixels.data(), s.Bitmap.Row(int(y)), int(width), options.Background);
+      if (!interlaced) CompositeRgbaRowKeeping(s.Bitmap, int(y), s.Pixels.data(), options.Background);
       progress.Update(std::int64_t(pass) * height + y + 1);
     }
   }
   if (interlaced)
     for (png_uint_32 y = 0; y < height; ++y)
-      CompositeRow(s.Pixels.data() + rowBytes * y, s.Bitmap.Row(int(y)), int(width),
-                   options.Background);
+      CompositeRgbaRowKeeping(s.Bitmap, int(y), s.Pixels.data() + rowBytes * y, options.Background);
+  // A tRNS colour that no pixel has leaves the picture opaque.
+  s.Bitmap.RemoveAlphaPlaneIfOpaque();
   ReadResolution(png, info, params);
   ReadMetadata(png, info, params);
 }

@@ -7,7 +7,8 @@
 // 24- or 32-bit entries. The descriptor byte gives the origin (bit 5: top
 // row first; bit 4: right-to-left) and the alpha bits; a TGA 2.0 extension
 // area whose attributes type says the alpha is not meaningful (0 to 2)
-// overrides those bits. Alpha is put over the background colour.
+// overrides those bits. Alpha is put over the background colour; true-colour
+// pictures keep it in the bitmap's alpha plane too.
 //
 // RLE packets: a header byte whose bit 7 marks a run of (low 7 bits + 1)
 // copies of the one pixel that follows, otherwise as many literal pixels.
@@ -192,12 +193,16 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     bmp.Palette() = map;
   }
 
+  // True-colour pixels with alpha keep it in the bitmap's alpha plane.
+  const bool keepAlpha = baseType != kColorMapped && baseType != kGrey && useAlpha;
+  if (keepAlpha) bmp.AddAlphaPlane();
   const bool topDown = (descriptor & 0x20) != 0;
   const bool rightToLeft = (descriptor & 0x10) != 0;
   TTgaPixels stream(data, pixelStart, bytesPerPixel, rle);
   TRowProgress progress(options.OnProgress, height);
   for (int n = 0; n < height; ++n) {
     std::uint8_t* row = bmp.Row(topDown ? n : height - 1 - n);
+    std::uint8_t* kept = keepAlpha ? bmp.AlphaRow(topDown ? n : height - 1 - n) : nullptr;
     for (int i = 0; i < width; ++i) {
       const int x = rightToLeft ? width - 1 - i : i;
       const std::uint32_t v = stream.Next();
@@ -217,12 +222,18 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
       } else if (baseType == kGrey) {
         row[x] = std::uint8_t(v);  // 16 bits without alpha: the grey byte
       } else {
-        const TColor c = Composite(Unpack(v, bits, useAlpha), options.Background);
+        const TRgba straight = Unpack(v, bits, useAlpha);
+        const TColor c = Composite(straight, options.Background);
         row[3 * x] = GetBValue(c), row[3 * x + 1] = GetGValue(c), row[3 * x + 2] = GetRValue(c);
+        if (kept) {
+          std::uint8_t* k = kept + 4 * std::size_t(x);
+          k[0] = straight.B, k[1] = straight.G, k[2] = straight.R, k[3] = straight.A;
+        }
       }
     }
     progress.Update(n + 1);
   }
+  if (keepAlpha) bmp.RemoveAlphaPlaneIfOpaque();
   return bmp;
 }
 

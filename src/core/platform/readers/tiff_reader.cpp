@@ -4,7 +4,8 @@
 // 1-bit bilevel pictures (one sample, min-is-white or min-is-black) stay
 // 1-bit with a black/white palette, as the TIFF pipeline writes them; every
 // other layout goes through libtiff's RGBA interface and comes back as
-// 24 bits, alpha composited over the background colour.
+// 24 bits, alpha composited over the background colour and kept (straight)
+// in the bitmap's alpha plane.
 //
 // Orientation: the picture is read as stored and the Orientation tag (1..8)
 // reported for ReadImage to turn it upright.
@@ -184,10 +185,17 @@ TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColo
                                  asIs, 0))
     FailTiff(src, "corrupt or truncated TIFF data");
   TBitmap bmp(width, height, 24);
+  // Extra samples (alpha) are kept in the bitmap's alpha plane, straight.
+  std::uint16_t extraCount = 0;
+  const std::uint16_t* extraKinds = nullptr;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds);
+  const bool keepAlpha = extraCount > 0;
+  if (keepAlpha) bmp.AddAlphaPlane();
   const int bg[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* src32 = raster.data() + std::size_t(y) * width;
     std::uint8_t* dst = bmp.Row(y);
+    std::uint8_t* kept = keepAlpha ? bmp.AlphaRow(y) : nullptr;
     for (int x = 0; x < width; ++x, dst += 3) {
       const std::uint32_t p = src32[x];
       const int a = int(TIFFGetA(p));
@@ -195,9 +203,16 @@ TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColo
       const int c[3] = {int(TIFFGetB(p)), int(TIFFGetG(p)), int(TIFFGetR(p))};
       for (int i = 0; i < 3; ++i)
         dst[i] = std::uint8_t(std::min(255, c[i] + (bg[i] * (255 - a) + 127) / 255));
+      if (kept) {
+        for (int i = 0; i < 3; ++i)
+          kept[i] = a == 0 ? 0 : std::uint8_t(std::min(255, (c[i] * 255 + a / 2) / a));
+        kept[3] = std::uint8_t(a);
+        kept += 4;
+      }
     }
     progress.Update(y + 1);
   }
+  if (keepAlpha) bmp.RemoveAlphaPlaneIfOpaque();
   return bmp;
 }
 

@@ -1,5 +1,6 @@
 // WebP decoder over libwebp. Lossy, lossless and extended files decode to
-// 24 bits; alpha is composited over the reader's background. An animated file
+// 24 bits; alpha is composited over the reader's background and, where a
+// pixel is not opaque, kept in the bitmap's alpha plane. An animated file
 // gives its first frame, composed on its canvas as a viewer shows it.
 //
 // Metadata: the EXIF and ICCP chunks become JPEG segments in JpegMarkers
@@ -113,13 +114,14 @@ TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatu
   std::unique_ptr<WebPDecBuffer, TDecBufferFree> output(&config.output);
   // Uncleared: the decoder writes every byte, and a file that ends early
   // fails before the buffer is read.
-  std::vector<std::uint8_t, TPixelAllocator<std::uint8_t>> bgra;
+  // A picture with alpha decodes straight into the bitmap's alpha plane,
+  // which is then composited into its rows.
   if (features.has_alpha) {
-    bgra.resize(std::size_t(width) * 4 * std::size_t(height));
+    bitmap.AddAlphaPlane();
     config.output.colorspace = MODE_BGRA;
-    config.output.u.RGBA.rgba = bgra.data();
+    config.output.u.RGBA.rgba = bitmap.AlphaRow(0);
     config.output.u.RGBA.stride = width * 4;
-    config.output.u.RGBA.size = bgra.size();
+    config.output.u.RGBA.size = std::size_t(width) * 4 * std::size_t(height);
   } else {
     // The bitmap's memory holds the bottom row first, so the decoder writes
     // straight into it with the picture flipped.
@@ -132,10 +134,11 @@ TBitmap DecodeStill(std::span<const std::uint8_t> data, const WebPBitstreamFeatu
   config.output.is_external_memory = 1;
   const VP8StatusCode status = WebPDecode(data.data(), data.size(), &config);
   if (status != VP8_STATUS_OK) Fail(StatusText(status));
-  if (features.has_alpha)
+  if (features.has_alpha) {
     for (int y = 0; y < height; ++y)
-      CompositeBgraRow(bgra.data() + std::size_t(width) * 4 * std::size_t(y), bitmap.Row(y),
-                       width, background);
+      CompositeBgraRowKeeping(bitmap, y, bitmap.AlphaRow(y), background);
+    bitmap.RemoveAlphaPlaneIfOpaque();
+  }
   return bitmap;
 }
 
@@ -158,9 +161,10 @@ TBitmap DecodeFirstFrame(const WebPData& webp, TColor background) {
   const int width = int(info.canvas_width);
   const int height = int(info.canvas_height);
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  bitmap.AddAlphaPlane();
   for (int y = 0; y < height; ++y)
-    CompositeBgraRow(canvas + std::size_t(width) * 4 * std::size_t(y), bitmap.Row(y), width,
-                     background);
+    CompositeBgraRowKeeping(bitmap, y, canvas + std::size_t(width) * 4 * std::size_t(y), background);
+  bitmap.RemoveAlphaPlaneIfOpaque();
   return bitmap;
 }
 
