@@ -43,15 +43,18 @@ TWebRun RunWebCli(const test::TScratchDir& dir, const std::vector<std::string>& 
 
 // A JPEG source with an EXIF block, an ICC profile and a comment.
 // A real RGB profile: one Little CMS cannot read would be left out of every
-// result on purpose.
-std::vector<std::uint8_t> SrgbProfile() {
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(srgb, nullptr, &size);
-  std::vector<std::uint8_t> bytes(size);
-  cmsSaveProfileToMem(srgb, bytes.data(), &size);
-  cmsCloseProfile(srgb);
-  return bytes;
+// result on purpose. Made once, since its header holds the time it was saved.
+const std::vector<std::uint8_t>& SrgbProfile() {
+  static const std::vector<std::uint8_t> profile = [] {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(srgb, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(srgb, bytes.data(), &size);
+    cmsCloseProfile(srgb);
+    return bytes;
+  }();
+  return profile;
 }
 
 TPictureMetadata SourceMetadata() {

@@ -36,7 +36,10 @@ using gui::TResultSlot;
 
 class PictureEntry : public ::testing::Test {
  protected:
-  PictureEntry() : form(ScratchProgramFiles(dir.Path())) { QApplication::clipboard()->clear(); }
+  PictureEntry() : form(ScratchProgramFiles(dir.Path())) {
+    WaitAfterEachCommand(form);
+    QApplication::clipboard()->clear();
+  }
   ~PictureEntry() override { QApplication::clipboard()->clear(); }
   QAction* Paste() const { return form.Commands->Pastfromclipboard1; }
   TScratchDir dir;

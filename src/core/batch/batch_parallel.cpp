@@ -1,5 +1,7 @@
 #include "core/batch/batch_parallel.h"
 
+#include "core/platform/usable_cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -99,10 +101,13 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
   std::atomic<std::size_t> nextGroup{0};
   std::atomic<bool> stopped{false};
   std::mutex stopMutex;
+  const std::size_t threads =
+      std::clamp<std::size_t>(std::size_t(std::max(workers, 1)), 1, std::max<std::size_t>(groups.size(), 1));
   const auto work = [&] {
     TBatchWorker worker(clock);
     worker.EditPicture = callbacks.EditPicture;
     worker.MeasureQuality = callbacks.MeasureQuality;
+    worker.EncoderThreads = EncoderThreadsPerJob(int(threads));
     for (;;) {
       {
         std::lock_guard lock(stopMutex);
@@ -130,8 +135,6 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
     }
   };
 
-  const std::size_t threads =
-      std::clamp<std::size_t>(std::size_t(std::max(workers, 1)), 1, std::max<std::size_t>(groups.size(), 1));
   std::vector<std::thread> pool;
   for (std::size_t i = 1; i < threads; ++i) pool.emplace_back(work);
   work();

@@ -42,7 +42,8 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       // memory at the same time.
       progress.StageDone();
       progress.StageDone();
-      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages));
+      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages),
+                       [&progress] { return progress.Stopping(); });
       if (target.KeepWorkImage) w.LoadFromBitmap(picture);
       progress.StageDone();
       FinishLosslessRun(result, target, picture, progress.Percent(4, kStages));
@@ -70,7 +71,8 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       ReleaseWorkGraphic(work, target);
       width = handOver.Width();
       height = handOver.Height();
-      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages));
+      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages),
+                       [&progress] { return progress.Stopping(); });
       progress.StageDone();
     }
     // The hand-over bitmap is gone before the file is read back.

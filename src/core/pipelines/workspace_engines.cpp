@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/pipelines/colour_plan.h"
+#include "core/platform/file_replace.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_pipeline.h"
@@ -24,6 +25,10 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     const TTargetSize* limit = ActiveTargetSize(settings, format);
     result = limit ? RunTargetPipeline(format, encoded, settings, limit->Bytes, planned, progress)
                    : FormatOf(format).Run(encoded, settings, pgImage1_, planned, progress);
+  } catch (const EStorageFault& e) {
+    result = TPipelineResult();
+    result.Error = e.what();
+    result.StorageFault = true;
   } catch (const std::exception& e) {
     result = TPipelineResult();
     result.Error = e.what();

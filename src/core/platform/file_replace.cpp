@@ -24,6 +24,13 @@ constexpr std::size_t kMaxNameBytes = NAME_MAX;
   throw EFileError("Cannot write " + path.string() + ": " + reason);
 }
 
+// Fails with the reason of `errnoValue`, as a storage fault where it is one.
+[[noreturn]] void FailWith(const std::filesystem::path& path, int errnoValue) {
+  const std::string message = "Cannot write " + path.string() + ": " + std::strerror(errnoValue);
+  if (IsStorageFault(errnoValue)) throw EStorageFault(message);
+  throw EFileError(message);
+}
+
 // A file the user marked read-only: no write permission bit at all, or none
 // that lets this process write. The mode bits are checked as well as access(),
 // because access() grants root every write, and a read-only file is the
@@ -70,6 +77,19 @@ bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+bool IsStorageFault(int errnoValue) {
+  switch (errnoValue) {
+    case ENOSPC:  // file system full
+    case EDQUOT:  // quota used up
+    case EIO:     // the device failed
+    case EROFS:   // a file system remounted read-only after an error
+    case ESTALE:  // a network file system lost the file under us
+      return true;
+    default:
+      return false;
+  }
+}
+
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   if (path.filename().empty()) Fail(path, "no file name");
   // A link to a regular file is kept: its target is what gets replaced.
@@ -79,20 +99,22 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
   if (IsReadOnlyFile(target)) Fail(path, std::strerror(EACCES));
   std::filesystem::path scratch;
   const int fd = CreateScratch(target, scratch);
-  if (fd < 0) Fail(path, std::strerror(errno));
+  if (fd < 0) FailWith(path, errno);
   const bool written = WriteAllBytes(fd, bytes);
   const int writeErrno = errno;
   const bool closed = ::close(fd) == 0;
+  const int closeErrno = errno;  // taken before the clean-up below can change errno
   std::error_code ec;
   if (!written || !closed) {
-    const int closeErrno = errno;
     std::filesystem::remove(scratch, ec);
-    Fail(path, std::strerror(written ? closeErrno : writeErrno));
+    FailWith(path, written ? closeErrno : writeErrno);
   }
   std::filesystem::rename(scratch, target, ec);
   if (ec) {
     std::error_code ignored;
     std::filesystem::remove(scratch, ignored);
+    if (ec.category() == std::generic_category() || ec.category() == std::system_category())
+      FailWith(path, ec.value());
     Fail(path, ec.message());
   }
 }

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/platform/avif_loader.h"
 #include "core/platform/errors.h"
 #include "core/platform/picture_metadata.h"
+#include "core/platform/usable_cores.h"
 
 namespace plumvex {
 namespace {
@@ -81,7 +81,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
 
   std::unique_ptr<avifEncoder, TEncoderDestroy> encoder(avif.avifEncoderCreate());
   if (!encoder) Fail(context, "not enough memory");
-  encoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+  encoder->maxThreads = params.EncoderThreads > 0 ? params.EncoderThreads : UsableCores();
   encoder->speed = std::clamp(params.AvifSpeed, AVIF_SPEED_SLOWEST, AVIF_SPEED_FASTEST);
   const int quantizer = AvifQuantizerForQuality(params.AvifQuality);
   encoder->minQuantizer = quantizer;

@@ -147,7 +147,8 @@ void TForm1::ReportOpenedPicture() {
 }
 
 void TForm1::DiscardResults() {
-  // No figure of a discarded result is wanted any more.
+  // No creation nor figure of a discarded result is wanted any more.
+  AbandonCreations();
   qualityMeter_->Stop();
   for (TResultSlot slot : kResultSlots) {
     ++resultTickets_[FormatIndex(slot)];
@@ -158,9 +159,13 @@ void TForm1::DiscardResults() {
 }
 
 void TForm1::AutoCreateResults() {
+  // One pass: the results appear in the table's order, however the workers
+  // finish them.
+  const std::uint64_t pass = ++passes_;
   for (TResultSlot slot : kResultSlots) {
-    if (AutoCreate(slot)) ApplyPipeline(slot);
+    if (AutoCreate(slot)) ApplyPipeline(slot, pass);
   }
+  if (AfterStartingCreations) AfterStartingCreations();
 }
 
 void TForm1::AttachRecentFiles() {

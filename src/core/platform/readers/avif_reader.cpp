@@ -16,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/platform/avif_loader.h"
@@ -24,6 +23,7 @@
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
+#include "core/platform/usable_cores.h"
 
 namespace plumvex::readers {
 namespace {
@@ -93,7 +93,7 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
 
   std::unique_ptr<avifDecoder, TDecoderDestroy> decoder(avif.avifDecoderCreate());
   if (!decoder) Fail("cannot start the AVIF decoder");
-  decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+  decoder->maxThreads = UsableCores();
   // The decoder refuses larger pictures itself before allocating their planes.
   decoder->imageSizeLimit = std::uint32_t(kMaxPixels);
   avifResult result = avif.avifDecoderSetIOMemory(decoder.get(), data.data(), data.size());
