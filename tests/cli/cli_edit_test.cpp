@@ -166,7 +166,9 @@ TEST_P(CliTypeLimits, FailTheFileByNameForTheTypeThatCannotHoldIt) {
   const auto written = std::distance(std::filesystem::directory_iterator(dir / "out"),
                                      std::filesystem::directory_iterator());
   EXPECT_EQ(written, *c.written ? 1 : 0);
-  if (*c.written) EXPECT_TRUE(std::filesystem::exists(dir / "out" / c.written));
+  if (*c.written) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / c.written));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
