@@ -101,6 +101,7 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
     TBatchWorker worker(clock);
     worker.EditPicture = callbacks.EditPicture;
     worker.MeasureQuality = callbacks.MeasureQuality;
+    worker.Options = callbacks.Options;
     for (;;) {
       {
         std::lock_guard lock(stopMutex);
