@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -19,8 +20,10 @@
 #include "cli/sample_picture.h"
 #include "cli/source_list.h"
 #include "cli/user_locale.h"
+#include "cli/watch.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
+#include "core/batch/batch_summary.h"
 #include "core/platform/size_text.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
@@ -104,7 +107,7 @@ int Run(const std::vector<std::string>& args) {
       ++failed;
     }
   }
-  if (options.Files.empty()) return failed ? kExitFailedFiles : 0;
+  if (options.Files.empty() && options.WatchDir.empty()) return failed ? kExitFailedFiles : 0;
   if (!EnsureFolder(options.OutputDir)) {
     std::cerr << "plumvex-cli: cannot create the output folder " << options.OutputDir.string()
               << "\n";
@@ -125,7 +128,8 @@ int Run(const std::vector<std::string>& args) {
     }
     const std::string file = source.File.string();
     for (TBatchFileType type : options.Types) {
-      const std::string dest = BatchDestinationFor(source.OutputFolder.string(), file, type);
+      const std::string dest =
+          BatchDestinationFor(source.OutputFolder.string(), file, type, options.Batch.Suffix);
       const auto [it, added] = writerOf.emplace(dest, file);
       if (added || it->second == file) {
         tasks.push_back({file, dest, type});
@@ -141,14 +145,19 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
-  TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
+  TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0 && options.WatchDir.empty());
   std::string lastError;  // an unreadable file fails every type with the same message
   // Sizes for people follow the user's locale; --json keeps ".".
   const std::string decimalPoint = UserDecimalPoint();
+  TBatchTotals totals;
   TParallelCallbacks callbacks;
+  callbacks.Options = options.Batch;
   callbacks.FileDone = [&](std::size_t index, const TBatchFileResult& r) {
+    totals.Add(r);
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
+    else if (r.Skipped)
+      bar.Message(stdout, SkippedText(r, decimalPoint));
     else if (r.Ok)
       bar.Message(stdout, WrittenLine(r, tasks[index].Type, decimalPoint));
     if (!r.Ok) {
@@ -166,16 +175,42 @@ int Run(const std::vector<std::string>& args) {
     callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
   for (std::size_t i = 0; i < refused.size(); ++i) {
     ++failed;
+    totals.Add(refused[i]);
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
     bar.Message(stderr, "plumvex-cli: " + refused[i].Error);
   }
 
+  const auto printSummary = [&] {
+    bar.Message(stdout, options.Json ? SummaryJson(totals) : BatchSummaryText(totals, decimalPoint));
+  };
+
   std::signal(SIGINT, OnInterrupt);
+  if (!options.WatchDir.empty()) {
+    // Each settled picture is a small run of its own; Ctrl-C ends the watch.
+    try {
+      WatchFolder({options.WatchDir, options.OutputDir, options.Types, options.Batch.Suffix},
+                  [&](std::vector<TBatchTask> found) {
+                    tasks = std::move(found);
+                    lastError.clear();
+                    RunBatchTasks(tasks, settings, 1, callbacks, TiffClock());
+                    std::fflush(stdout);
+                  },
+                  [] { return gInterrupted != 0; },
+                  [&] { bar.Message(stderr, "plumvex-cli: watching " + options.WatchDir.string()); });
+    } catch (const std::exception& e) {
+      std::cerr << "plumvex-cli: " << e.what() << "\n";
+      return kExitFailedFiles;
+    }
+    std::signal(SIGINT, SIG_DFL);
+    printSummary();
+    return kExitInterrupted;
+  }
   const TParallelSummary summary =
       RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
                     TiffClock());
   std::signal(SIGINT, SIG_DFL);
   bar.Finish();
+  printSummary();
   if (summary.Stopped) {
     std::cerr << "plumvex-cli: stopped; " << summary.Done << " of " << tasks.size()
               << " outputs were made\n";

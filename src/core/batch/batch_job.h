@@ -25,10 +25,10 @@ struct TBatchJob {
   std::vector<TBatchFile> Files;
   std::string DestFolder;
   TBatchFileType FileType = TBatchFileType::JPG;
+  TCompressionSettings Settings;
   // Several types in one run: each row is converted into every one of these,
   // in this order. Empty: FileType alone, as a one-type run has always been.
   std::vector<TBatchFileType> FileTypes;
-  TCompressionSettings Settings;
   TBatchOptions Options;
 
   // The types of the run, in the order each row is converted into them.
