@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/batch/batch_options_box.h"
 #include "core/platform/bitmap.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/result_figures.h"
@@ -80,6 +81,8 @@ class TForm1 : public QMainWindow {
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
   std::string FBatchPath;
+  TBatchOptionValues FBatchOptions;  // the batch dialog's options, kept like FBatchPath
+  bool FBatchSubfolders = false;     // "with subfolders" of "Add folder..."
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
   int FNewWidth = 0, FNewHeight = 0;
