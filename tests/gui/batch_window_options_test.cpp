@@ -161,11 +161,12 @@ TEST_F(BatchDialogFixture, ProgressWindowListsFailedFilesAndTheSummary) {
   std::ofstream(dir / "notes.png") << "not a picture";
   std::filesystem::create_directories(dir / "web");
   dialog.Edit1->setText(QString::fromStdString((dir / "web").string()));
+  dialog.RBGif->click();  // two types: the bad file fails twice, and is listed once
   gui::TForm12& progress = *dialog.Form12;
   progress.show();
   const TBatchSummary summary = progress.Run(dialog.BatchJob());
   QLocale::setDefault(before);
-  ASSERT_EQ(summary.Totals.Failed, 1);
+  ASSERT_EQ(summary.Totals.Failed, 2);
   const std::string text = progress.LabelSummary->text().toStdString();
   EXPECT_EQ(text, BatchSummaryText(summary.Totals, ","));
   EXPECT_NE(text.find(','), std::string::npos) << text;
@@ -182,6 +183,7 @@ TEST_F(BatchDialogFixture, ProgressWindowListsFailedFilesAndTheSummary) {
   progress.Button1->click();
   progress.show();
   dialog.ListView1->clear();
+  dialog.RBGif->click();
   AddPicture("forest.png", 64, 48);
   progress.Run(dialog.BatchJob());
   EXPECT_FALSE(progress.ListFailed->isVisible());

@@ -111,7 +111,12 @@ void TForm12::ShowSummary(const TBatchTotals& totals) {
   QSize size(std::max(kRunSize.width(), LabelSummary->sizeHint().width() + 24),
              kRunSize.height() + kSummaryHeight);
   if (!totals.Failures.empty()) {
+    const TBatchFailure* previous = nullptr;
     for (const TBatchFailure& failure : totals.Failures) {
+      // A source that cannot be read fails each of the run's types alike:
+      // it is listed once.
+      if (previous && previous->Source == failure.Source && previous->Reason == failure.Reason) continue;
+      previous = &failure;
       auto* row = new QTreeWidgetItem(ListFailed);
       const QString file = QDir::toNativeSeparators(QString::fromStdString(failure.Source));
       const QString reason = QString::fromStdString(failure.Reason);
