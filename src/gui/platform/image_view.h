@@ -66,6 +66,7 @@ class TImageEnView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  double Scale() const;
   QSizeF ZoomedSize() const;
   void UpdateScrollBars();
 
