@@ -9,6 +9,7 @@
 
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_exif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -85,6 +86,23 @@ TEST(CliEditPixels, MirrorThenTurnMovesEveryPixel) {
   // Mirrored: (x, y) -> (23 - x, y); turned clockwise: (x, y) -> (15 - y, x).
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 24; ++x) ASSERT_EQ(out.PixelColor(15 - y, 23 - x), in.PixelColor(x, y));
+}
+
+// A phone photo stored 1200 x 900 with EXIF orientation 6 is 900 x 1200
+// upright: "800x" scales that, not the stored width (which gave 800 x 600).
+TEST(CliEditPixels, ResizeUsesTheUprightWidthOfATurnedPhoto) {
+  test::TScratchDir dir;
+  TBitmap stored = test::Quadrants(1200, 900);
+  TImageEnIO io;
+  io.AttachBitmap(&stored);
+  io.Params.JpegMarkers = {test::ExifSegment(test::ExifBlock(6))};
+  ASSERT_TRUE(io.SaveToFile(dir / "phone.jpg"));
+  const TRun run = RunCli(dir, {(dir / "phone.jpg").string(), "-o", (dir / "out").string(), "-t",
+                                "png", "--resize", "800x"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const TBitmap out = ReadResult(dir / "out" / "phone.png");
+  EXPECT_EQ(out.Width(), 800);
+  EXPECT_NEAR(out.Height(), 1067, 1);
 }
 
 struct BadCase { const char* name; std::vector<std::string> edit; const char* says; };

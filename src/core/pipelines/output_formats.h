@@ -42,6 +42,10 @@ struct TFormatDescriptor {
   // One of the classic four (JPG, GIF, PNG, TIF): the types a command-line
   // run writes when it names none. The web formats are written when asked for.
   bool DefaultOn;
+  // Whether a result made with `settings` carries the source's ICC profile
+  // with its pixels as they are; otherwise they are converted to sRGB
+  // (colour_plan.h). Only full-colour results that keep metadata can.
+  bool (*KeepsProfile)(const TCompressionSettings& settings);
 };
 
 // The descriptor of `format`.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/image_reader.h"
@@ -55,6 +56,7 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
   TReadOptions options;
   options.OnProgress = percent;
   TBitmap readBack = ReadImageFile(file, params, options);
+  TakeIntoSrgb(readBack, params);
   result.Width = readBack.Width();
   result.Height = readBack.Height();
   result.ReadBack = std::move(readBack);

@@ -48,7 +48,8 @@ void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
                       const TIOParamsVals& params, TStreamWriter writer,
                       const TPercentProgress& percent);
 
-// Decodes `file` into result.ReadBack and sets Width and Height from it. The
+// Decodes `file` into result.ReadBack, converted to sRGB from the profile the
+// file carries, and sets Width and Height from it. The
 // reader's percent goes to `percent` (may be empty). Throws what the reader
 // throws (EInvalidGraphic); `result` is then left as it was.
 void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,

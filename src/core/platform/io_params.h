@@ -47,6 +47,12 @@ struct TIOParamsVals {
   // Resolution in dots per inch, written as 16-bit values by the JPEG writer.
   int DpiX = 0;
   int DpiY = 0;
+
+  // Set by every read: the orientation (1..8, exif_orientation.h) in which
+  // the file stored its picture, from its EXIF block, TIFF tag or HEIF/AVIF
+  // transforms. The picture read has already been turned upright from it,
+  // and the EXIF block in JpegMarkers says 1, so writers ignore this.
+  int Orientation = 1;
 };
 
 }  // namespace plumvex

@@ -58,6 +58,9 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   }
   if (!metadata.Exif.empty())
     avif.avifImageSetMetadataExif(image.get(), metadata.Exif.data(), metadata.Exif.size());
+  // libavif turns an EXIF orientation into 'irot'/'imir' boxes; the picture
+  // written is upright already, so no viewer may turn it again.
+  image->transformFlags &= ~avifTransformFlags(AVIF_TRANSFORM_IROT | AVIF_TRANSFORM_IMIR);
 
   // libavif reads top-down rows of blue, green, red; the bitmap's rows lie
   // bottom-up and padded, so they are gathered into one top-down block first.

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/size_text.h"
@@ -85,6 +86,9 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     TReadOptions options;
     options.Background = kWhite;  // fill for what the file leaves uncovered
     TBitmap picture = ReadImageFile(fileName, params, options);
+    // The views show sRGB and the window's results carry no metadata: a
+    // picture with a colour profile is taken into sRGB once, here.
+    TakeIntoSrgb(picture, params);
     // The pipelines work on true colour: palette pictures (GIF, 4- and 8-bit
     // BMP) are expanded like 1-bit ones, so GIF palettes come from median cut.
     // The expansion of a 1-bit picture is an edit that undo can take back.
