@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/batch/fit_box.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_size.h"
 #include "core/settings/settings_file.h"
@@ -200,8 +201,19 @@ std::string UsageText() {
       "  --no-quality            do not read each result back for its SSIM and PSNR\n"
       "                          (about a third less work for a batch of JPG files;\n"
       "                          ssim and psnr are then null)\n"
+      "  --skip-if-larger        do not write a result that is not smaller than its\n"
+      "                          source file (reported as skipped, with both sizes)\n"
+      "  --suffix TEXT           name results <name>TEXT.<ext>\n"
+      "  --keep-dates            give each result its source's modification time\n"
+      "  --fit WxH, --fit W      shrink pictures larger than W x H (or whose long\n"
+      "                          edge is over W) to fit, keeping the aspect ratio,\n"
+      "                          after the other edits; never enlarges\n"
+      "  --watch DIR             keep running and convert each picture that appears\n"
+      "                          in DIR once it has stopped growing, until Ctrl-C\n"
       "Without --json each written file is listed with its size and SSIM (\"lossless\"\n"
-      "for an exact result).\n"
+      "for an exact result), and a last line sums up the run: files done, failed\n"
+      "and skipped, bytes before and after and the saving; --json ends with an\n"
+      "object with the key summary and the same figures.\n"
       "\n" +
       SettingsHelp() +
       "\n" +
@@ -314,6 +326,26 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       if (!o.TargetSize)
         throw EUsageError(name + " must be a size in bytes, optionally with K or M, such as 200K, "
                           "1.5M or 50000 (got \"" + text + "\")");
+    } else if (name == "--skip-if-larger") {
+      noValue();
+      o.Batch.SkipIfLarger = true;
+    } else if (name == "--keep-dates") {
+      noValue();
+      o.Batch.KeepDates = true;
+    } else if (name == "--suffix") {
+      o.Batch.Suffix = value();
+      if (const std::string problem = SuffixProblem(o.Batch.Suffix); !problem.empty())
+        throw EUsageError(name + ": " + problem + " (got \"" + o.Batch.Suffix + "\")");
+    } else if (name == "--fit") {
+      const std::string text = value();
+      const auto box = ParseFitBox(text);
+      if (!box)
+        throw EUsageError(name + " must be WIDTHxHEIGHT or a long edge, each from 1 to " +
+                          std::to_string(kFitSideMax) + " (got \"" + text + "\")");
+      o.Batch.Fit = *box;
+    } else if (name == "--watch") {
+      o.WatchDir = value();
+      if (o.WatchDir.empty()) throw EUsageError(name + " needs a folder");
     } else if (name == "--settings") {
       o.SettingsFile = value();
     } else if (IsEditOption(name)) {
@@ -337,8 +369,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (o.Help || o.Version) return o;
   CheckWorkerOptions(o.Worker);
   const bool listed = !o.Worker.FilesFrom.empty();
-  if ((!o.Files.empty() || listed) && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
-  if (o.Files.empty() && !listed && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");
+  if ((!o.Files.empty() || listed || !o.WatchDir.empty()) && o.OutputDir.empty())
+    throw EUsageError("no output folder: use -o DIR");
+  if (!o.WatchDir.empty() && (!o.Files.empty() || listed))
+    throw EUsageError("--watch takes its pictures from its folder only, not from FILE arguments");
+  if (o.Files.empty() && !listed && o.MakeSample.empty() && o.WatchDir.empty())
+    throw EUsageError("no input files (see --help)");
   return o;
 }
 

@@ -12,6 +12,7 @@
 
 #include "cli/worker_options.h"
 #include "core/batch/batch_job.h"
+#include "core/batch/batch_options.h"
 #include "core/edit/edit_steps.h"
 #include "core/settings/compression_settings.h"
 
@@ -44,6 +45,9 @@ struct TCliOptions {
   bool NoQuality = false;                    // --no-quality: no read-back, no SSIM/PSNR
   TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
   TWorkerOptions Worker;                     // --shard, --files-from, --manifest, --skip-existing
+  // --skip-if-larger, --suffix TEXT, --keep-dates, --fit WxH|W
+  TBatchOptions Batch;
+  std::filesystem::path WatchDir;            // --watch DIR: convert what appears there
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH
   int SampleHeight = 480;

@@ -104,7 +104,19 @@ std::string ResultJson(const TBatchFileResult& r, TBatchFileType type) {
   json += ",\"error\":" + (r.Ok ? std::string("null") : JsonString(r.Error));
   json += QualityJson(r);
   json += TargetJson(r, type);
+  json += ",\"skipped\":" + std::string(r.Skipped ? "true" : "false");
+  json += ",\"source_bytes\":" + std::to_string(r.SourceBytes);
   return json + "}";
+}
+
+std::string SummaryJson(const TBatchTotals& totals) {
+  const auto saving = totals.SavingPercent();
+  return "{\"summary\":true,\"done\":" + std::to_string(totals.Done) +
+         ",\"failed\":" + std::to_string(totals.Failed) +
+         ",\"skipped\":" + std::to_string(totals.Skipped) +
+         ",\"bytes_before\":" + std::to_string(totals.BytesBefore) +
+         ",\"bytes_after\":" + std::to_string(totals.BytesAfter) +
+         ",\"saving_percent\":" + (saving ? JsonNumber(*saving, 1) : std::string("null")) + "}";
 }
 
 }  // namespace plumvex::cli

@@ -2,10 +2,15 @@
 // The --json form of one output: one object per line with the keys source,
 // type, destination, ok, bytes, width, height, error (null when ok), ssim and
 // psnr (the written file against its picture; psnr null when lossless), and
-// target, target_met and target_setting (null without a size limit).
+// target, target_met and target_setting (null without a size limit), skipped
+// (not written: not smaller than its source) and source_bytes.
+// The summary of a run is one more object, the last line:
+// {"summary":true,"done":..,"failed":..,"skipped":..,"bytes_before":..,
+//  "bytes_after":..,"saving_percent":.. (one decimal, null when nothing was written)}.
 #include <string>
 #include <string_view>
 
+#include "core/batch/batch_summary.h"
 #include "core/batch/batch_worker.h"
 
 namespace plumvex::cli {
@@ -17,5 +22,8 @@ std::string JsonString(std::string_view text);
 
 // The object for one output, without a line break.
 std::string ResultJson(const TBatchFileResult& result, TBatchFileType type);
+
+// The summary object of a run, without a line break.
+std::string SummaryJson(const TBatchTotals& totals);
 
 }  // namespace plumvex::cli

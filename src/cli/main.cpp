@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -24,9 +25,11 @@
 #include "cli/settings_hash.h"
 #include "cli/terminal_text.h"
 #include "cli/user_locale.h"
+#include "cli/watch.h"
 #include "cli/worker_run.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
+#include "core/batch/batch_summary.h"
 #include "core/pipelines/output_formats.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/size_text.h"
@@ -111,7 +114,8 @@ int Run(const std::vector<std::string>& args) {
       ++failed;
     }
   }
-  if (options.Files.empty() && options.Worker.FilesFrom.empty()) return failed ? kExitFailedFiles : 0;
+  if (options.Files.empty() && options.Worker.FilesFrom.empty() && options.WatchDir.empty())
+    return failed ? kExitFailedFiles : 0;
   if (!EnsureFolder(options.OutputDir)) {
     std::cerr << "plumvex-cli: cannot create the output folder " << TerminalText(options.OutputDir.string())
               << "\n";
@@ -137,7 +141,8 @@ int Run(const std::vector<std::string>& args) {
     }
     const std::string file = source.File.string();
     for (TBatchFileType type : options.Types) {
-      const std::string dest = BatchDestinationFor(source.OutputFolder.string(), file, type);
+      const std::string dest =
+          BatchDestinationFor(source.OutputFolder.string(), file, type, options.Batch.Suffix);
       const auto [it, added] = writerOf.emplace(dest, file);
       if (added || it->second == file) {
         tasks.push_back({file, dest, type});
@@ -162,15 +167,20 @@ int Run(const std::vector<std::string>& args) {
   }
   worker->Plan(tasks, refused, refusedTypes);
 
-  TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
+  TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0 && options.WatchDir.empty());
   std::string lastError;  // an unreadable file fails every type with the same message
   // Sizes for people follow the user's locale; --json keeps ".".
   const std::string decimalPoint = UserDecimalPoint();
+  TBatchTotals totals;
   TParallelCallbacks callbacks;
+  callbacks.Options = options.Batch;
   callbacks.FileDone = [&](std::size_t index, const TBatchFileResult& r) {
     worker->Finished(r, tasks[index].Type);
+    totals.Add(r);
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
+    else if (r.Skipped)
+      bar.Message(stdout, SkippedText(r, decimalPoint));
     else if (r.Ok)
       bar.Message(stdout, WrittenLine(r, tasks[index].Type, decimalPoint));
     if (!r.Ok) {
@@ -209,18 +219,45 @@ int Run(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < refused.size(); ++i) {
     worker->Finished(refused[i], refusedTypes[i]);
     ++failed;
+    totals.Add(refused[i]);
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
     bar.Message(stderr, "plumvex-cli: " + refused[i].Error);
   }
 
+  const auto printSummary = [&] {
+    bar.Message(stdout, options.Json ? SummaryJson(totals) : BatchSummaryText(totals, decimalPoint));
+  };
+
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
+  if (!options.WatchDir.empty()) {
+    // Each settled picture is a small run of its own; Ctrl-C ends the watch.
+    try {
+      WatchFolder({options.WatchDir, options.OutputDir, options.Types, options.Batch.Suffix},
+                  [&](std::vector<TBatchTask> found) {
+                    tasks = std::move(found);
+                    lastError.clear();
+                    RunBatchTasks(tasks, settings, 1, callbacks, TiffClock());
+                    std::fflush(stdout);
+                  },
+                  [] { return gInterrupted != 0; },
+                  [&] { bar.Message(stderr, "plumvex-cli: watching " + options.WatchDir.string()); });
+    } catch (const std::exception& e) {
+      std::cerr << "plumvex-cli: " << e.what() << "\n";
+      return kExitFailedFiles;
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    printSummary();
+    return kExitInterrupted;
+  }
   const TParallelSummary summary =
       RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
                     TiffClock(), allSources);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   bar.Finish();
+  printSummary();
   if (summary.Stopped && !gInterrupted && worker->ShouldStop()) {
     std::cerr << "plumvex-cli: stopped: " << worker->FaultText() << "; " << summary.Done << " of "
               << tasks.size() << " outputs were made\n";

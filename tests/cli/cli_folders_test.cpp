@@ -76,7 +76,8 @@ TEST(CliFolders, FolderAddsItsPicturesSortedAndSkipsOtherFiles) {
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
   const auto lines = OutputLines(r.Out);
-  ASSERT_EQ(lines.size(), 2u) << r.Out;
+  ASSERT_EQ(lines.size(), 3u) << r.Out;  // the two pictures and the run's summary
+  EXPECT_EQ(lines[2].rfind("2 done, 0 failed, 0 skipped; ", 0), 0u) << lines[2];
   EXPECT_NE(lines[0].find("a.jpg"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("b.png"), std::string::npos) << lines[1];
   EXPECT_TRUE(fs::exists(dir / "out" / "a.png"));

@@ -39,7 +39,8 @@ std::map<std::string, std::string> JsonLinesByType(const test::TScratchDir& dir,
   const auto bytes = test::ReadAll(dir / "out.txt");
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::map<std::string, std::string> byType;
-  for (std::string line; std::getline(in, line);) byType[Value(line, "type")] = line;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("{\"summary\":", 0) != 0) byType[Value(line, "type")] = line;  // the run's summary ends the output
   return byType;
 }
 

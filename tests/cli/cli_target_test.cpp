@@ -68,6 +68,11 @@ TEST_P(CliTargetSize, EveryChosenTypeGetsTheLimitInBytes) {
   int seen = 0;
   for (std::string line; std::getline(lines, line); ++seen) {
     SCOPED_TRACE(line);
+    if (line.rfind("{\"summary\":", 0) == 0) {  // the run's summary: the last line
+      EXPECT_EQ(Value(line, "done"), "4");
+      --seen;
+      continue;
+    }
     EXPECT_EQ(Value(line, "target"), std::to_string(GetParam().Bytes));
     const std::string dest = Value(line, "destination");
     const auto size = std::filesystem::file_size(dest.substr(1, dest.size() - 2));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/batch/batch_engine.h"
+#include "core/batch/batch_summary.h"
 #include "core/pipelines/jpeg_pipeline.h"
 #include "core/platform/image_io.h"
 #include "core/platform/size_text.h"
@@ -107,8 +108,18 @@ TEST(Cli, PlainSizesFollowTheLocaleAndJsonDoesNot) {
   const std::filesystem::path written = dir / "out" / "p.png";
   const std::string size = FileSizeText(written, ",");
   ASSERT_NE(size.find(','), std::string::npos) << "pick a picture whose size has tenths: " << size;
+  // The summary line follows the user's separator too.
+  TBatchTotals totals;
+  TBatchFileResult result;
+  result.Ok = true;
+  result.SourceBytes = std::filesystem::file_size(dir / "p.jpg");
+  result.Bytes = std::filesystem::file_size(written);
+  totals.Add(result);
+  const std::string summary = BatchSummaryText(totals, ",");
+  ASSERT_NE(summary.find(','), std::string::npos) << summary;
   EXPECT_EQ(Lines(plain.Out), (std::vector<std::string>{(dir / "p.jpg").string() + " -> " +
-                                                         written.string() + " (" + size + ", lossless)"}));
+                                                             written.string() + " (" + size + ", lossless)",
+                                                         summary}));
   const TRun json = RunCli(dir, {(dir / "p.jpg").string(), "-t", "png", "--json", "-o", (dir / "out").string()},
                            comma->ShellEnvironment());
   ASSERT_EQ(json.ExitCode, 0) << json.Err;
@@ -341,8 +352,13 @@ TEST(CliBatch, JsonLinesParseWithEveryKey) {
   const TRun r = RunCliAt(dir, {(dir / "good.jpg").string(), odd.string(), "-t", "png,tif",
                                 "--json", "-o", (dir / "out").string()});
   EXPECT_EQ(r.ExitCode, 1);
-  const auto lines = Lines(r.Out);
-  ASSERT_EQ(lines.size(), 4u) << r.Out;
+  auto lines = Lines(r.Out);
+  ASSERT_EQ(lines.size(), 5u) << r.Out;  // four outputs and the summary
+  const auto summary = ParseFlatJson(lines.back());
+  EXPECT_EQ(summary.at("summary"), "true");
+  EXPECT_EQ(summary.at("done"), "2");
+  EXPECT_EQ(summary.at("failed"), "2");
+  lines.pop_back();
   for (const auto& line : lines) {
     const auto obj = ParseFlatJson(line);
     for (const char* key : {"source", "type", "destination", "ok", "bytes", "width", "height", "error"})

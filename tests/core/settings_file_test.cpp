@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/batch/batch_options.h"
 #include "core/platform/errors.h"
 #include "support/test_files.h"
 
@@ -56,6 +57,13 @@ TSettingsFileValues Changed() {
   v.R_quality = 1;
   v.FHorizontalPanels = true;
   v.FBatchPath = "batch out";
+  v.FBatchSkipLarger = true;
+  v.FBatchSuffix = "-web 1";
+  v.FBatchKeepDates = true;
+  v.FBatchFit = true;
+  v.FBatchFitWidth = 800;
+  v.FBatchFitHeight = kFitSideMax;
+  v.FBatchSubfolders = true;
   return v;
 }
 
@@ -88,7 +96,9 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "Keep_alpha=1\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
             "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
-            "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
+            "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n"
+            "[Batch]\nSkip_larger=0\nSuffix=\nKeep_dates=0\nFit=0\nFit_width=1920\n"
+            "Fit_height=1080\nSubfolders=0\n");
 }
 
 // A file written before the web formats existed: its 35 keys read as they
@@ -230,12 +240,50 @@ TEST(SettingsFile, FileWithClassicLimitsOnlyReadsUnchangedAndGainsTheWebKeys) {
   EXPECT_EQ(v.FSettings.WEBP_quality, 70);
 
   ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
-  // The newer Keep_alpha key joins its own section, after the keys there.
+  // The newer Keep_alpha key joins its own section, after the keys there;
+  // the [Batch] section follows everything.
   std::string expectedText = older;
   const std::string lastWebKey = "Keep_metadata=1\n";
   expectedText.insert(expectedText.find(lastWebKey) + lastWebKey.size(), "Keep_alpha=1\n");
-  EXPECT_EQ(ReadText(dir / "plumvex.ini"),
-            expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
+  const std::string expectedStart =
+      expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n";
+  EXPECT_EQ(ReadText(dir / "plumvex.ini").substr(0, expectedStart.size()), expectedStart);
+}
+
+// Guards against the batch options disturbing a file written before they
+// existed: it reads with every option off, and writing it back keeps every
+// line, the [Batch] section following them.
+TEST(SettingsFile, FileWithoutBatchOptionsReadsThemOffAndKeepsItsLines) {
+  test::TScratchDir dir;
+  TSettingsFileValues before;
+  before.FSettings.JPG_quality = 61;
+  ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", before));
+  std::string older = ReadText(dir / "plumvex.ini");
+  older = older.substr(0, older.find("[Batch]\n"));
+  WriteText(dir / "plumvex.ini", older);
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  EXPECT_EQ(v, before);
+  EXPECT_FALSE(v.FBatchSkipLarger || v.FBatchKeepDates || v.FBatchFit || v.FBatchSubfolders);
+  EXPECT_EQ(v.FBatchSuffix, "");
+
+  ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
+  const std::string written = ReadText(dir / "plumvex.ini");
+  EXPECT_EQ(written.substr(0, older.size()), older);
+  EXPECT_EQ(written.substr(older.size(), 8), "[Batch]\n");
+}
+
+// A box side out of range or a suffix that names another folder reads as
+// the default, so no run writes outside its destination or fits to nothing.
+TEST(SettingsFile, BatchValuesOutsideTheirRangeReadAsTheDefault) {
+  test::TScratchDir dir;
+  WriteText(dir / "plumvex.ini",
+            "[Batch]\nSkip_larger=1\nSuffix=../up\nFit=1\nFit_width=0\nFit_height=70000\n");
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  EXPECT_TRUE(v.FBatchSkipLarger);
+  EXPECT_TRUE(v.FBatchFit);
+  EXPECT_EQ(v.FBatchSuffix, "");
+  EXPECT_EQ(v.FBatchFitWidth, 1920);
+  EXPECT_EQ(v.FBatchFitHeight, 1080);
 }
 
 // Hex values, key order that differs from the table, and a value that is not a

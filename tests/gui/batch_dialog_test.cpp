@@ -398,6 +398,7 @@ TEST_F(BatchDialogFixture, StartRunsTheJobInTheProgressWindow) {
   AddPicture("a.png");
   AddPicture("b.png");
   dialog.RBGif->click();
+  dialog.RBJpg->click();  // the types are check boxes: GIF alone
   dialog.Edit1->setText(QString::fromStdString((dir / "out").string()));
   std::filesystem::create_directories(dir / "out");
   dialog.RunJob = [this](const TBatchJob& job) { dialog.Form12->ShowModalAndRun(job); };

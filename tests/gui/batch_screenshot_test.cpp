@@ -40,10 +40,10 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
   form.FBatchPath = (dir / "web").string();
   Open();
   Settle(200);
-  EXPECT_EQ(dialog.size(), QSize(568, 383));
+  EXPECT_EQ(dialog.size(), QSize(660, 500));
 
   struct TType {
-    QRadioButton* Button;
+    QAbstractButton* Button;
     TBatchFileType Type;
     const char* Shot;
   };

@@ -85,11 +85,14 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
     form.close();
   }
   std::ifstream in(dir / "plumvex.ini");
-  int keys = 0, limitKeys = 0;
-  bool inLimits = false;
+  int keys = 0, limitKeys = 0, batchKeys = 0;
+  bool inLimits = false, inBatch = false;
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind('[', 0) == 0) inLimits = line == "[Target size]";
-    (inLimits ? limitKeys : keys) += line.find('=') != std::string::npos;
+    if (line.rfind('[', 0) == 0) {
+      inLimits = line == "[Target size]";
+      inBatch = line == "[Batch]";
+    }
+    (inLimits ? limitKeys : inBatch ? batchKeys : keys) += line.find('=') != std::string::npos;
   }
   // The 35 keys of Path, Window and Parameters, the Web formats section, and
   // on/off and kilobytes per format of the size limits.
@@ -97,6 +100,7 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
                                      [](const TSettingsField& f) { return f.Section == kWebFormatsSection; });
   EXPECT_EQ(keys, 35 + webKeys);
   EXPECT_EQ(limitKeys, 2 * int(kTargetSizeFields.size()));
+  EXPECT_EQ(batchKeys, 7);  // the batch window's options
   if (!watch.Active()) GTEST_SKIP() << "no inotify to count the replaces";
   EXPECT_EQ(watch.RenamesOnto("plumvex.ini"), 1);
 }

@@ -41,7 +41,8 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   showGauge(0);
   stopPending = false;  // a press from before the run does not count
 
-  const int n = static_cast<int>(job.Files.size());
+  const std::vector<TBatchFileType> types = job.Types();
+  const int n = static_cast<int>(job.Files.size() * types.size());
   summary.Files = n;
   const TCountPhrases phrases = BuildCountPhrases(n);
   showLabel(BatchCountText(0, phrases));
@@ -54,27 +55,35 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
 
   TBatchWorker worker(clock);
   worker.SetIdle(callbacks.Idle);
-  TBatchGauge gauge(n > 0 ? n : 1, job.FileType);
-  for (int j = 0; j < n; ++j) {
-    const TBatchFile& row = job.Files[std::size_t(j)];
-    const TBatchFileResult result =
-        worker.CompressFile(BatchSourcePath(row), BatchDestination(job.DestFolder, row, job.FileType),
-                            job.FileType, job.Settings, guard,
-                            [&] { showGauge(gauge.Advance()); });
-    if (callbacks.FileDone) callbacks.FileDone(result);
-    if (!result.Ok) {
-      showGauge(gauge.Fail(j));
-      continue;  // a pending stop waits for the next success
-    }
-    ++summary.Succeeded;
-    showLabel(BatchCountText(summary.Succeeded, phrases));
-    if (stopPending) {
-      if (!callbacks.AskStop || callbacks.AskStop(kStopQuestion)) {
-        summary.Stopped = true;
-        break;
+  worker.Options = job.Options;
+  TBatchGauge gauge(n > 0 ? n : 1, types.front());
+  int j = 0;  // the output in hand, 0-based over rows x types
+  for (const TBatchFile& row : job.Files) {
+    for (TBatchFileType type : types) {
+      gauge.SetType(type);
+      const TBatchFileResult result = worker.CompressFile(
+          BatchSourcePath(row), BatchDestination(job.DestFolder, row, type, job.Options.Suffix),
+          type, job.Settings, guard, [&] { showGauge(gauge.Advance()); });
+      summary.Totals.Add(result);
+      if (callbacks.FileDone) callbacks.FileDone(result);
+      if (!result.Ok) {
+        showGauge(gauge.Fail(j++));
+        continue;  // a pending stop waits for the next success
       }
-      stopPending = false;
+      ++j;
+      if (!result.Skipped) {
+        ++summary.Succeeded;
+        showLabel(BatchCountText(summary.Succeeded, phrases));
+      }
+      if (stopPending) {
+        if (!callbacks.AskStop || callbacks.AskStop(kStopQuestion)) {
+          summary.Stopped = true;
+          break;
+        }
+        stopPending = false;
+      }
     }
+    if (summary.Stopped) break;
   }
   showGauge(100);
   return summary;

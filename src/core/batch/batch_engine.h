@@ -9,6 +9,11 @@
 // and is shown rounded to the nearest integer, halves to even. A failed row
 // sets it to (j + 1) x 100 / N at once and is not counted. The run ends at 100.
 //
+// Several types: each row is converted into each type in turn, and every
+// output counts as one file of its type in the gauge and the count (N is then
+// rows x types). A skipped result (TBatchOptions::SkipIfLarger) is no failure
+// but is not counted as compressed either.
+//
 // Stop: a Stop press is only remembered while a file runs; the question is
 // asked after the next file that succeeds (never after a failed one). "Yes"
 // ends the run, "No" forgets the press and the run goes on.
@@ -17,6 +22,7 @@
 #include <string_view>
 
 #include "core/batch/batch_job.h"
+#include "core/batch/batch_summary.h"
 #include "core/batch/batch_worker.h"
 #include "core/writers/tiff_graphic.h"
 
@@ -47,9 +53,10 @@ struct TBatchCallbacks {
 
 // How a run ended.
 struct TBatchSummary {
-  int Files = 0;          // N, the rows at the start
+  int Files = 0;          // N, the outputs at the start (rows x types)
   int Succeeded = 0;      // the count the label shows last
   bool Stopped = false;   // the user answered Yes to the stop question
+  TBatchTotals Totals;    // done, failed, skipped, sizes and the failures' reasons
 };
 
 // The two count phrases of a run over `fileCount` files. With one file only

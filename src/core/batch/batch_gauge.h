@@ -12,9 +12,13 @@ namespace plumvex {
 // Gauge bookkeeping of one batch run.
 class TBatchGauge {
  public:
-  TBatchGauge(int fileCount, TBatchFileType type)
-      : fileCount_(fileCount),
-        step_(100.0L / fileCount * 1.0L / FormatOf(type).BatchStages) {}
+  TBatchGauge(int fileCount, TBatchFileType type) : fileCount_(fileCount) { SetType(type); }
+
+  // The steps that follow are those of a `type` file (a run of several types
+  // counts each output as one file of its type).
+  void SetType(TBatchFileType type) {
+    step_ = 100.0L / fileCount_ * 1.0L / FormatOf(type).BatchStages;
+  }
 
   // Adds one stage step; returns the percent to show.
   int Advance() {
@@ -34,7 +38,7 @@ class TBatchGauge {
 
  private:
   int fileCount_;
-  long double step_;
+  long double step_ = 0;
   float total_ = 0.0f;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/batch/batch_options.h"
 #include "core/pipelines/output_formats.h"
 #include "core/settings/compression_settings.h"
 
@@ -25,6 +26,15 @@ struct TBatchJob {
   std::string DestFolder;
   TBatchFileType FileType = TBatchFileType::JPG;
   TCompressionSettings Settings;
+  // Several types in one run: each row is converted into every one of these,
+  // in this order. Empty: FileType alone, as a one-type run has always been.
+  std::vector<TBatchFileType> FileTypes;
+  TBatchOptions Options;
+
+  // The types of the run, in the order each row is converted into them.
+  std::vector<TBatchFileType> Types() const {
+    return FileTypes.empty() ? std::vector<TBatchFileType>{FileType} : FileTypes;
+  }
 };
 
 }  // namespace plumvex

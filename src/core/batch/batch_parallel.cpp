@@ -108,6 +108,7 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
     worker.EditPicture = callbacks.EditPicture;
     worker.MeasureQuality = callbacks.MeasureQuality;
     worker.EncoderThreads = EncoderThreadsPerJob(int(threads));
+    worker.Options = callbacks.Options;
     for (;;) {
       {
         std::lock_guard lock(stopMutex);

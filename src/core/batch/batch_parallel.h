@@ -40,6 +40,9 @@ struct TParallelCallbacks {
   std::function<void(TBitmap& picture)> EditPicture;
   // Every worker measures its results (TBatchWorker::MeasureQuality).
   bool MeasureQuality = false;
+  // The run's options (fit, never bigger, dates); the tasks' destinations
+  // already carry the suffix.
+  TBatchOptions Options;
 };
 
 // How a parallel run ended.

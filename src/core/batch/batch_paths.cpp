@@ -31,15 +31,16 @@ std::string BatchBaseName(std::string_view path) {
 }
 
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
-                             TBatchFileType type) {
-  return BatchDestinationFor(destFolder, BatchSourcePath(row), type);
+                             TBatchFileType type, std::string_view suffix) {
+  return BatchDestinationFor(destFolder, BatchSourcePath(row), type, suffix);
 }
 
 std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
-                                TBatchFileType type) {
+                                TBatchFileType type, std::string_view suffix) {
   std::string dest = TrimText(destFolder);
   if (dest.empty() || !IsSeparator(dest.back())) dest += '/';
   dest += BatchBaseName(sourcePath);
+  dest += suffix;
   dest += FormatOf(type).Extension;
   return dest;
 }

@@ -1,10 +1,16 @@
 #include "core/batch/batch_worker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
+#include "core/batch/fit_box.h"
 #include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
@@ -13,13 +19,36 @@
 namespace plumvex {
 namespace {
 
-void RefuseUnsafeDestination(const std::string& destination, const TSourceGuard& guard) {
+void RefuseUnsafeDestination(const std::string& source, const std::string& destination,
+                             const TSourceGuard& guard) {
   std::error_code ec;
   if (std::filesystem::is_directory(destination, ec))
     throw EFileError("Cannot write " + destination + ": it is a folder");
+  if (std::filesystem::equivalent(source, destination, ec))
+    throw EFileError("Cannot write " + destination +
+                     ": it is the source file itself and is left as it is; choose another "
+                     "folder or a suffix");
   if (guard.IsSource(destination))
     throw EFileError("Cannot write " + destination +
                      ": it is a source file of this batch and is left as it is");
+}
+
+// The size of `source`, 0 when it cannot be looked up (reading it reports why).
+std::uint64_t SourceSize(const std::string& source) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(source, ec);
+  return ec ? 0 : std::uint64_t(size);
+}
+
+// Gives `destination` the modification time of `source`. The destination is
+// the regular file just renamed into place; a link there is not followed.
+void CopyModificationTime(const std::string& source, const std::filesystem::path& destination) {
+  struct stat info {};
+  if (::stat(source.c_str(), &info) != 0)
+    throw EFileError("Cannot read the date of " + source + ": " + std::strerror(errno));
+  const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (::utimensat(AT_FDCWD, destination.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    throw EFileError("Cannot set the date of " + destination.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -50,6 +79,9 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
       throw EInvalidGraphic(source + ": " + e.what());
     }
   }
+  // After the other edits, so that a rotation or a change of size is fitted
+  // as the user sees it.
+  FitPictureInside(picture, Options.Fit);
   return picture;
 }
 
@@ -58,6 +90,7 @@ namespace {
 // Marks `result` failed with the reason of the exception in flight.
 void FailWithCurrentError(TBatchFileResult& result) {
   result.Ok = false;
+  result.Skipped = false;
   result.Bytes = 0;
   try {
     throw;
@@ -92,8 +125,9 @@ TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
   TBatchFileResult result;
   result.Source = source;
   result.Destination = destination;
+  result.SourceBytes = SourceSize(source);
   try {
-    RefuseUnsafeDestination(destination, guard);
+    RefuseUnsafeDestination(source, destination, guard);
     const TBitmap& picture = Load(source);
     Write(picture, type, settings, onStage, result);
   } catch (...) {
@@ -115,8 +149,9 @@ std::vector<TBatchFileResult> TBatchWorker::CompressSource(const std::string& so
     TBatchFileResult& result = results[i];
     result.Source = source;
     result.Destination = outputs[i].Destination;
+    result.SourceBytes = SourceSize(source);
     try {
-      RefuseUnsafeDestination(result.Destination, guard);
+      RefuseUnsafeDestination(source, result.Destination, guard);
       if (!picture && loadError.empty()) {
         try {
           picture = &Load(source);
@@ -145,7 +180,12 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
                           std::to_string(picture.Height()) + " pixels cannot be written as " +
                           std::string(format.Name) + " (at most " +
                           std::to_string(format.MaxSide) + " pixels a side)");
-  TPipelineTarget target(result.Destination);
+  // Never bigger: the result goes beside the destination first, so that one
+  // that is not kept leaves nothing behind and an older destination intact.
+  const std::filesystem::path destination = result.Destination;
+  const std::filesystem::path written_to =
+      Options.SkipIfLarger ? ScratchPathBeside(destination) : destination;
+  TPipelineTarget target(written_to);
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;
   target.KeepWorkImage = false;
@@ -155,9 +195,21 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
   TPipelineResult written =
       engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
   if (!written.Created) {
+    std::error_code ec;
+    if (written_to != destination) std::filesystem::remove(written_to, ec);
     if (written.StorageFault) throw EStorageFault(written.Error);
     throw EFileError(written.Error);
   }
+  if (Options.SkipIfLarger) {
+    if (written.FileSize >= result.SourceBytes) {
+      std::error_code ec;
+      std::filesystem::remove(written_to, ec);
+      result.Skipped = true;
+    } else {
+      MoveFileReplacing(written_to, destination);
+    }
+  }
+  if (Options.KeepDates && !result.Skipped) CopyModificationTime(result.Source, destination);
   result.Bytes = written.FileSize;
   result.Target = written.Target;
   result.Quality = written.Quality;

@@ -16,6 +16,11 @@
 // Destinations are written whole or not at all (a scratch file in the same
 // folder renamed into place). A destination that is one of the job's source
 // files or a folder is refused before anything is read.
+//
+// Options (TBatchOptions): the fit box shrinks each picture after EditPicture;
+// with SkipIfLarger the result is written beside the destination first and
+// only put in place when it is smaller than its source; with KeepDates the
+// result then gets the source's modification time.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "core/batch/batch_job.h"
+#include "core/batch/batch_options.h"
 #include "core/batch/source_guard.h"
 #include "core/pipelines/pipeline_result.h"
 #include "core/pipelines/workspace_engines.h"
@@ -36,7 +42,11 @@ struct TBatchFileResult {
   std::string Source;
   std::string Destination;
   bool Ok = false;
-  std::uint64_t Bytes = 0;   // size of the written file
+  std::uint64_t Bytes = 0;   // size of the written file (of the result not kept, when Skipped)
+  std::uint64_t SourceBytes = 0;  // size of the source file
+  // Ok, but not written: the result was not smaller than the source
+  // (TBatchOptions::SkipIfLarger); an existing destination is left as it was.
+  bool Skipped = false;
   int Width = 0;             // pixel size of the picture written
   int Height = 0;
   std::string Error;         // why the row failed; empty when Ok
@@ -95,6 +105,8 @@ class TBatchWorker {
   // Threads one AV1 encode may use (TIOParamsVals::EncoderThreads); workers
   // running side by side share the cores. 0: every usable core.
   int EncoderThreads = 0;
+  // The run's options; the suffix is the caller's (it names the destination).
+  TBatchOptions Options;
 
  private:
   TBitmap& Load(const std::string& source);

@@ -119,4 +119,24 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
   }
 }
 
+std::filesystem::path ScratchPathBeside(const std::filesystem::path& path) {
+  std::random_device rd;
+  return path.parent_path() / ("." + path.stem().string() + ".part" +
+                               std::to_string(rd() % 1000000) + path.extension().string());
+}
+
+void MoveFileReplacing(const std::filesystem::path& scratch, const std::filesystem::path& path) {
+  std::error_code ec;
+  if (path.filename().empty() || IsReadOnlyFile(path)) {
+    std::filesystem::remove(scratch, ec);
+    Fail(path, path.filename().empty() ? "no file name" : std::strerror(EACCES));
+  }
+  std::filesystem::rename(scratch, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    Fail(path, ec.message());
+  }
+}
+
 }  // namespace plumvex

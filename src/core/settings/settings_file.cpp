@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/batch/batch_options.h"
 #include "core/platform/errors.h"
 #include "core/platform/ini_file.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr std::string_view kPath = "Path";
 constexpr std::string_view kWindow = "Window";
 constexpr std::string_view kParameters = "Parameters";
+// The batch window's options, after every section of older files, so that
+// those read and write exactly as before.
+constexpr std::string_view kBatch = "Batch";
 
 // The keys of the settings file that are not compression fields, in file
 // order, each bound to its member of TSettingsFileValues (whose initialisers
@@ -44,6 +48,16 @@ constexpr std::array<TFileKey, 17> kFileKeys{{
     {kParameters, "R_quality", nullptr, &V::R_quality},
     {kParameters, "Horizontal_panels", nullptr, nullptr, &V::FHorizontalPanels},
     {kParameters, "Batch_path", &V::FBatchPath},
+}};
+
+constexpr std::array<TFileKey, 7> kBatchKeys{{
+    {kBatch, "Skip_larger", nullptr, nullptr, &V::FBatchSkipLarger},
+    {kBatch, "Suffix", &V::FBatchSuffix},
+    {kBatch, "Keep_dates", nullptr, nullptr, &V::FBatchKeepDates},
+    {kBatch, "Fit", nullptr, nullptr, &V::FBatchFit},
+    {kBatch, "Fit_width", nullptr, &V::FBatchFitWidth},
+    {kBatch, "Fit_height", nullptr, &V::FBatchFitHeight},
+    {kBatch, "Subfolders", nullptr, nullptr, &V::FBatchSubfolders},
 }};
 
 // The compression fields of `section`, in table order.
@@ -131,6 +145,13 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
     ForEachKey([&](const TFileKey& k) { ReadKey(ini, k, v); },
                [&](std::string_view section) { ReadCompression(ini, section, v.FSettings); });
     ReadTargets(ini, v.FSettings.Targets);
+    for (const TFileKey& k : kBatchKeys) ReadKey(ini, k, v);
+    // A box side out of range, or a suffix that would leave the folder, reads
+    // as the default.
+    const TSettingsFileValues defaults;
+    if (v.FBatchFitWidth < 1 || v.FBatchFitWidth > kFitSideMax) v.FBatchFitWidth = defaults.FBatchFitWidth;
+    if (v.FBatchFitHeight < 1 || v.FBatchFitHeight > kFitSideMax) v.FBatchFitHeight = defaults.FBatchFitHeight;
+    if (!SuffixProblem(v.FBatchSuffix).empty()) v.FBatchSuffix.clear();
   } catch (...) {
     // The window applied the geometry as it was read; only that survives.
     TSettingsFileValues fallback;
@@ -151,6 +172,7 @@ void WriteAllKeys(TIniFile& ini, const TSettingsFileValues& v) {
              [&](std::string_view section) { WriteCompression(ini, section, v.FSettings); });
   // After every other key, so that their sections keep their place and order.
   WriteTargets(ini, v.FSettings.Targets);
+  for (const TFileKey& k : kBatchKeys) WriteKey(ini, k, v);
 }
 
 }  // namespace

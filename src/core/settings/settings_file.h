@@ -2,7 +2,8 @@
 // The settings file "plumvex.ini": sections Path, Window and Parameters with
 // 35 keys, the section Web formats with the settings of the WebP and AVIF
 // results, and the section "Target size" with the per-format size limits
-// (target_sizes.h). A file written before the newer sections existed reads
+// (target_sizes.h), and the section "Batch" with the batch window's options
+// (batch_options.h). A file written before the newer sections existed reads
 // unchanged, the new fields taking their defaults. It is read once when the main window is created and written once when
 // it closes; this module is the headless half of that (the window applies the
 // values to itself and to the palettes).
@@ -37,6 +38,14 @@ struct TSettingsFileValues {
   bool FHorizontalPanels = false;  // Horizontal_panels
   std::string FBatchPath;          // Batch_path
   // [Web formats]: the fields of FSettings whose section it is.
+  // [Batch]: the batch window's options, all off by default.
+  bool FBatchSkipLarger = false;  // Skip_larger
+  std::string FBatchSuffix;       // Suffix
+  bool FBatchKeepDates = false;   // Keep_dates
+  bool FBatchFit = false;         // Fit
+  int FBatchFitWidth = 1920;      // Fit_width, 1..kFitSideMax
+  int FBatchFitHeight = 1080;     // Fit_height
+  bool FBatchSubfolders = false;  // Subfolders: "Add folder..." takes subfolders too
 
   friend bool operator==(const TSettingsFileValues&, const TSettingsFileValues&) = default;
 };

@@ -2,18 +2,20 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <filesystem>
 #include <system_error>
 
 #include "core/batch/batch_paths.h"
 #include "gui/batch/batch_file_list.h"
+#include "gui/batch/batch_options_box.h"
 #include "gui/batch/batch_settings_panels.h"
 #include "gui/batch/folder_browser.h"
 #include "gui/batch/progress_window.h"
@@ -25,6 +27,13 @@ namespace plumvex::gui {
 namespace {
 
 constexpr int kColorIndex256 = 7;  // "256 colors", the first opening's choice
+
+// The window's first size and its smallest: room for the file list's three
+// columns and four buttons, and for the options under the settings panels.
+constexpr QSize kDialogSize(660, 500);
+constexpr QSize kDialogMinimum(600, 480);
+constexpr int kRightGroupWidth = 256;
+constexpr int kMargin = 8;
 
 template <class W, class... Args>
 W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
@@ -47,82 +56,127 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 TForm11::TForm11(TForm1& main) : QDialog(&main), main_(main) {
   setObjectName(QStringLiteral("Form11"));
   setWindowTitle(QStringLiteral("Batch compression"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(568, 383);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setMinimumSize(kDialogMinimum);
+  resize(kDialogSize);
   BuildFileGroup();
   BuildDestinationGroup();
+  LayOut();
   Form12 = new TForm12(main_.FBatchStop, this);
   Form13 = new TForm13(this);
 
   AskUser = MessageBoxAsker(this);
   ChooseFiles = [this] { return ExecFileChooser(); };
+  ChooseFolder = [this] { return ExecFolderChooser(); };
   RunJob = [this](const TBatchJob& job) { Form12->ShowModalAndRun(job); };
 }
 
 void TForm11::BuildFileGroup() {
-  GroupBox1 = Make<QGroupBox>(this, "GroupBox1", {8, 4, 290, 371}, QStringLiteral(" Choose files to be compressed "));
+  // Placed by LayOut: the list fills the group above its buttons.
+  GroupBox1 = Make<QGroupBox>(this, "GroupBox1", {}, QStringLiteral(" Choose files to be compressed "));
   ListView1 = new TBatchFileList(GroupBox1);
-  // Wide enough for the three columns (80 + 140 + 55) and the frame.
-  ListView1->setGeometry(6, 22, 278, 300);
-  Button1 = MakeButton(GroupBox1, "Button1", {10, 334, 90, 25}, QStringLiteral("Add files..."));
-  Button2 = MakeButton(GroupBox1, "Button2", {106, 334, 80, 25}, QStringLiteral("Remove"));
-  Button3 = MakeButton(GroupBox1, "Button3", {192, 334, 88, 25}, QStringLiteral("Remove All"));
+  Button1 = MakeButton(GroupBox1, "Button1", {}, QStringLiteral("Add files..."));
+  ButtonAddFolder = MakeButton(GroupBox1, "ButtonAddFolder", {}, QStringLiteral("Add folder..."));
+  CBSubfolders = Make<QCheckBox>(GroupBox1, "CBSubfolders", {}, QStringLiteral("with subfolders"));
+  Button2 = MakeButton(GroupBox1, "Button2", {}, QStringLiteral("Remove"));
+  Button3 = MakeButton(GroupBox1, "Button3", {}, QStringLiteral("Remove All"));
   connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
+  connect(ButtonAddFolder, &QPushButton::clicked, this, &TForm11::ButtonAddFolderClick);
   connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
   connect(ListView1, &TBatchFileList::removeRequested, this, &TForm11::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm11::Button3Click);
 }
 
 void TForm11::BuildDestinationGroup() {
-  GroupBox2 = Make<QGroupBox>(this, "GroupBox2", {304, 4, 256, 371}, QStringLiteral(" Compress to "));
+  GroupBox2 = Make<QGroupBox>(this, "GroupBox2", {0, 4, kRightGroupWidth, 371}, QStringLiteral(" Compress to "));
   Label15 = Make<QLabel>(GroupBox2, "Label15", {12, 24, 60, 16}, QStringLiteral("Folder:"));
   Edit1 = Make<QLineEdit>(GroupBox2, "Edit1", {12, 42, 200, 23});
   Button6 = MakeButton(GroupBox2, "Button6", {216, 42, 28, 23}, QStringLiteral("..."));
   Button6->setToolTip(QStringLiteral("Choose folder"));
   Label17 = Make<QLabel>(GroupBox2, "Label17", {12, 72, 64, 16}, QStringLiteral("File type:"));
-  RBJpg = Make<QRadioButton>(GroupBox2, "RBJpg", {12, 92, 60, 18}, QStringLiteral("JPG"));
-  RBGif = Make<QRadioButton>(GroupBox2, "RBGif", {12, 114, 60, 18}, QStringLiteral("GIF"));
-  RBPng = Make<QRadioButton>(GroupBox2, "RBPng", {12, 136, 60, 18}, QStringLiteral("PNG"));
-  RBTif = Make<QRadioButton>(GroupBox2, "RBTif", {12, 158, 60, 18}, QStringLiteral("TIF"));
-  RBWebp = Make<QRadioButton>(GroupBox2, "RBWebp", {12, 180, 60, 18},
-                              QString::fromUtf8(FormatOf(TBatchFileType::WEBP).TabCaption).trimmed());
-  RBAvif = Make<QRadioButton>(GroupBox2, "RBAvif", {12, 202, 60, 18},
-                              QString::fromUtf8(FormatOf(TBatchFileType::AVIF).TabCaption).trimmed());
+  // One check box per output format, in table order, named as the type
+  // buttons were (RBJpg ...), captioned with the format's tab caption.
+  QCheckBox** boxes[] = {&RBJpg, &RBGif, &RBPng, &RBTif, &RBWebp, &RBAvif};
+  int top = 92;
+  for (TBatchFileType type : kOutputFormats) {
+    const TFormatDescriptor& format = FormatOf(type);
+    QCheckBox*& box = *boxes[std::size_t(type)];
+    const std::string name = "RB" + std::string(1, format.Name[0] & ~0x20) + std::string(format.Name.substr(1));
+    box = Make<QCheckBox>(GroupBox2, name.c_str(), {12, top, 62, 18},
+                          QString::fromUtf8(format.TabCaption.data(), qsizetype(format.TabCaption.size())).trimmed());
+    connect(box, &QCheckBox::clicked, this, [this, type] { TypeClicked(type); });
+    top += 22;
+  }
   RBJpg->setChecked(true);
   Panels = new TBatchSettingsPanels(GroupBox2);
   CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, QStringLiteral("Use global settings"));
+  Options = new TBatchOptionsBox(GroupBox2);
+  Options->setGeometry(12, 328, 232, 96);
   Button4 = MakeButton(GroupBox2, "Button4", {78, 334, 80, 25}, QStringLiteral("Start"));
   Button5 = MakeButton(GroupBox2, "Button5", {164, 334, 80, 25}, QStringLiteral("Close"));
 
   connect(Button6, &QPushButton::clicked, this, &TForm11::Button6Click);
-  connect(RBJpg, &QRadioButton::clicked, this, &TForm11::RBJpgClick);
-  connect(RBJpg, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::JPG); });
-  connect(RBGif, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::GIF); });
-  connect(RBPng, &QRadioButton::toggled, this, [this](bool on) {
-    if (!on) return;
-    Panels->ShowPanel(TBatchFileType::PNG);
-    Panels->CheckBox8Click();
-  });
-  connect(RBTif, &QRadioButton::toggled, this, [this](bool on) {
-    if (!on) return;
-    Panels->ShowPanel(TBatchFileType::TIF);
-    Panels->CheckBox10Click();
-  });
-  connect(RBWebp, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::WEBP); });
-  connect(RBAvif, &QRadioButton::toggled, this, [this](bool on) { if (on) Panels->ShowPanel(TBatchFileType::AVIF); });
   connect(CBGlobal, &QCheckBox::clicked, this, &TForm11::CBGlobalClick);
   connect(Button4, &QPushButton::clicked, this, &TForm11::Button4Click);
   connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TForm11::LayOut() {
+  const int w = width(), h = height();
+  const int leftWidth = w - 2 * kMargin - 6 - kRightGroupWidth;
+  GroupBox1->setGeometry(kMargin, 4, leftWidth, h - 12);
+  GroupBox2->setGeometry(w - kMargin - kRightGroupWidth, 4, kRightGroupWidth, h - 12);
+  const int bottom = h - 12;  // the groups' height
+  ListView1->setGeometry(6, 22, leftWidth - 12, bottom - 22 - 66);
+  CBSubfolders->setGeometry(106, bottom - 62, 150, 18);
+  Button1->setGeometry(10, bottom - 37, 90, 25);
+  ButtonAddFolder->setGeometry(106, bottom - 37, 90, 25);
+  Button2->setGeometry(202, bottom - 37, 70, 25);
+  Button3->setGeometry(278, bottom - 37, 80, 25);
+  Button4->setGeometry(78, bottom - 37, 80, 25);
+  Button5->setGeometry(164, bottom - 37, 80, 25);
+}
+
+void TForm11::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayOut();
+}
+
+void TForm11::TypeClicked(TBatchFileType type) {
+  if (TypeBox(type)->isChecked()) {
+    shown_ = type;
+  } else if (type == shown_) {
+    // The next checked type shows its panel; with none checked the panel
+    // stays, so that its settings can still be seen.
+    for (TBatchFileType other : kOutputFormats)
+      if (TypeBox(other)->isChecked()) {
+        shown_ = other;
+        break;
+      }
+  }
+  Panels->ShowPanel(shown_);
+  if (shown_ == TBatchFileType::PNG) Panels->CheckBox8Click();
+  if (shown_ == TBatchFileType::TIF) Panels->CheckBox10Click();
+  if (type == TBatchFileType::JPG) RBJpgClick();
+}
+
+QCheckBox* TForm11::TypeBox(TBatchFileType type) const {
+  QCheckBox* const boxes[] = {RBJpg, RBGif, RBPng, RBTif, RBWebp, RBAvif};
+  return boxes[std::size_t(type)];
+}
+
+std::vector<TBatchFileType> TForm11::FileTypes() const {
+  std::vector<TBatchFileType> types;
+  for (TBatchFileType type : kOutputFormats)
+    if (TypeBox(type)->isChecked()) types.push_back(type);
+  return types;
+}
+
 TBatchFileType TForm11::FileType() const {
-  if (RBGif->isChecked()) return TBatchFileType::GIF;
-  if (RBPng->isChecked()) return TBatchFileType::PNG;
-  if (RBTif->isChecked()) return TBatchFileType::TIF;
-  if (RBWebp->isChecked()) return TBatchFileType::WEBP;
-  if (RBAvif->isChecked()) return TBatchFileType::AVIF;
-  return TBatchFileType::JPG;
+  if (TypeBox(shown_)->isChecked()) return shown_;
+  const std::vector<TBatchFileType> types = FileTypes();
+  return types.empty() ? shown_ : types.front();
 }
 
 TBatchJob TForm11::BatchJob() const {
@@ -130,7 +184,9 @@ TBatchJob TForm11::BatchJob() const {
   job.Files = ListView1->Rows();
   job.DestFolder = Edit1->text().toStdString();
   job.FileType = FileType();
+  job.FileTypes = FileTypes();
   job.Settings = Panels->Settings();
+  job.Options = Options->Options();
   return job;
 }
 
@@ -146,8 +202,26 @@ QStringList TForm11::ExecFileChooser() {
   return chooser.selectedFiles();
 }
 
+QString TForm11::ExecFolderChooser() {
+  const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add folder"), chooserFolder_);
+  if (!folder.isEmpty()) chooserFolder_ = folder;
+  return folder;
+}
+
 void TForm11::Button1Click() {
   for (const QString& file : ChooseFiles()) ListView1->AddFile(file);
+  ListView1->FitColumnsToTexts();
+}
+
+void TForm11::ButtonAddFolderClick() {
+  const QString folder = ChooseFolder();
+  if (folder.isEmpty()) return;
+  SetScreenCursor(TScreenCursor::crHourGlass);
+  const int added = ListView1->AddFolder(folder, CBSubfolders->isChecked());
+  SetScreenCursor(TScreenCursor::crDefault);
+  if (added == 0)
+    AskUser({QStringLiteral("There are no pictures in %1.").arg(QDir::toNativeSeparators(folder)),
+             TMessageIcon::Information, false});
 }
 
 void TForm11::Button2Click() {
@@ -180,6 +254,18 @@ void TForm11::Button4Click() {
     Button1->setFocus();
     return;
   }
+  if (FileTypes().empty()) {
+    AskUser({QStringLiteral("Please choose a file type."), TMessageIcon::Information, false});
+    RBJpg->setFocus();
+    return;
+  }
+  if (const std::string problem = SuffixProblem(Options->EditSuffix->text().toStdString()); !problem.empty()) {
+    QString text = QString::fromStdString(problem);
+    text[0] = text[0].toUpper();
+    AskUser({text + QLatin1Char('.'), TMessageIcon::Information, false});
+    Options->EditSuffix->setFocus();
+    return;
+  }
   const std::string folder = TrimText(Edit1->text().toStdString());
   if (folder.empty()) {
     AskUser({QStringLiteral("Please choose a destination folder."), TMessageIcon::Information, false});
@@ -206,7 +292,10 @@ void TForm11::Button4Click() {
 void TForm11::Button6Click() { Form13->Browse(*Edit1); }
 
 void TForm11::RBJpgClick() {
-  if (RBJpg->isChecked()) Panels->ShowPanel(TBatchFileType::JPG);
+  if (RBJpg->isChecked()) {
+    shown_ = TBatchFileType::JPG;
+    Panels->ShowPanel(TBatchFileType::JPG);
+  }
   CBGlobalClick();
 }
 
@@ -220,8 +309,11 @@ void TForm11::CBGlobalClick() {
 
 void TForm11::FormActivate() {
   Edit1->setText(QString::fromStdString(TrimText(main_.FBatchPath)));
+  Options->SetValues(main_.FBatchOptions);
+  CBSubfolders->setChecked(main_.FBatchSubfolders);
   if (main_.FBatchFirstShow) {
-    RBJpg->setChecked(true);
+    for (TBatchFileType type : kOutputFormats) TypeBox(type)->setChecked(type == TBatchFileType::JPG);
+    shown_ = TBatchFileType::JPG;
     Panels->ShowPanel(TBatchFileType::JPG);
     Panels->SetColorIndexes(kColorIndex256);
     main_.FBatchFirstShow = false;
@@ -230,7 +322,11 @@ void TForm11::FormActivate() {
   CBGlobalClick();
 }
 
-void TForm11::FormClose() { main_.FBatchPath = TrimText(Edit1->text().toStdString()); }
+void TForm11::FormClose() {
+  main_.FBatchPath = TrimText(Edit1->text().toStdString());
+  main_.FBatchOptions = Options->Values();
+  main_.FBatchSubfolders = CBSubfolders->isChecked();
+}
 
 void TForm11::done(int result) {
   FormClose();

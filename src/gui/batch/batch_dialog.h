@@ -1,13 +1,16 @@
 #pragma once
 // TForm11: the "Batch compression" dialog. It collects a batch job — the list
-// of files, the destination folder, one output type and that type's settings
-// (the dialog's own copy, which "Use global settings" refills from the
-// palettes) — validates it on "Start", creates a missing destination folder
-// on request and runs the job in the progress window. The destination is
-// remembered in the main window's FBatchPath between openings.
+// of files, the destination folder, the output types (check boxes: one run
+// may make several) with each type's settings (the dialog's own copy, which
+// "Use global settings" refills from the palettes) and the run's options —
+// validates it on "Start", creates a missing destination folder on request
+// and runs the job in the progress window. The destination and the options
+// are remembered in the main window (FBatchPath, FBatchOptions) between
+// openings. The window can be resized: the file list takes the room.
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/batch/batch_job.h"
 #include "gui/batch/batch_messages.h"
@@ -17,11 +20,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class QResizeEvent;
 
 namespace plumvex::gui {
 
 class TBatchFileList;
+class TBatchOptionsBox;
 class TBatchSettingsPanels;
 class TForm1;
 class TForm12;
@@ -35,10 +39,16 @@ class TForm11 : public QDialog {
 
   // The job the controls describe now.
   TBatchJob BatchJob() const;
+  // The type whose settings panel is shown (when its box is checked, else
+  // the first checked type), and every checked type in table order.
   TBatchFileType FileType() const;
+  std::vector<TBatchFileType> FileTypes() const;
+  // The type check box of `type`.
+  QCheckBox* TypeBox(TBatchFileType type) const;
 
   // ---- Handlers ----
   void Button1Click();  // "Add files..."
+  void ButtonAddFolderClick();  // "Add folder..."
   void Button2Click();  // "Remove"
   void Button3Click();  // "Remove All"
   void Button4Click();  // "Start"
@@ -52,6 +62,7 @@ class TForm11 : public QDialog {
   // files, none when cancelled) and the run of a validated job.
   TAskUser AskUser;
   std::function<QStringList()> ChooseFiles;
+  std::function<QString()> ChooseFolder;  // the folder for "Add folder...", empty when cancelled
   std::function<void(const TBatchJob&)> RunJob;
 
   QGroupBox* GroupBox1;
@@ -59,14 +70,17 @@ class TForm11 : public QDialog {
   QPushButton* Button1;  // "Add files..."
   QPushButton* Button2;  // "Remove"
   QPushButton* Button3;  // "Remove All"
+  QPushButton* ButtonAddFolder;  // "Add folder..."
+  QCheckBox* CBSubfolders;       // "with subfolders"
   QGroupBox* GroupBox2;
   QLabel* Label15;  // "Folder:"
   QLineEdit* Edit1;
   QPushButton* Button6;  // "..."
   QLabel* Label17;  // "File type:"
-  QRadioButton *RBJpg, *RBGif, *RBPng, *RBTif, *RBWebp, *RBAvif;
+  QCheckBox *RBJpg, *RBGif, *RBPng, *RBTif, *RBWebp, *RBAvif;  // the type check boxes
   TBatchSettingsPanels* Panels;  // Panel1..Panel4 and their controls
   QCheckBox* CBGlobal;
+  TBatchOptionsBox* Options;  // never bigger, dates, suffix, fit
   QPushButton* Button4;  // "Start"
   QPushButton* Button5;  // "Close"
 
@@ -78,14 +92,21 @@ class TForm11 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildFileGroup();
   void BuildDestinationGroup();
+  void LayOut();
+  // A type box was clicked: its panel shows when it is checked; unchecking
+  // the shown type shows the next checked one.
+  void TypeClicked(TBatchFileType type);
   QStringList ExecFileChooser();
+  QString ExecFolderChooser();
 
   TForm1& main_;
   QString chooserFolder_;  // where the file chooser opens next
+  TBatchFileType shown_ = TBatchFileType::JPG;  // the type whose panel is shown
 };
 
 }  // namespace plumvex::gui

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "core/platform/size_text.h"
+#include "gui/platform/size_texts.h"
 #include "gui/mainwindow/file_dialogs.h"
 
 namespace plumvex::gui {
@@ -46,13 +46,21 @@ QStringList AllGraphicsPatterns() {
   return m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-QStringList PicturesInFolder(const QString& folder) {
+QStringList PicturesInFolder(const QString& folder, bool subfolders) {
   QDir dir(folder);
   dir.setNameFilters(AllGraphicsPatterns());
   dir.setFilter(QDir::Files | QDir::Readable);
   dir.setSorting(QDir::Name | QDir::IgnoreCase);
   QStringList files;
   for (const QFileInfo& info : dir.entryInfoList()) files << info.absoluteFilePath();
+  if (!subfolders) return files;
+  QDir below(folder);
+  below.setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable | QDir::Executable);
+  below.setSorting(QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& sub : below.entryInfoList()) {
+    if (sub.isSymLink()) continue;
+    files << PicturesInFolder(sub.absoluteFilePath(), true);
+  }
   return files;
 }
 
@@ -87,8 +95,7 @@ void TBatchFileList::AddFile(const QString& path) {
   row->setToolTip(kName, info.fileName());
   row->setToolTip(kFolder, folder);
   // Taken once, when the row is added; a file that cannot be sized shows no size.
-  const std::filesystem::path file = path.toStdString();
-  row->setText(kSize, QString::fromStdString(FileSizeText(file)));
+  row->setText(kSize, UserFileSizeText(path.toStdString()));
   row->setTextAlignment(kSize, Qt::AlignRight | Qt::AlignVCenter);
   row->setToolTip(kSize, row->text(kSize));
   row->setData(kSize, TFileRow::kBytesRole, QVariant::fromValue<qulonglong>(info.size()));
@@ -103,6 +110,18 @@ void TBatchFileList::AddDropped(const QStringList& paths) {
       AddFile(path);
     }
   }
+  FitColumnsToTexts();
+}
+
+int TBatchFileList::AddFolder(const QString& folder, bool subfolders) {
+  const QStringList files = PicturesInFolder(folder, subfolders);
+  for (const QString& file : files) AddFile(file);
+  FitColumnsToTexts();
+  return int(files.size());
+}
+
+void TBatchFileList::FitColumnsToTexts() {
+  for (int column : {kName, kFolder, kSize}) resizeColumnToContents(column);
 }
 
 std::vector<TBatchFile> TBatchFileList::Rows() const {

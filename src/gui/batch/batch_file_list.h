@@ -4,7 +4,9 @@
 // order they were added in until the user sorts by clicking a column header;
 // the batch runs them in the order shown. Duplicates are allowed. Files and
 // folders dropped on the list are added too (a folder adds its pictures of
-// the "All graphics" extensions, without descending into sub-folders).
+// the "All graphics" extensions, without descending into sub-folders). The
+// columns are sized to their texts as rows come in, so that no name, folder
+// or size is cut short; the window's width decides the rest.
 #include <QStringList>
 #include <QTreeWidget>
 #include <vector>
@@ -16,9 +18,11 @@ namespace plumvex::gui {
 // The file-name patterns of the "All graphics" filter ("*.tif", "*.tiff", ...).
 QStringList AllGraphicsPatterns();
 
-// The files of `folder` (not of its sub-folders) that match AllGraphicsPatterns(),
-// case-insensitively, sorted by name.
-QStringList PicturesInFolder(const QString& folder);
+// The files of `folder` that match AllGraphicsPatterns(), case-insensitively,
+// sorted by name; with `subfolders`, those of every folder below it too (each
+// folder's files after its parent's, folders by name; links to folders are
+// not followed, so a link back up cannot loop).
+QStringList PicturesInFolder(const QString& folder, bool subfolders = false);
 
 class TBatchFileList : public QTreeWidget {
   Q_OBJECT
@@ -32,6 +36,11 @@ class TBatchFileList : public QTreeWidget {
   void AddFile(const QString& path);
   // Appends files and folders as a drop does.
   void AddDropped(const QStringList& paths);
+  // Appends the pictures of `folder` ("Add folder..."), with its subfolders
+  // when asked; returns how many were added.
+  int AddFolder(const QString& folder, bool subfolders);
+  // Sizes every column to its widest text (header included).
+  void FitColumnsToTexts();
   // The rows in the order shown, as the batch engine takes them.
   std::vector<TBatchFile> Rows() const;
   // A click on a column header: sorts by that column, ascending first and

@@ -1,14 +1,20 @@
 #include "gui/batch/progress_window.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
+#include "core/batch/batch_summary.h"
+#include "gui/platform/size_texts.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
@@ -16,14 +22,18 @@ namespace {
 const QString kStopCaption = QStringLiteral("Stop");
 const QString kOkCaption = QStringLiteral("OK");
 constexpr qint64 kIdleEventsMs = 20;  // at most this long without events inside a read or write
+constexpr QSize kRunSize(321, 114);          // the window during a run
+constexpr int kSummaryHeight = 22;           // the summary line under the count
+constexpr QSize kFailuresSize(560, 330);     // at least this large when it lists failures
 }  // namespace
 
 TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(stopFlag) {
   setObjectName(QStringLiteral("Form12"));
   setWindowTitle(QStringLiteral("Progress"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setFixedSize(321, 114);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setMinimumSize(kRunSize);
+  resize(kRunSize);
   AskUser = MessageBoxAsker(this);
 
   Gauge1 = new QProgressBar(this);
@@ -50,6 +60,78 @@ TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(s
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(123, 78, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
+
+  LabelSummary = new QLabel(this);
+  LabelSummary->setObjectName(QStringLiteral("LabelSummary"));
+  LabelSummary->setAlignment(Qt::AlignCenter);
+  LabelSummary->hide();
+  ListFailed = new QTreeWidget(this);
+  ListFailed->setObjectName(QStringLiteral("ListFailed"));
+  ListFailed->setColumnCount(2);
+  ListFailed->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Reason")});
+  ListFailed->setRootIsDecorated(false);
+  ListFailed->setUniformRowHeights(true);
+  ListFailed->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListFailed->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListFailed->hide();
+  LayOut();
+}
+
+void TForm12::LayOut() {
+  const int w = width(), h = height();
+  Gauge1->setGeometry(12, 12, w - 24, 24);
+  Label1->setGeometry(4, 46, w - 8, 18);
+  int top = 66;
+  if (!LabelSummary->isHidden()) {
+    LabelSummary->setGeometry(4, top, w - 8, 18);
+    top += kSummaryHeight;
+  }
+  if (!ListFailed->isHidden()) ListFailed->setGeometry(12, top + 4, w - 24, h - top - 4 - 45);
+  Button1->setGeometry((w - 75) / 2, h - 36, 75, 25);
+}
+
+void TForm12::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayOut();
+}
+
+void TForm12::HideSummary() {
+  LabelSummary->hide();
+  ListFailed->hide();
+  ListFailed->clear();
+  setMinimumSize(kRunSize);
+  resize(kRunSize);
+  LayOut();
+}
+
+void TForm12::ShowSummary(const TBatchTotals& totals) {
+  LabelSummary->setText(
+      QString::fromStdString(BatchSummaryText(totals, UserDecimalPoint().toStdString())));
+  LabelSummary->show();
+  QSize size(std::max(kRunSize.width(), LabelSummary->sizeHint().width() + 24),
+             kRunSize.height() + kSummaryHeight);
+  if (!totals.Failures.empty()) {
+    const TBatchFailure* previous = nullptr;
+    for (const TBatchFailure& failure : totals.Failures) {
+      // A source that cannot be read fails each of the run's types alike:
+      // it is listed once.
+      if (previous && previous->Source == failure.Source && previous->Reason == failure.Reason) continue;
+      previous = &failure;
+      auto* row = new QTreeWidgetItem(ListFailed);
+      const QString file = QDir::toNativeSeparators(QString::fromStdString(failure.Source));
+      const QString reason = QString::fromStdString(failure.Reason);
+      row->setText(0, file);
+      row->setText(1, reason);
+      row->setToolTip(0, file);
+      row->setToolTip(1, reason);
+    }
+    ListFailed->resizeColumnToContents(0);
+    ListFailed->show();
+    size = size.expandedTo(kFailuresSize);
+  }
+  setMinimumSize(size.boundedTo(kFailuresSize).expandedTo(kRunSize));
+  resize(size.expandedTo(this->size()));
+  LayOut();
 }
 
 TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
@@ -67,6 +149,7 @@ TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
 TBatchSummary TForm12::Run(const TBatchJob& job) {
   running_ = true;
   Button1->setText(kStopCaption);
+  HideSummary();
   TBatchCallbacks callbacks;
   callbacks.Gauge = [this](int percent) {
     Gauge1->setValue(percent);
@@ -95,6 +178,7 @@ TBatchSummary TForm12::Run(const TBatchJob& job) {
   Gauge1->setValue(100);
   ProcessPendingEvents();
   Button1->setText(kOkCaption);
+  ShowSummary(summary.Totals);
   running_ = false;
   ProcessPendingEvents();
   return summary;

@@ -4,8 +4,11 @@
 // of successful files, and lets pending window events run at every report,
 // so that repainting, the Stop button and Esc work during the run. Stop is
 // only remembered; the engine asks "Would you like to stop compression?"
-// after the next file that succeeds. After the run the button reads "OK" and
-// the window waits to be dismissed.
+// after the next file that succeeds. After the run the button reads "OK", the
+// window adds the run's summary line (files done, failed and skipped, bytes
+// before and after, the saving, in the user's decimal separator) and, when
+// files failed, grows to list them with their reasons; then it waits to be
+// dismissed.
 #include <QDialog>
 
 #include "core/batch/batch_engine.h"
@@ -14,6 +17,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTreeWidget;
 
 namespace plumvex::gui {
 
@@ -40,9 +44,12 @@ class TForm12 : public QDialog {
   QProgressBar* Gauge1;
   QLabel* Label1;
   QPushButton* Button1;
+  QLabel* LabelSummary;     // the run's summary, shown after the run
+  QTreeWidget* ListFailed;  // "File", "Reason": the failed files, shown when there are any
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  public slots:
@@ -50,6 +57,12 @@ class TForm12 : public QDialog {
   void reject() override;
 
  private:
+  void LayOut();
+  // Shows the summary and the failed files of a finished run.
+  void ShowSummary(const TBatchTotals& totals);
+  // Back to the bare gauge, label and button of a run in progress.
+  void HideSummary();
+
   bool& stopFlag_;
   bool running_ = false;
 };

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "gui/batch/batch_options_box.h"
 #include "core/platform/bitmap.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/result_figures.h"
@@ -90,6 +91,8 @@ class TForm1 : public QMainWindow {
   // The settings file's values as read at start; closing writes only what
   // this run changed, so a second window's changes are kept.
   std::optional<TSettingsFileValues> FSettingsReadAtStart;
+  TBatchOptionValues FBatchOptions;  // the batch dialog's options, kept like FBatchPath
+  bool FBatchSubfolders = false;     // "with subfolders" of "Add folder..."
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
   int FNewWidth = 0, FNewHeight = 0;

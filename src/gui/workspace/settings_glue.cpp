@@ -37,6 +37,9 @@ void TForm1::ReadSettings() {
   R_quality = v.R_quality;
   FHorizontalPanels = v.FHorizontalPanels;
   FBatchPath = v.FBatchPath;
+  FBatchOptions = {v.FBatchSkipLarger, v.FBatchSuffix, v.FBatchKeepDates,
+                   v.FBatchFit,        v.FBatchFitWidth, v.FBatchFitHeight};
+  FBatchSubfolders = v.FBatchSubfolders;
 }
 
 void TForm1::WriteSettings() {
@@ -62,6 +65,13 @@ void TForm1::WriteSettings() {
   v.R_quality = R_quality;
   v.FHorizontalPanels = FHorizontalPanels;
   v.FBatchPath = FBatchPath;
+  v.FBatchSkipLarger = FBatchOptions.SkipLarger;
+  v.FBatchSuffix = FBatchOptions.Suffix;
+  v.FBatchKeepDates = FBatchOptions.KeepDates;
+  v.FBatchFit = FBatchOptions.Fit;
+  v.FBatchFitWidth = FBatchOptions.FitWidth;
+  v.FBatchFitHeight = FBatchOptions.FitHeight;
+  v.FBatchSubfolders = FBatchSubfolders;
   // A settings file that cannot be written (read-only, folder gone) loses this
   // run's changes without a message. Only this run's changes are written, so
   // those of another window that closed meanwhile stay.
