@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/edit/flip_rotate.h"
@@ -227,6 +232,79 @@ TEST(ChangeSizeDialogView, RefusesTextThatIsNotANumberAndOversizedAnswers) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[1].contains("too large"));
   EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// Each way of leaving the width box with a text that is not a number says
+// "Invalid number: " exactly once: leaving twice with the same text (which
+// editingFinished, firing only on a change, once let pass silently), and
+// Enter (which once showed that message and then OK's own).
+struct LeaveCase {
+  const char* name;
+  std::function<void(gui::TForm4&)> leave;
+  std::vector<QString> messages;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+void TabAway(gui::TForm4& d) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(d.Edit1, &out);
+}
+
+class ChangeSizeLeaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(ChangeSizeLeaving, ShowsInvalidNumberOncePerExit) {
+  gui::TForm4 dialog;
+  std::vector<QString> messages;
+  dialog.ShowMessage = [&](const QString& m) { messages.push_back(m); };
+  dialog.Prepare({}, 1000, 750);
+  dialog.show();
+  dialog.Edit1->setText("abc");
+  emit dialog.Edit1->textEdited("abc");
+  GetParam().leave(dialog);
+  EXPECT_EQ(messages, GetParam().messages);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Edit1->text(), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ChangeSizeLeaving,
+    ::testing::Values(
+        LeaveCase{"TabbingAwayTwice",
+                  [](gui::TForm4& d) {
+                    TabAway(d);
+                    TabAway(d);
+                  },
+                  {"Invalid number: abc", "Invalid number: abc"}},
+        LeaveCase{"EnterInTheBox",
+                  [](gui::TForm4& d) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(d.Edit1, &enter);
+                  },
+                  {"Invalid number: abc"}},
+        LeaveCase{"OkClicked", [](gui::TForm4& d) { d.Button1->click(); },
+                  {"Invalid number: abc"}},
+        LeaveCase{"FocusLostToAnotherWindow",
+                  [](gui::TForm4& d) {
+                    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                    QCoreApplication::sendEvent(d.Edit1, &out);
+                  },
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "1,000" in a locale that writes 1.5 is a thousand pixels, not one.
+TEST(ChangeSizeDialogView, ThousandsSeparatorTypedAsTheWidth) {
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());
+  gui::TForm4 dialog;
+  dialog.Prepare({}, 1000, 750);
+  dialog.CBox1->setChecked(false);
+  dialog.Edit1->setText("1,000");
+  emit dialog.Edit1->textEdited("1,000");
+  dialog.Button1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.FNewWidth(), 1000);
+  EXPECT_EQ(dialog.FNewHeight(), 750);
+  QLocale::setDefault(before);
 }
 
 // The real modal path: the unit chosen in the dialog reaches the settings
