@@ -180,7 +180,7 @@ void TForm11::Button4Click() {
     Button1->setFocus();
     return;
   }
-  const std::string folder = TrimText(Edit1->text().toStdString());
+  const std::string folder = BatchFolder(Edit1->text().toStdString());
   if (folder.empty()) {
     AskUser({QStringLiteral("Please choose a destination folder."), TMessageIcon::Information, false});
     Edit1->setFocus();
