@@ -58,9 +58,12 @@ class EditWindowTest : public ::testing::Test {
 
 TEST_F(EditWindowTest, CommandsAreOfferedWithTheirCaptions) {
   for (QAction* a : {form.Commands->Mirrorhorizontally1, form.Commands->Mirrorvertically1,
-                     form.Commands->Changesize1, form.Commands->Undo1}) {
+                     form.Commands->Changesize1}) {
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
+  // Nothing to undo yet: "&Undo" is offered only while the slot holds a picture.
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
+  EXPECT_EQ(form.Commands->Undo1->text(), "&Undo");
   EXPECT_EQ(form.Commands->Mirrorhorizontally1->text(), "Mirror &horizontally");
   EXPECT_EQ(form.Commands->Changesize1->text(), "Change size...");
   EXPECT_EQ(form.Commands->RotateLeft[2]->text(), "270 degrees");
@@ -79,12 +82,47 @@ TEST_F(EditWindowTest, MirrorTwiceThenUndoOnceAndTwice) {
   form.Commands->Undo1->trigger();
   EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(40, 30));
+  // The one undo is used: the command says so instead of staying offered.
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
   runs = 0;
   form.Commands->Undo1->trigger();
   EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(runs, 0);
+  form.Commands->Mirrorvertically1->trigger();
+  EXPECT_TRUE(form.Commands->Undo1->isEnabled());
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
 }
+
+// Each rotate item alone, so that two items wired to one angle cannot hide
+// behind "left 270 = right 90": the picture equals the core's turn by that
+// item's angle (positive counter-clockwise).
+struct RotateCase {
+  const char* name;
+  bool left;
+  int index;  // 90, 180, 270 degrees
+  int angle;
+};
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
+
+class RotateItems : public EditWindowTest, public ::testing::WithParamInterface<RotateCase> {};
+
+TEST_P(RotateItems, TurnTheirOwnAngle) {
+  const RotateCase& c = GetParam();
+  Open("a.png", 30, 20);
+  const TBitmap original = *form.FPicture;
+  (c.left ? form.Commands->RotateLeft : form.Commands->RotateRight)[c.index]->trigger();
+  EXPECT_EQ(*form.FPicture, RotateByAngle(original, c.angle));
+  EXPECT_EQ(ShownSize(), c.angle % 180 == 0 ? QSize(30, 20) : QSize(20, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, RotateItems,
+                         ::testing::Values(RotateCase{"Left90", true, 0, 90},
+                                           RotateCase{"Left180", true, 1, 180},
+                                           RotateCase{"Left270", true, 2, 270},
+                                           RotateCase{"Right90", false, 0, -90},
+                                           RotateCase{"Right180", false, 1, -180},
+                                           RotateCase{"Right270", false, 2, -270}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditWindowTest, RotateRightNinetySwapsTheSizesLikeLeftTwoSeventy) {
   Open("a.png", 30, 20);

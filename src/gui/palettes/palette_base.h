@@ -4,8 +4,10 @@
 // other windows) filled by a raised panel with a 17-pixel
 // title strip, dragged by its own surfaces, that schedules its format's
 // re-creation on the main window's timer while it is visible.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "core/settings/compression_settings.h"
@@ -49,7 +51,12 @@ class TSettingsPalette : public QWidget {
   // After a run that searched for the size limit: the controls show the
   // setting the search chose (quality, colours or scheme) so that the user
   // sees what was picked. Schedules nothing: the result already is that file.
+  // The user's own setting is kept aside at the first such run and comes
+  // back when "Target size:" is turned off (a search once left 2 colours or
+  // quality 1 behind for good).
   void ShowChosenSettings(const TCompressionSettings& chosen);
+  // StoreSettings with the user's own setting where a search's choice is shown.
+  void StoreUserSettings(TCompressionSettings& s);
 
   // The format's size limit ("Target size:").
   TTargetSizeBox* TargetSize = nullptr;
@@ -57,7 +64,10 @@ class TSettingsPalette : public QWidget {
   // First-show placement: the palette's right edge 20 pixels inside the right
   // edge of its result view, its top at the top of the result page. The
   // caller (the main window) does this once per palette; later showings keep
-  // the place the user dragged it to.
+  // the place the user dragged it to. For a short while after, until the user
+  // drags it, the palette follows the main window's moves: the window manager
+  // moves a window it has just been shown down by its frame (a palette
+  // placed before that, as for `plumvex FILE`, ended up over the tab strip).
   void PlaceBeside(QWidget* mainWindow);
 
   QFrame* Panel1 = nullptr;  // the title strip
@@ -131,8 +141,14 @@ class TSettingsPalette : public QWidget {
   QFrame* body_ = nullptr;
   bool captionsFitted_ = false;
   bool showingChosen_ = false;  // ShowChosenSettings runs: changes schedule nothing
+  // The settings the user had before a search's choice was shown, and that choice.
+  std::optional<TCompressionSettings> ownSettings_;
+  TCompressionSettings lastChosen_;
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
+  QWidget* followed_ = nullptr;  // the main window, while the palette follows it
+  QPoint followedAt_;            // its position when last seen
+  QElapsedTimer followedFor_;
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release
   QPoint pressPoint_;           // in the coordinates of the pressed control
 };
