@@ -223,6 +223,8 @@ class TForm1 : public QMainWindow {
   void FormShow();
   void FormResize();
   void ReportResult(TResultSlot slot);
+  // Each result tab's tool tip: its size and the saving against the original.
+  void UpdateTabTips();
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
   QString OriginalSizeText() const;
   // Reads `fileName` into the workspace; false with the reader's message in
