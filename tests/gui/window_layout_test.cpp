@@ -41,29 +41,17 @@ TEST_F(WindowLayout, ZoomLabelSliderAndTextStayTogetherInAWideWindow) {
   }
 }
 
-// The window manager moves a new window down by its title bar after Qt has
-// placed it; a palette placed in between (`plumvex FILE`) once stayed 20
-// pixels too high, over the tab strip. It follows the window's first moves.
-TEST_F(WindowLayout, FirstPaletteFollowsTheWindowManagersMove) {
-  SetAutoCreate(form, true, false, false, false);
-  form.resize(700, 500);
-  form.show();
-  OpenThroughCommand(form, WriteSamplePng(dir / "a.png", 64, 48));
-  ASSERT_TRUE(form.Form5->isVisible());
-  const QPoint placed = form.Form5->pos();
-  form.move(form.pos() + QPoint(0, 20));
-  Settle(20);
-  EXPECT_EQ(form.Form5->pos(), placed + QPoint(0, 20));
-}
-
-// `plumvex FILE` opens before the window's first event pass: the palette
-// still goes below the tab strip, at the top of its result page.
+// `plumvex FILE` opens right after the window is shown: the open waits until
+// the window is on screen, and the palette goes below the tab strip, at the
+// top of its result page (it was once mapped a title bar too high).
 TEST_F(WindowLayout, FirstPaletteOfAStartUpOpenSitsBelowTheTabs) {
   SetAutoCreate(form, true, false, false, false);
   form.resize(700, 500);
   form.show();
   const auto file = WriteSamplePng(dir / "start.png", 64, 48);
   form.OpenCommandLineFile({"plumvex", QString::fromStdString(file.string())});
+  for (int i = 0; i < 150 && !form.FLoaded; ++i) Settle(20);
+  ASSERT_TRUE(form.FLoaded);
   ASSERT_TRUE(form.Form5->isVisible());
   Settle(50);
   auto* sheet = form.findChild<QWidget*>("TabSheet2");

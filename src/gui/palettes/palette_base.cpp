@@ -1,6 +1,5 @@
 #include "gui/palettes/palette_base.h"
 
-#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
@@ -20,7 +19,6 @@ namespace plumvex {
 namespace {
 constexpr int kTitleHeight = 17;
 constexpr int kPlacementInset = 20;  // palette right edge inside the result view's right edge
-constexpr int kFollowMilliseconds = 2000;  // how long a placed palette follows the main window
 }  // namespace
 
 TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
@@ -185,20 +183,13 @@ void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces)
 
 bool TSettingsPalette::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
-  if (watched == followed_ && followed_ != nullptr) {
-    if (type == QEvent::Move && followedFor_.elapsed() < kFollowMilliseconds) {
-      move(pos() + (followed_->pos() - followedAt_));
-      followedAt_ = followed_->pos();
-    }
-    return QWidget::eventFilter(watched, event);
-  }
+
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease)
     return QWidget::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
   const QPoint at = mouse->position().toPoint();
   if (type == QEvent::MouseButtonPress) {
-    followed_ = nullptr;  // the user places it from now on
     pressed_ = watched;
     pressPoint_ = at;
   } else if (type == QEvent::MouseButtonRelease) {
@@ -217,10 +208,6 @@ bool TSettingsPalette::eventFilter(QObject* watched, QEvent* event) {
 
 void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {
   if (mainWindow == nullptr) return;
-  // A window shown a moment ago may not be laid out yet (`plumvex FILE` opens
-  // before the first event pass): its tab pages would still sit at the top
-  // of their tab control, and the palette 20 pixels too high over the tabs.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   auto* view = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.ResultView));
   auto* sheet = mainWindow->findChild<QWidget*>(QString::fromLatin1(placement_.TabSheet));
   // A result view that is itself the tab's page marks the page's top too.
@@ -235,10 +222,6 @@ void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {
     place = QPoint(clientTopRight.x() - width() - kPlacementInset, clientTopRight.y());
   }
   move(place);
-  if (followed_ == nullptr) mainWindow->installEventFilter(this);
-  followed_ = mainWindow;
-  followedAt_ = mainWindow->pos();
-  followedFor_.start();
 }
 
 const TIntField& IntFieldOf(int TCompressionSettings::*member) {

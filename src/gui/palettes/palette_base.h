@@ -4,7 +4,6 @@
 // other windows) filled by a raised panel with a 17-pixel
 // title strip, dragged by its own surfaces, that schedules its format's
 // re-creation on the main window's timer while it is visible.
-#include <QElapsedTimer>
 #include <QWidget>
 #include <initializer_list>
 #include <optional>
@@ -64,10 +63,7 @@ class TSettingsPalette : public QWidget {
   // First-show placement: the palette's right edge 20 pixels inside the right
   // edge of its result view, its top at the top of the result page. The
   // caller (the main window) does this once per palette; later showings keep
-  // the place the user dragged it to. For a short while after, until the user
-  // drags it, the palette follows the main window's moves: the window manager
-  // moves a window it has just been shown down by its frame (a palette
-  // placed before that, as for `plumvex FILE`, ended up over the tab strip).
+  // the place the user dragged it to.
   void PlaceBeside(QWidget* mainWindow);
 
   QFrame* Panel1 = nullptr;  // the title strip
@@ -146,9 +142,6 @@ class TSettingsPalette : public QWidget {
   TCompressionSettings lastChosen_;
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
-  QWidget* followed_ = nullptr;  // the main window, while the palette follows it
-  QPoint followedAt_;            // its position when last seen
-  QElapsedTimer followedFor_;
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release
   QPoint pressPoint_;           // in the coordinates of the pressed control
 };

@@ -157,6 +157,7 @@ class TForm1 : public QMainWindow {
   void OpenFile(const QString& fileName);
   // Opens the file named by the program's only argument (`plumvex FILE`);
   // `arguments` are the program's, its own name first. Without one, nothing.
+  // A shown window opens it once the window manager has put it on screen.
   void OpenCommandLineFile(const QStringList& arguments);
   // Makes `picture` the loaded picture, from the clipboard: caption, "***" as
   // file name, the previous picture into the undo slot, results re-created.
@@ -230,6 +231,10 @@ class TForm1 : public QMainWindow {
   // Reads `fileName` into the workspace; false with the reader's message in
   // `whyNot` when it cannot be read (the workspace is then left as it was).
   bool LoadPicture(const std::string& fileName, std::string& whyNot);
+  // Opens `file` once the window is on screen (see OpenCommandLineFile).
+  void OpenWhenShown(const QString& file, int triesLeft);
+  static constexpr int kShowWaitTries = 100;
+  static constexpr int kShowWaitMilliseconds = 20;
   void ReportOpenedPicture();
   // The settings file (settings glue).
   void ReadSettings();

@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <exception>
 
 #include "core/platform/errors.h"
@@ -120,7 +121,20 @@ void TForm1::OpenCommandLineFile(const QStringList& arguments) {
   if (arguments.size() < 2) return;
   // A file URL (as some file managers pass) is taken as its local path.
   const QUrl url(arguments[1]);
-  OpenFile(url.isLocalFile() ? url.toLocalFile() : arguments[1]);
+  OpenWhenShown(url.isLocalFile() ? url.toLocalFile() : arguments[1], kShowWaitTries);
+}
+
+void TForm1::OpenWhenShown(const QString& file, int triesLeft) {
+  // A window just shown is not on screen yet: a palette placed beside it then
+  // was mapped one title bar too high, over the tabs (the window manager
+  // had not placed the window). The open waits until the window is shown
+  // and active, two seconds at most; a window not shown at all opens at once.
+  const QWindow* window = windowHandle();
+  if (triesLeft > 0 && isVisible() && window && !(window->isExposed() && isActiveWindow())) {
+    QTimer::singleShot(kShowWaitMilliseconds, this, [this, file, triesLeft] { OpenWhenShown(file, triesLeft - 1); });
+    return;
+  }
+  OpenFile(file);
 }
 
 void TForm1::PastePicture(TBitmap picture) {
