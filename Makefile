@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # Rebuilds reuse earlier compilations when ccache is installed.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps configure build run test install sanitize bench screenshot fuzz clean
+.PHONY: deps configure build run test install package sanitize bench screenshot fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,13 @@ install: build
 	@if [ -z "$$DESTDIR" ] && command -v update-desktop-database >/dev/null; then \
 	  update-desktop-database "$$(cmake -L -N $(BUILD) | sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p')/share/applications" 2>/dev/null || true; \
 	fi
+
+# The Debian package plumvex_<version>_<arch>.deb in the build folder, checked
+# with lintian when it is installed (scripts/install-deps --package).
+package: build
+	@scripts/install-deps --package
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls -1 $(CURDIR)/$(BUILD)/plumvex_*.deb
+	@lintian --no-tag-display-limit $(BUILD)/plumvex_*.deb || true
 
 # Everything built with AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the full test suite; any report fails the run.

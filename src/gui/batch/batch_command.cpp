@@ -1,6 +1,9 @@
 #include "gui/batch/batch_command.h"
 
+#include <QUrl>
+
 #include "gui/batch/batch_dialog.h"
+#include "gui/batch/batch_file_list.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
@@ -12,5 +15,15 @@ TForm11& BatchDialog(TForm1& main) {
 }
 
 void Batchconversion1Click(TForm1& main) { BatchDialog(main).exec(); }
+
+void OpenBatchWithFiles(TForm1& main, const QStringList& files) {
+  TForm11& dialog = BatchDialog(main);
+  for (const QString& file : files) {
+    // A file URL (as some file managers pass) is taken as its local path.
+    const QUrl url(file);
+    dialog.ListView1->AddFile(url.isLocalFile() ? url.toLocalFile() : file);
+  }
+  Batchconversion1Click(main);
+}
 
 }  // namespace plumvex::gui

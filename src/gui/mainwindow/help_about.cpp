@@ -47,7 +47,7 @@ QPixmap AboutPicture() {
   f.setPointSize(16);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(QRect(0, 88, 240, 30), Qt::AlignCenter, "Plumvex v1.65");
+  p.drawText(QRect(0, 88, 240, 30), Qt::AlignCenter, "Plumvex v" PLUMVEX_VERSION);
   return pixmap;
 }
 

@@ -73,8 +73,11 @@ void DrawTurn(QPainter& p, bool clockwise) {
   p.drawPath(head);
 }
 
-QPixmap Draw(TToolGlyph glyph, bool hot) {
-  QPixmap pixmap(24, 24);
+// The glyph drawn on the 24-unit grid at `ratio` device pixels per unit, so
+// that a HiDPI screen gets a sharp icon instead of a magnified one.
+QPixmap Draw(TToolGlyph glyph, bool hot, int ratio) {
+  QPixmap pixmap(24 * ratio, 24 * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -132,8 +135,10 @@ QPixmap Draw(TToolGlyph glyph, bool hot) {
 
 QIcon ToolIcon(TToolGlyph glyph) {
   QIcon icon;
-  icon.addPixmap(Draw(glyph, false), QIcon::Normal);
-  icon.addPixmap(Draw(glyph, true), QIcon::Active);
+  for (int ratio = 1; ratio <= 3; ++ratio) {
+    icon.addPixmap(Draw(glyph, false, ratio), QIcon::Normal);
+    icon.addPixmap(Draw(glyph, true, ratio), QIcon::Active);
+  }
   return icon;
 }
 

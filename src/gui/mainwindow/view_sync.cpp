@@ -70,8 +70,10 @@ void TViewSynchroniser::Fullimage1Click() {
   if (context_.Busy()) return;
   // The whole view, scroll bars included: the viewport shrinks while bars are
   // shown, and the fit must not depend on whether they happen to be.
+  // In device pixels, since 100 % is one picture pixel per device pixel.
   const TImageEnView* original = views_.Original;
-  const double zoom = FullImageZoom(original->width(), original->height(),
+  const double ratio = original->devicePixelRatioF();
+  const double zoom = FullImageZoom(int(original->width() * ratio), int(original->height() * ratio),
                                     original->PictureSize().width(), original->PictureSize().height());
   // The check goes on first so that the views' change handlers leave it there.
   CheckOnly(kFullImageItem);

@@ -1,6 +1,6 @@
 #pragma once
 // The program's icon for its windows, drawn in code (the same design as the
-// installed desktop icon plumvex.svg), so that no image plugin is needed.
+// installed desktop icon org.plumvex.Plumvex.svg), so that no image plugin is needed.
 #include <QIcon>
 
 namespace plumvex::gui {

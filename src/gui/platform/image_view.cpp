@@ -45,9 +45,14 @@ void TImageEnView::SetPicture(std::shared_ptr<const TBitmap> picture) {
 
 QImage TImageEnView::Picture() const { return picture_.mirrored(false, true); }
 
+// Widget units per picture pixel. 100 % means one picture pixel per device
+// pixel, so on a screen of two device pixels per unit the picture takes half
+// as many units.
+double TImageEnView::Scale() const { return zoom_ / 100.0 / devicePixelRatioF(); }
+
 QSizeF TImageEnView::ZoomedSize() const {
   if (picture_.isNull()) return {0, 0};
-  return {picture_.width() * zoom_ / 100.0, picture_.height() * zoom_ / 100.0};
+  return {picture_.width() * Scale(), picture_.height() * Scale()};
 }
 
 void TImageEnView::UpdateScrollBars() {
@@ -140,7 +145,7 @@ void TImageEnView::DrawStored(QPainter& p, const QImage& image, const QRect& are
   const double top = origin.y();
   // Draw only the picture pixels that reach the exposed area, so that a high
   // zoom of a big picture never scales more than the screen shows.
-  const double scale = zoom_ / 100.0;
+  const double scale = Scale();
   const QRectF exposed = QRectF(area).intersected(QRectF(left, top, zoomed.width(), zoomed.height()));
   if (exposed.isEmpty()) return;
   const int sx0 = std::max(0, int(std::floor((exposed.left() - left) / scale)));

@@ -95,6 +95,7 @@ class TImageEnView : public QAbstractScrollArea {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  double Scale() const;
   QSizeF ZoomedSize() const;
   // Draws the stored-row `image` where the picture lies, within `exposed`.
   void DrawStored(QPainter& p, const QImage& image, const QRect& exposed) const;

@@ -44,8 +44,16 @@ TProgramFiles DefaultProgramFiles() {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
   };
-  return ProgramFilesFor(folder, IsFolderWritable(folder),
-                         {env("HOME"), env("XDG_CONFIG_HOME"), env("XDG_CACHE_HOME")});
+  // An installed program (bin/ beside share/plumvex/) keeps its help in its
+  // data folder and never writes beside itself, even when run as root.
+  const std::filesystem::path installedHelp = folder.parent_path() / "share/plumvex/plumvex.hlp";
+  std::error_code ec;
+  const bool installed = std::filesystem::is_regular_file(installedHelp, ec);
+  TProgramFiles files =
+      ProgramFilesFor(folder, !installed && IsFolderWritable(folder),
+                      {env("HOME"), env("XDG_CONFIG_HOME"), env("XDG_CACHE_HOME")});
+  if (installed) files.FHelpName = installedHelp;
+  return files;
 }
 
 namespace {
