@@ -227,6 +227,27 @@ TEST_F(EditWindowTest, OpeningAOneBitPictureFillsTheUndoSlot) {
   EXPECT_EQ(ShownSize(), QSize(16, 8));
 }
 
+// Undo of a 1-bit picture brings back its pixels, not just its size: a
+// pattern that a wrong picture (mirrored, blank, another one) cannot match.
+TEST_F(EditWindowTest, UndoOfAOneBitPictureBringsBackItsPixels) {
+  QImage mono(16, 8, QImage::Format_Mono);
+  mono.fill(1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < y; ++x) mono.setPixel(x, y, 0);  // a dark triangle at the left
+  ASSERT_TRUE(mono.save(QString::fromStdString((dir / "pattern.bmp").string()), "BMP"));
+  OpenThroughCommand(form, dir / "pattern.bmp");
+  const TBitmap opened = *form.FPicture;
+  ASSERT_NE(opened, FlipHorizontal(opened));
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(*form.FPicture, opened);
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
+
+  form.Commands->Mirrorhorizontally1->trigger();
+  EXPECT_EQ(*form.FPicture, FlipHorizontal(opened));
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(*form.FPicture, opened);
+}
+
 // ---- The dialog as a view over its model ----
 
 TEST(ChangeSizeDialogView, ShowsTheInchTextsAndFollowsTyping) {

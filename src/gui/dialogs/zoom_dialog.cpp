@@ -1,6 +1,5 @@
 #include "gui/dialogs/zoom_dialog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/palettes/spin_edit.h"
