@@ -11,6 +11,8 @@
 #   TIF Group 4         convert IN -colorspace gray -threshold 50% -type bilevel -compress Group4
 #   batch JPG -j 2      one vips jpegsave process per photo (its command-line form)
 #   batch JPG -j 1      djpeg piped into cjpeg per photo, with our settings
+#   batch JPG 4 shards  four plumvex-cli --shard K/4 workers against one -j 2 run
+#                       (the cost of running as a worker, not a peer)
 #
 # Times are CPU seconds (user + system) of whole processes, ours and the
 # peer's run alternately, best of RUNS (default 3; the short JPG row three
@@ -167,6 +169,19 @@ EOF
       "$(alternate "'$cli' -j 1 '$work'/photos/*.jpg -o '$out/batch' -t jpg --no-quality" \
                    "bash '$work/cjpeg_each.sh' '$work'")" "<= 1.00"
   fi
+  # Sharding's own cost: the same photos as four --shard K/4 workers (one
+  # thread each, all four started at once on the two cores, as a job engine
+  # would) against one -j 2 run. Each worker expands and sorts the whole list
+  # and starts its own process; the rest is the same work split four ways.
+  cat >"$work/shards.sh" <<EOF
+for k in 1 2 3 4; do
+  '$cli' -j 1 --shard \$k/4 '$work'/photos/*.jpg -o '$out/shards' -t jpg --no-quality &
+done
+wait
+EOF
+  row "batch JPG 4 shards" "one run, -j 2" \
+    "$(alternate "bash '$work/shards.sh'" \
+                 "'$cli' -j 2 '$work'/photos/*.jpg -o '$out/batch' -t jpg --no-quality")" "<= 1.05"
 else
   missing "batch JPG -j 2" "vips (missing)" "<= 0.38"
 fi

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   const QString photo = args.first();
   form.ChooseOpenFile = [photo] { return photo; };
   form.Open1Click();
+  while (form.Creating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!form.FCreatedTif) {
     std::fprintf(stderr, "window_figure_timing: cannot open %s\n", qPrintable(photo));
     return 1;
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     const double cpu = ThreadCpuSeconds();
     clock.start();
     form.CreateCommand(TOutputFormat::TIF);
+    // Made on a worker thread: the window's thread only waits for it to land
+    // (its CPU time below is the window's part alone).
+    while (form.Creating()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double wall = clock.nsecsElapsed() / 1e9;
     bestCpu = std::min(bestCpu, ThreadCpuSeconds() - cpu);
     bestWall = std::min(bestWall, wall);

@@ -1,20 +1,22 @@
-// How long a user waits for the four results after opening a photo in the real
-// window, against plumvex-cli making the same four files with one job.
+// How long a user waits for the results after opening a photo in the real
+// window, against plumvex-cli making the same files with one job.
 //
 // The window runs on whatever display Qt is given (an X server, or
-// QT_QPA_PLATFORM=offscreen), with all four "Automatically create" boxes
-// checked and the default settings, as a fresh install has them; plumvex-cli
-// runs with the same default settings. Each photo is opened RUNS times, each
-// time alternating with one command-line run, and the best time of each side
-// is reported, so a busy machine hurts both alike.
+// QT_QPA_PLATFORM=offscreen), with the four classic "Automatically create"
+// boxes checked (with --six also WEBP and AVIF) and the default settings, as a
+// fresh install has them; plumvex-cli runs with the same default settings and
+// types. Each photo is opened RUNS times, each time alternating with one
+// command-line run, and the best time of each side is reported, so a busy
+// machine hurts both alike.
 //
-// Reported per photo: wall seconds from the open command to "temp.tif" being
-// written (the last result), the command line's wall seconds, their ratio, and
-// the longest stretch the window's event loop went without a turn meanwhile
-// (what a user feels as the window not answering). Last, the window process's
-// peak resident set over all the photos.
+// Reported per photo: wall seconds from the open command to the last result
+// shown, the command line's wall seconds, their ratio; seconds to the first
+// result (JPG) shown against plumvex-cli writing the JPG alone (when the
+// command line would have written it); CPU seconds; and the longest stretch
+// the window's event loop went without a turn meanwhile (what a user feels as
+// the window not answering). Last, the window process's peak resident set.
 //
-// Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]
+// Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -46,7 +48,8 @@ double CpuSeconds(int who) {
 }
 
 struct TWindowRun {
-  double Seconds = 0;      // open command to the TIF result
+  double Seconds = 0;      // open command to the last result shown
+  double FirstSeconds = 0; // open command to the first result shown
   double CpuSeconds = 0;   // CPU time of the window process meanwhile
   double LongestGap = 0;   // longest time between two turns of the event loop
   bool AllCreated = false;
@@ -55,7 +58,8 @@ struct TWindowRun {
 // One open of `photo` through the window's open command.
 TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   TWindowRun run;
-  for (const auto& f : {form.FTempJpg, form.FTempGif, form.FTempPng, form.FTempTif}) {
+  for (const auto& f : {form.FTempJpg, form.FTempGif, form.FTempPng, form.FTempTif, form.FTempWebp,
+                        form.FTempAvif}) {
     std::error_code ignored;
     std::filesystem::remove(f, ignored);
   }
@@ -71,23 +75,28 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
     longest = std::max(longest, now - lastTurn);
     lastTurn = now;
   });
-  qint64 tifDone = -1;
-  const auto connection = QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) {
-    if (slot == int(plumvex::FormatIndex(plumvex::TOutputFormat::TIF))) tifDone = clock.nsecsElapsed();
+  qint64 firstDone = -1, lastDone = -1;
+  const auto connection = QObject::connect(&form, &TForm1::PipelineFinished, [&](int, bool) {
+    lastDone = clock.nsecsElapsed();
+    if (firstDone < 0) firstDone = lastDone;
   });
   form.ChooseOpenFile = [photo] { return photo; };
   const double cpuBefore = CpuSeconds(RUSAGE_SELF);
   clock.start();
   heartbeat.start();
   form.Open1Click();
+  // The results are made on worker threads; the event loop runs meanwhile.
+  while (form.Creating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   heartbeat.stop();
   run.CpuSeconds = CpuSeconds(RUSAGE_SELF) - cpuBefore;
   QObject::disconnect(connection);
   // The stretch from the last turn to the end counts as well.
   longest = std::max(longest, clock.nsecsElapsed() - lastTurn);
-  run.Seconds = (tifDone >= 0 ? tifDone : clock.nsecsElapsed()) / 1e9;
+  run.Seconds = (lastDone >= 0 ? lastDone : clock.nsecsElapsed()) / 1e9;
+  run.FirstSeconds = (firstDone >= 0 ? firstDone : clock.nsecsElapsed()) / 1e9;
   run.LongestGap = longest / 1e9;
   run.AllCreated = form.FCreatedJpg && form.FCreatedGif && form.FCreatedPng && form.FCreatedTif;
+  if (form.FSettings.Create_AVIF) run.AllCreated = run.AllCreated && form.FCreatedWebp && form.FCreatedAvif;
   return run;
 }
 
@@ -96,15 +105,15 @@ struct TCliRun {
   double CpuSeconds = 0;
 };
 
-// One run of plumvex-cli -j 1 over `photo`, writing into `outDir`.
-TCliRun RunCli(const QString& cli, const QString& photo, const QString& outDir) {
+// One run of plumvex-cli -j 1 over `photo` making `types`, writing into `outDir`.
+TCliRun RunCli(const QString& cli, const QString& photo, const QString& outDir, const QString& types) {
   TCliRun run;
   const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QElapsedTimer clock;
   clock.start();
-  process.start(cli, {"-j", "1", "-o", outDir, photo});
+  process.start(cli, {"-j", "1", "-t", types, "-o", outDir, photo});
   if (!process.waitForFinished(-1) || process.exitCode() != 0) {
     std::fprintf(stderr, "window_open_timing: %s failed on %s\n", qPrintable(cli), qPrintable(photo));
     return run;
@@ -120,8 +129,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
   const int runs = plumvex::bench::TakeRuns(args, 3);
+  const bool six = args.removeAll("--six") > 0;
+  const QString types = six ? "jpg,gif,png,tif,webp,avif" : "jpg,gif,png,tif";
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N]\n");
+    std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six]\n");
     return 2;
   }
   const QString cli = args.takeFirst();
@@ -137,28 +148,35 @@ int main(int argc, char** argv) {
   form.show();
   plumvex::bench::Settle(500);
   // The four results plumvex-cli makes by default; a fresh settings file also
-  // checks WEBP and AVIF, which the command line does not make unasked.
+  // checks WEBP and AVIF, which the command line makes when asked (--six).
   form.FSettings.Create_JPG = form.FSettings.Create_GIF = true;
   form.FSettings.Create_PNG = form.FSettings.Create_TIF = true;
-  form.FSettings.Create_WEBP = form.FSettings.Create_AVIF = false;
+  form.FSettings.Create_WEBP = form.FSettings.Create_AVIF = six;
   form.PushSettingsToPalettes();
 
-  std::printf("%-20s %9s %9s %6s | %9s %9s %6s | %11s\n", "photo", "window s", "cli -j1 s", "ratio",
-              "window cpu", "cli cpu", "ratio", "longest gap");
+  std::printf("%s results\n", qPrintable(types));
+  std::printf("%-20s %9s %9s %6s | %8s %8s | %9s %9s %6s | %11s\n", "photo", "window s", "cli -j1 s",
+              "ratio", "first s", "cli jpg", "window cpu", "cli cpu", "ratio", "longest gap");
   int status = 0;
   for (const QString& photo : args) {
-    double bestWindow = 1e9, bestCli = 1e9, worstGap = 0;
+    double bestWindow = 1e9, bestCli = 1e9, worstGap = 0, bestFirst = 1e9, bestCliJpg = 1e9;
     double leastWindowCpu = 1e9, leastCliCpu = 1e9;
     bool created = true;
     for (int i = 0; i < runs; ++i) {
       const TWindowRun w = OpenInWindow(form, photo);
       created = created && w.AllCreated;
       bestWindow = std::min(bestWindow, w.Seconds);
+      bestFirst = std::min(bestFirst, w.FirstSeconds);
       leastWindowCpu = std::min(leastWindowCpu, w.CpuSeconds);
       worstGap = std::max(worstGap, w.LongestGap);
       plumvex::bench::Settle(200);
-      const TCliRun c = RunCli(cli, photo, cliOut);
+      const TCliRun c = RunCli(cli, photo, cliOut, types);
       if (c.Seconds < 0) return 1;
+      // The command line writes the JPG first: what it takes alone is when
+      // it would have been written.
+      const TCliRun jpg = RunCli(cli, photo, cliOut, "jpg");
+      if (jpg.Seconds < 0) return 1;
+      bestCliJpg = std::min(bestCliJpg, jpg.Seconds);
       bestCli = std::min(bestCli, c.Seconds);
       leastCliCpu = std::min(leastCliCpu, c.CpuSeconds);
     }
@@ -166,9 +184,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "window_open_timing: not every result was created for %s\n", qPrintable(photo));
       status = 1;
     }
-    std::printf("%-20s %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f | %8.0f ms\n",
+    std::printf("%-20s %9.3f %9.3f %6.2f | %8.3f %8.3f | %9.3f %9.3f %6.2f | %8.0f ms\n",
                 qPrintable(QFileInfo(photo).fileName()), bestWindow, bestCli, bestWindow / bestCli,
-                leastWindowCpu, leastCliCpu, leastWindowCpu / leastCliCpu, worstGap * 1000);
+                bestFirst, bestCliJpg, leastWindowCpu, leastCliCpu, leastWindowCpu / leastCliCpu, worstGap * 1000);
     std::fflush(stdout);
   }
   // The window's own peak (the command-line runs are child processes): what

@@ -186,7 +186,8 @@ std::string UsageText() {
       "                          kept under DIR\n"
       "  -j, --jobs N            files converted in parallel, 1.." +
       std::to_string(kMaxJobs) +
-      " (default: processor cores)\n"
+      "; default: the cores this process\n"
+      "                          may use (CPU affinity and cgroup quota)\n"
       "  --json                  one JSON object per output on stdout, with the keys\n"
       "                          source, type, destination, ok, bytes, width, height,\n"
       "                          error, ssim, psnr (null when lossless), target (the\n"
@@ -206,14 +207,21 @@ std::string UsageText() {
       SettingsHelp() +
       "\n" +
       EditOptionsHelp() +
+      "\n" +
+      WorkerOptionsHelp() +
       "\n"
       "  --make-sample FILE      write a generated gradient picture to FILE (.png or .jpg)\n"
       "  --sample-size WxH       size of that picture (default 640x480)\n"
       "  -h, --help              show this text\n"
       "  --version               show the version\n"
       "\n"
-      "Exit status: 0 when every file was written, 1 when any failed, 2 for a\n"
-      "command line that cannot be run, 130 when stopped with Ctrl-C.\n";
+      "Exit status:\n"
+      "  0    every output was written (or skipped as up to date)\n"
+      "  1    some inputs are bad (unreadable, unsupported, refused): a retry fails again\n"
+      "  2    a command line that cannot be run\n"
+      "  75   a fault that a retry may cure stopped the run: disk full, an I/O error\n"
+      "       of an output or of the manifest (EX_TEMPFAIL)\n"
+      "  130  stopped by Ctrl-C (SIGINT) or SIGTERM; outputs in progress were finished\n";
   return t;
 }
 
@@ -316,6 +324,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       } catch (const EEditValueError& e) {
         throw EUsageError(name + ": " + e.what());
       }
+    } else if (ParseWorkerOption(name, value, noValue, o.Worker)) {
     } else if (name == "--make-sample") {
       o.MakeSample = value();
     } else if (name == "--sample-size") {
@@ -328,8 +337,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     for (TOutputFormat format : kOutputFormats)
       if (FormatOf(format).DefaultOn) o.Types.push_back(format);
   if (o.Help || o.Version) return o;
-  if (!o.Files.empty() && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
-  if (o.Files.empty() && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");
+  CheckWorkerOptions(o.Worker);
+  const bool listed = !o.Worker.FilesFrom.empty();
+  if ((!o.Files.empty() || listed) && o.OutputDir.empty()) throw EUsageError("no output folder: use -o DIR");
+  if (o.Files.empty() && !listed && o.MakeSample.empty()) throw EUsageError("no input files (see --help)");
   return o;
 }
 

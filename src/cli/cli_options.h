@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/worker_options.h"
 #include "core/batch/batch_job.h"
 #include "core/edit/edit_steps.h"
 #include "core/settings/compression_settings.h"
@@ -42,6 +43,7 @@ struct TCliOptions {
   bool Json = false;                         // --json
   bool NoQuality = false;                    // --no-quality: no read-back, no SSIM/PSNR
   TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
+  TWorkerOptions Worker;                     // --shard, --files-from, --manifest, --skip-existing
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH
   int SampleHeight = 480;
@@ -52,7 +54,8 @@ struct TCliOptions {
 // Parses argv[1..]; see UsageText for the options. "--opt=value" works as
 // well as "--opt value", short options also as "-j2"; "--" ends the options.
 // Throws EUsageError for an unknown option, a missing or malformed value, a
-// value out of range (naming the option and its range), or files without -o.
+// value out of range (naming the option and its range), or files (or a
+// --files-from list) without -o.
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 // The settings of a run: the compression fields and the Target size section

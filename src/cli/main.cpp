@@ -3,25 +3,34 @@
 // exactly the bytes a batch run with the same settings writes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/exit_codes.h"
+#include "cli/file_list.h"
 #include "cli/json_output.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
 #include "cli/source_list.h"
+#include "cli/settings_hash.h"
+#include "cli/terminal_text.h"
 #include "cli/user_locale.h"
+#include "cli/worker_run.h"
 #include "core/batch/batch_parallel.h"
 #include "core/batch/batch_paths.h"
+#include "core/pipelines/output_formats.h"
+#include "core/platform/file_replace.h"
 #include "core/platform/size_text.h"
+#include "core/platform/usable_cores.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_pipeline.h"
@@ -29,17 +38,14 @@
 namespace plumvex::cli {
 namespace {
 
-constexpr int kExitFailedFiles = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInterrupted = 130;
-
 volatile std::sig_atomic_t gInterrupted = 0;
 
-// The first Ctrl-C lets the files in progress finish and starts no more; the
-// handler then steps aside so a second one ends the program at once.
-extern "C" void OnInterrupt(int) {
+// The first Ctrl-C (or SIGTERM, a job engine's stop) lets the files in
+// progress finish and starts no more; the handler then steps aside so a
+// second one ends the program at once.
+extern "C" void OnInterrupt(int signal) {
   gInterrupted = 1;
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(signal, SIG_DFL);
 }
 
 // The DateTime stamp of TIFF results: the local time, or the moment given in
@@ -71,10 +77,8 @@ std::string WrittenLine(const TBatchFileResult& r, TBatchFileType type,
   return r.Source + " -> " + r.Destination + " (" + figures + ")";
 }
 
-int DefaultJobs() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : int(cores);
-}
+// One job per core this process may use (affinity and cgroup quota).
+int DefaultJobs() { return UsableCores(); }
 
 int Run(const std::vector<std::string>& args) {
   TCliOptions options;
@@ -90,8 +94,11 @@ int Run(const std::vector<std::string>& args) {
       return 0;
     }
     settings = ResolveSettings(options);
+    if (!options.Worker.FilesFrom.empty())
+      for (auto& file : ReadFileList(options.Worker.FilesFrom, options.Worker.NullSeparated))
+        options.Files.push_back(std::move(file));
   } catch (const EUsageError& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
     return kExitUsage;
   }
 
@@ -100,13 +107,13 @@ int Run(const std::vector<std::string>& args) {
     try {
       WriteSamplePicture(options.MakeSample, options.SampleWidth, options.SampleHeight);
     } catch (const std::exception& e) {
-      std::cerr << "plumvex-cli: " << e.what() << "\n";
+      std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
       ++failed;
     }
   }
-  if (options.Files.empty()) return failed ? kExitFailedFiles : 0;
+  if (options.Files.empty() && options.Worker.FilesFrom.empty()) return failed ? kExitFailedFiles : 0;
   if (!EnsureFolder(options.OutputDir)) {
-    std::cerr << "plumvex-cli: cannot create the output folder " << options.OutputDir.string()
+    std::cerr << "plumvex-cli: cannot create the output folder " << TerminalText(options.OutputDir.string())
               << "\n";
     return kExitFailedFiles;
   }
@@ -117,9 +124,14 @@ int Run(const std::vector<std::string>& args) {
   std::vector<TBatchFileResult> refused;
   std::vector<TBatchFileType> refusedTypes;
   std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
-  for (const TCliSource& source : CollectSources(options.Files, options.OutputDir, options.Recursive)) {
+  std::vector<std::string> allSources;  // every source stays protected, refused tasks or not
+  std::vector<std::filesystem::path> emptyFolders;  // folder arguments without a picture
+  for (const TCliSource& source :
+       CollectSources(options.Files, options.OutputDir, options.Recursive, &emptyFolders)) {
+    allSources.push_back(source.File.string());
     if (!EnsureFolder(source.OutputFolder)) {
-      std::cerr << "plumvex-cli: cannot create the output folder " << source.OutputFolder.string()
+      std::cerr << "plumvex-cli: cannot create the output folder "
+                << TerminalText(source.OutputFolder.string())
                 << "\n";
       return kExitFailedFiles;
     }
@@ -141,12 +153,22 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
+  std::optional<TWorkerRun> worker;
+  try {
+    worker.emplace(options.Worker, SettingsHash(options.Types, settings, options.Edits));
+  } catch (const std::exception& e) {
+    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    return dynamic_cast<const EStorageFault*>(&e) ? kExitTryAgain : kExitUsage;
+  }
+  worker->Plan(tasks, refused, refusedTypes);
+
   TProgressBar bar(stderr, tasks.size(), isatty(STDERR_FILENO) != 0);
   std::string lastError;  // an unreadable file fails every type with the same message
   // Sizes for people follow the user's locale; --json keeps ".".
   const std::string decimalPoint = UserDecimalPoint();
   TParallelCallbacks callbacks;
   callbacks.FileDone = [&](std::size_t index, const TBatchFileResult& r) {
+    worker->Finished(r, tasks[index].Type);
     if (options.Json)
       bar.Message(stdout, ResultJson(r, tasks[index].Type));
     else if (r.Ok)
@@ -158,30 +180,62 @@ int Run(const std::vector<std::string>& args) {
     }
     bar.Update(index + 1);
   };
-  callbacks.StopRequested = [] { return gInterrupted != 0; };
+  callbacks.StopRequested = [&] { return gInterrupted != 0 || worker->ShouldStop(); };
   // Each result is read back and compared with its (edited) picture, for the
   // SSIM of both outputs, unless asked not to.
   callbacks.MeasureQuality = !options.NoQuality;
-  if (!options.Edits.Empty())
-    callbacks.EditPicture = [&edits = options.Edits](TBitmap& p) { p = ApplyEdits(p, edits); };
+  if (!options.Edits.Empty()) {
+    // A resize that none of the chosen types could hold is refused before it
+    // is made; one that some can hold fails the others by name when written.
+    TSideLimit limit;
+    for (TBatchFileType type : options.Types) {
+      const TFormatDescriptor& format = FormatOf(type);
+      if (format.MaxSide == 0) {
+        limit = {};
+        break;
+      }
+      limit.MaxSide = std::max(limit.MaxSide, format.MaxSide);
+      limit.Types += (limit.Types.empty() ? "" : ", ") + std::string(format.Name);
+    }
+    callbacks.EditPicture = [&edits = options.Edits, limit](TBitmap& p) { p = ApplyEdits(p, edits, limit); };
+  }
+  for (const std::filesystem::path& folder : emptyFolders) {
+    ++failed;
+    bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
+  }
+  if (!options.Json)
+    for (const std::string& source : worker->SkippedSources())
+      bar.Message(stdout, source + ": skipped, its results are up to date");
   for (std::size_t i = 0; i < refused.size(); ++i) {
+    worker->Finished(refused[i], refusedTypes[i]);
     ++failed;
     if (options.Json) bar.Message(stdout, ResultJson(refused[i], refusedTypes[i]));
     bar.Message(stderr, "plumvex-cli: " + refused[i].Error);
   }
 
   std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   const TParallelSummary summary =
       RunBatchTasks(tasks, settings, options.Jobs > 0 ? options.Jobs : DefaultJobs(), callbacks,
-                    TiffClock());
+                    TiffClock(), allSources);
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   bar.Finish();
+  if (summary.Stopped && !gInterrupted && worker->ShouldStop()) {
+    std::cerr << "plumvex-cli: stopped: " << worker->FaultText() << "; " << summary.Done << " of "
+              << tasks.size() << " outputs were made\n";
+    return worker->FaultIsTemporary() ? kExitTryAgain : kExitFailedFiles;
+  }
   if (summary.Stopped) {
     std::cerr << "plumvex-cli: stopped; " << summary.Done << " of " << tasks.size()
               << " outputs were made\n";
     return kExitInterrupted;
   }
-  return failed ? kExitFailedFiles : 0;
+  if (worker->ShouldStop()) {  // the fault came with the last outputs
+    std::cerr << "plumvex-cli: " << worker->FaultText() << "\n";
+    return worker->FaultIsTemporary() ? kExitTryAgain : kExitFailedFiles;
+  }
+  return failed ? kExitFailedFiles : kExitDone;
 }
 
 }  // namespace
@@ -191,7 +245,7 @@ int main(int argc, char** argv) {
   try {
     return plumvex::cli::Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::cerr << "plumvex-cli: " << e.what() << "\n";
+    std::cerr << "plumvex-cli: " << plumvex::cli::TerminalText(e.what()) << "\n";
     return 1;
   }
 }

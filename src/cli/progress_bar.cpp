@@ -1,5 +1,7 @@
 #include "cli/progress_bar.h"
 
+#include "cli/terminal_text.h"
+
 namespace plumvex::cli {
 
 namespace {
@@ -28,7 +30,7 @@ void TProgressBar::Update(std::size_t done) {
 void TProgressBar::Message(std::FILE* target, const std::string& line) {
   Clear();
   std::fflush(stream_);
-  std::fputs((line + "\n").c_str(), target);
+  std::fputs((TerminalText(line) + "\n").c_str(), target);
   std::fflush(target);
   if (enabled_ && done_ > 0) Update(done_);
 }

@@ -15,7 +15,8 @@ class TProgressBar {
   // Shows `done` of the total.
   void Update(std::size_t done);
   // Writes one line of text to `target` (the bar's stream or another one on
-  // the same terminal) above the bar.
+  // the same terminal) above the bar, its control characters escaped
+  // (TerminalText).
   void Message(std::FILE* target, const std::string& line);
   // Removes the bar.
   void Finish();

@@ -35,7 +35,7 @@ std::vector<fs::path> PicturesIn(const fs::path& folder, bool recursive) {
 }  // namespace
 
 std::vector<TCliSource> CollectSources(const std::vector<fs::path>& args, const fs::path& outputDir,
-                                       bool recursive) {
+                                       bool recursive, std::vector<fs::path>* emptyFolders) {
   std::vector<TCliSource> sources;
   for (const fs::path& arg : args) {
     std::error_code ec;
@@ -43,7 +43,9 @@ std::vector<TCliSource> CollectSources(const std::vector<fs::path>& args, const 
       sources.push_back({arg, outputDir});
       continue;
     }
-    for (const fs::path& relative : PicturesIn(arg, recursive))
+    const std::vector<fs::path> pictures = PicturesIn(arg, recursive);
+    if (pictures.empty() && emptyFolders) emptyFolders->push_back(arg);
+    for (const fs::path& relative : pictures)
       sources.push_back({arg / relative, relative.has_parent_path()
                                              ? outputDir / relative.parent_path()
                                              : outputDir});

@@ -17,8 +17,10 @@ struct TCliSource {
 // folder adds its files whose extension some reader takes, sorted by name;
 // other files are skipped without a word. With `recursive`, the folder's
 // subfolders are searched too, and their pictures' results go to the same
-// relative folder under `outputDir`.
+// relative folder under `outputDir`. A folder argument that adds no picture
+// is appended to `emptyFolders` when given.
 std::vector<TCliSource> CollectSources(const std::vector<std::filesystem::path>& args,
-                                       const std::filesystem::path& outputDir, bool recursive);
+                                       const std::filesystem::path& outputDir, bool recursive,
+                                       std::vector<std::filesystem::path>* emptyFolders = nullptr);
 
 }  // namespace plumvex::cli

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/platform/temp_files.h"
 #include "gui/batch/batch_command.h"
 #include "gui/platform/app_icon.h"
 #include "gui/workspace/form1.h"
@@ -50,7 +51,11 @@ int main(int argc, char** argv) {
   // captions are fixed ("Plumvex v1.65 - " and the file name).
   QApplication::setDesktopFileName("org.plumvex.Plumvex");
   QApplication::setWindowIcon(plumvex::gui::AppIcon());
-  plumvex::gui::TForm1 form1(plumvex::gui::DefaultProgramFiles());
+  plumvex::TProgramFiles programFiles = plumvex::gui::DefaultProgramFiles();
+  // This window's own temporary results, removed when it ends.
+  const plumvex::TProcessTempFolder temp(programFiles.Temp.FTempDir);
+  programFiles.Temp = temp.Files();
+  plumvex::gui::TForm1 form1(programFiles);
   form1.show();
   QStringList arguments = QApplication::arguments();  // Qt's own options removed
   if (arguments.size() >= 2 && arguments[1] == "--batch") {

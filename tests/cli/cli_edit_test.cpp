@@ -9,6 +9,7 @@
 
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_exif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -87,6 +88,23 @@ TEST(CliEditPixels, MirrorThenTurnMovesEveryPixel) {
     for (int x = 0; x < 24; ++x) ASSERT_EQ(out.PixelColor(15 - y, 23 - x), in.PixelColor(x, y));
 }
 
+// A phone photo stored 1200 x 900 with EXIF orientation 6 is 900 x 1200
+// upright: "800x" scales that, not the stored width (which gave 800 x 600).
+TEST(CliEditPixels, ResizeUsesTheUprightWidthOfATurnedPhoto) {
+  test::TScratchDir dir;
+  TBitmap stored = test::Quadrants(1200, 900);
+  TImageEnIO io;
+  io.AttachBitmap(&stored);
+  io.Params.JpegMarkers = {test::ExifSegment(test::ExifBlock(6))};
+  ASSERT_TRUE(io.SaveToFile(dir / "phone.jpg"));
+  const TRun run = RunCli(dir, {(dir / "phone.jpg").string(), "-o", (dir / "out").string(), "-t",
+                                "png", "--resize", "800x"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const TBitmap out = ReadResult(dir / "out" / "phone.png");
+  EXPECT_EQ(out.Width(), 800);
+  EXPECT_NEAR(out.Height(), 1067, 1);
+}
+
 struct BadCase { const char* name; std::vector<std::string> edit; const char* says; };
 class CliBadEdits : public ::testing::TestWithParam<BadCase> {};
 
@@ -121,6 +139,42 @@ TEST(CliEditPixels, AResizePastThePixelLimitFailsTheFileByName) {
   EXPECT_NE(run.Err.find("at most"), std::string::npos) << run.Err;
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "in.png"));
 }
+
+
+// A size a chosen type cannot hold fails the file by name for that type,
+// before any resampling when no chosen type can hold it; a type that can
+// hold it is still written.
+struct TypeLimitCase {
+  const char* name;
+  const char* types;
+  const char* size;
+  const char* limit;    // the number the message gives
+  const char* written;  // the result still made, or ""
+};
+void PrintTo(const TypeLimitCase& c, std::ostream* os) { *os << c.name; }
+class CliTypeLimits : public ::testing::TestWithParam<TypeLimitCase> {};
+
+TEST_P(CliTypeLimits, FailTheFileByNameForTheTypeThatCannotHoldIt) {
+  const auto c = GetParam();
+  test::TScratchDir dir;
+  WriteSource(dir / "in.png");
+  const TRun run = RunCli(dir, {(dir / "in.png").string(), "-o", (dir / "out").string(), "-t",
+                                c.types, "--resize", c.size, "--no-quality"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find((dir / "in.png").string() + ": "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find(std::string("at most ") + c.limit + " pixels a side"), std::string::npos) << run.Err;
+  const auto written = std::distance(std::filesystem::directory_iterator(dir / "out"),
+                                     std::filesystem::directory_iterator());
+  EXPECT_EQ(written, *c.written ? 1 : 0);
+  if (*c.written) EXPECT_TRUE(std::filesystem::exists(dir / "out" / c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CliTypeLimits,
+    ::testing::Values(TypeLimitCase{"JpegLine", "jpg", "99999999x1", "65500", ""},
+                      TypeLimitCase{"WebpColumn", "webp", "1x20000", "16383", ""},
+                      TypeLimitCase{"JpegBesideTif", "jpg,tif", "70000x1", "65500", "in.tif"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace plumvex

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -136,6 +137,46 @@ TEST(CliFolders, SecondSourceOfOneDestinationFails) {
   EXPECT_NE(errors[0].find((dir / "d2" / "z.png").string()), std::string::npos) << errors[0];
   EXPECT_TRUE(fs::exists(dir / "out" / "z.png"));
 }
+
+// A run whose results land beside its sources: a later source whose own
+// result is refused (its name is taken) must still not be overwritten by the
+// earlier source's result, in either order and whether named or found in a folder.
+struct TSourcesInPlace {
+  const char* Name;
+  std::vector<std::string> Sources;  // file names inside the folder "in"
+  bool NameTheFolder;                // give "in" instead of the files
+  const char* Type;
+};
+
+void PrintTo(const TSourcesInPlace& c, std::ostream* os) { *os << c.Name; }
+
+class CliSourcesInPlace : public ::testing::TestWithParam<TSourcesInPlace> {};
+
+TEST_P(CliSourcesInPlace, NoSourceIsOverwritten) {
+  test::TScratchDir dir;
+  std::vector<std::string> args;
+  std::map<std::string, std::vector<std::uint8_t>> before;
+  for (const std::string& name : GetParam().Sources) {
+    Picture(dir / "in" / name);
+    before[name] = test::ReadAll(dir / "in" / name);
+    if (!GetParam().NameTheFolder) args.push_back((dir / "in" / name).string());
+  }
+  if (GetParam().NameTheFolder) args.push_back((dir / "in").string());
+  for (const char* a : {"-t", GetParam().Type, "-o"}) args.push_back(a);
+  args.push_back((dir / "in").string());
+  const TFolderRun r = Cli(dir, args);
+  EXPECT_EQ(r.ExitCode, 1) << r.Out << r.Err;
+  for (const auto& [name, bytes] : before)
+    EXPECT_EQ(test::ReadAll(dir / "in" / name), bytes) << name << " was overwritten";
+  EXPECT_EQ(r.Out, "") << "nothing was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CliSourcesInPlace,
+    ::testing::Values(TSourcesInPlace{"JpegIntoTheLaterPng", {"a.jpg", "a.png"}, false, "png"},
+                      TSourcesInPlace{"PngIntoTheLaterJpeg", {"a.png", "a.jpg"}, false, "jpg"},
+                      TSourcesInPlace{"FolderIntoItself", {"x.jpg", "x.png"}, true, "png"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace plumvex

@@ -94,7 +94,7 @@ TEST(CliTargetPlain, ListsSsimAndAMissedLimit) {
 
   out = RunCli(dir, "-t jpg --target-size 100");
   EXPECT_NE(out.find(", SSIM 0."), std::string::npos) << out;
-  EXPECT_NE(out.find(", quality 1; Target 0.1 Kb missed by "), std::string::npos) << out;
+  EXPECT_NE(out.find(", quality 1; Target 100 bytes missed by "), std::string::npos) << out;
 
   out = RunCli(dir, "-t jpg --json --target-size 100");
   EXPECT_EQ(Value(out, "target_met"), "false") << out;
@@ -104,7 +104,7 @@ TEST(CliTargetPlain, ListsSsimAndAMissedLimit) {
   out = RunCli(dir, "-t webp,avif --target-size 100");
   EXPECT_NE(out.find(".webp ("), std::string::npos) << out;
   EXPECT_NE(out.find(".avif ("), std::string::npos) << out;
-  const std::string miss = ", quality 0; Target 0.1 Kb missed by ";
+  const std::string miss = ", quality 0; Target 100 bytes missed by ";
   EXPECT_NE(out.find(miss), out.rfind(miss)) << "a miss on each line expected:\n" << out;
   out = RunCli(dir, "-t webp --webp-lossless --json --target-size 1M");
   EXPECT_EQ(Value(out, "target_met"), "true") << out;

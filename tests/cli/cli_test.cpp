@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -411,6 +412,64 @@ TEST(CliBatch, NeverOverwritesASource) {
   EXPECT_TRUE(std::filesystem::exists(dir / "p.gif"));
   EXPECT_NE(r.Err.find("source file"), std::string::npos) << r.Err;
 }
+
+
+// Messages that once misled: each names what went wrong, and a file name's
+// control characters reach the terminal escaped. "@/" in an argument or an
+// expected text stands for the scratch folder.
+struct TMessageCase {
+  const char* Name;
+  void (*Prepare)(const test::TScratchDir& dir);
+  std::vector<std::string> Args;
+  int ExitCode;
+  std::string Expected;   // in stderr, or in stdout when it starts with "out:"
+  std::string Forbidden;  // in neither
+};
+void PrintTo(const TMessageCase& c, std::ostream* os) { *os << c.Name; }
+
+std::string InDir(const test::TScratchDir& dir, std::string s) {
+  for (std::size_t at; (at = s.find("@/")) != std::string::npos;) s.replace(at, 2, dir.Path().string() + "/");
+  return s;
+}
+
+class CliMessages : public ::testing::TestWithParam<TMessageCase> {};
+
+TEST_P(CliMessages, SayWhatHappened) {
+  const TMessageCase& c = GetParam();
+  test::TScratchDir dir;
+  c.Prepare(dir);
+  std::vector<std::string> args;
+  for (const std::string& a : c.Args) args.push_back(InDir(dir, a));
+  const TRun r = RunCli(dir, args);
+  EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Err;
+  const bool inOut = c.Expected.rfind("out:", 0) == 0;
+  const std::string expected = InDir(dir, inOut ? c.Expected.substr(4) : c.Expected);
+  EXPECT_NE((inOut ? r.Out : r.Err).find(expected), std::string::npos) << r.Out << r.Err;
+  EXPECT_EQ((r.Out + r.Err).find(c.Forbidden), std::string::npos) << r.Out << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CliMessages,
+    ::testing::Values(
+        TMessageCase{"FolderWithoutPictures",
+                     [](const test::TScratchDir& d) { std::filesystem::create_directory(d / "d.jpg"); },
+                     {"@/d.jpg", "-o", "@/out"}, 1, "plumvex-cli: no pictures in @/d.jpg\n", "->"},
+        TMessageCase{"SettingsFolder",
+                     [](const test::TScratchDir& d) { std::filesystem::create_directory(d / "s.ini"); },
+                     {"@/p.jpg", "--settings", "@/s.ini", "-o", "@/out"}, 2,
+                     "@/s.ini: not a regular file", "no such file"},
+        TMessageCase{"SettingsPipe",
+                     [](const test::TScratchDir& d) { ASSERT_EQ(::mkfifo((d / "s.ini").c_str(), 0644), 0); },
+                     {"@/p.jpg", "--settings", "@/s.ini", "-o", "@/out"}, 2,
+                     "@/s.ini: not a regular file", "no such file"},
+        TMessageCase{"ControlCharactersInAName", [](const test::TScratchDir&) {},
+                     {"@/red\x1b[31mline\rnext.png", "-o", "@/out"}, 1,
+                     "@/red\\x1B[31mline\\x0Dnext.png", "\x1b"},
+        TMessageCase{"TargetBelowAKilobyte",
+                     [](const test::TScratchDir& d) { WritePicture(d / "p.jpg"); },
+                     {"@/p.jpg", "-t", "jpg", "--target-size", "1", "-o", "@/out"}, 0,
+                     "out:Target 1 byte missed by ", "Target 0 Kb"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace plumvex

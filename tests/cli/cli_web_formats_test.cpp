@@ -2,6 +2,7 @@
 // settings table, --type names them, the default types stay the classic four,
 // and --strip leaves a source's metadata out of every type.
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <string>
 #include <sys/wait.h>
@@ -41,10 +42,25 @@ TWebRun RunWebCli(const test::TScratchDir& dir, const std::vector<std::string>& 
 }
 
 // A JPEG source with an EXIF block, an ICC profile and a comment.
+// A real RGB profile: one Little CMS cannot read would be left out of every
+// result on purpose. Made once, since its header holds the time it was saved.
+const std::vector<std::uint8_t>& SrgbProfile() {
+  static const std::vector<std::uint8_t> profile = [] {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(srgb, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(srgb, bytes.data(), &size);
+    cmsCloseProfile(srgb);
+    return bytes;
+  }();
+  return profile;
+}
+
 TPictureMetadata SourceMetadata() {
   TPictureMetadata m;
   m.Exif = {'I', 'I', 0x2A, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  m.Icc.assign(1200, 0x33);
+  m.Icc = SrgbProfile();
   return m;
 }
 

@@ -44,6 +44,14 @@ std::vector<TEmfCase> Cases() {
       {"rectangle",
        [] { return std::move(Canvas().NullPen().SolidBrush(1, kRed).Rectangle(10, 10, 40, 30)); },
        {{25, 20, kRed}, {5, 5, kWhite}, {60, 20, kWhite}}},
+      // Recorded on a 1200 dpi device: the frame gives the size at 96 dpi and
+      // the records, in the device's pixels, are scaled down to it.
+      {"recorded_at_1200_dpi",
+       [] {
+         return std::move(TEmfBuilder(0, 0, 1249, 624).ReferenceDevice(1200).NullPen().SolidBrush(1, kRed)
+                              .Rectangle(125, 125, 500, 375));
+       },
+       {{25, 20, kRed}, {12, 12, kRed}, {38, 28, kRed}, {5, 5, kWhite}, {45, 20, kWhite}, {60, 40, kWhite}}},
       {"ellipse",
        [] { return std::move(Canvas().NullPen().SolidBrush(1, kGreen).Add(42, {0, 0, 100, 50})); },
        {{50, 25, kGreen}, {2, 2, kWhite}, {97, 47, kWhite}}},

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/edit/undo_slot.h"
+#include "core/platform/exif_orientation.h"
+#include "support/fixture_exif.h"
 
 namespace plumvex {
 namespace {
@@ -145,6 +147,48 @@ TEST(UndoSlot, KeepsOnlyThePictureBeforeTheLastEdit) {
   picture = slot.Take();
   EXPECT_EQ(picture, FlipHorizontal(original));
   EXPECT_FALSE(slot.Held());
+}
+
+class UprightFromOrientation : public ::testing::TestWithParam<int> {};
+
+// Each orientation puts the stored quadrants where the EXIF standard says they
+// belong, with the sides swapped for 5..8.
+TEST_P(UprightFromOrientation, PutsTheQuadrantsWhereTheyBelong) {
+  const int orientation = GetParam();
+  const TBitmap upright = Upright(test::Quadrants(6, 4), orientation);
+  EXPECT_EQ(upright.Width(), OrientationSwapsSides(orientation) ? 4 : 6);
+  EXPECT_EQ(upright.Height(), OrientationSwapsSides(orientation) ? 6 : 4);
+  const test::TQuadrantColours got = test::QuadrantColoursOf(upright);
+  const test::TQuadrantColours want = test::UprightQuadrants(orientation);
+  EXPECT_EQ(got.TopLeft, want.TopLeft);
+  EXPECT_EQ(got.TopRight, want.TopRight);
+  EXPECT_EQ(got.BottomLeft, want.BottomLeft);
+  EXPECT_EQ(got.BottomRight, want.BottomRight);
+}
+
+// Palette pictures turn like true-colour ones, bit for bit, padding included
+// (a 1-bit TIFF read with an orientation stays 1-bit).
+TEST_P(UprightFromOrientation, TurnsEveryDepthAlike) {
+  for (const int bits : {1, 4, 8}) {
+    SCOPED_TRACE(std::to_string(bits) + " bits");
+    const TBitmap p = Numbered(13, 5, bits);
+    const TBitmap upright = Upright(p, GetParam());
+    EXPECT_EQ(upright.BitsPerPixel(), bits);
+    EXPECT_EQ(ToTrueColor(upright), Upright(ToTrueColor(p), GetParam()));
+    // Every orientation is undone by itself, except the quarter turns 6 and 8,
+    // which undo each other.
+    const int inverse = GetParam() == 6 ? 8 : GetParam() == 8 ? 6 : GetParam();
+    EXPECT_EQ(Upright(upright, inverse), p);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Orientations, UprightFromOrientation, ::testing::Range(1, 9),
+                         [](const auto& info) { return "Orientation" + std::to_string(info.param); });
+
+// Values outside 1..8 leave the picture as stored.
+TEST(UprightFromOrientation, IgnoresValuesOutsideTheRange) {
+  const TBitmap p = Numbered(5, 3);
+  EXPECT_EQ(Upright(p, 0), p);
+  EXPECT_EQ(Upright(p, 9), p);
 }
 
 }  // namespace

@@ -126,5 +126,18 @@ TEST(IcoReader, CursorReadsLikeAnIcon) {
   EXPECT_EQ(bmp.PixelColor(2, 1), Pixel(2, 1));
 }
 
+
+// A cursor whose directory gives fewer bytes than its image holds (even
+// fewer than the image's header) is read by the image's own header.
+TEST(IcoReader, DirectoryUnderstatingTheImageSizeIsReadByTheImagesHeader) {
+  for (std::uint32_t claimed : {22u, 40u, 60u}) {
+    std::vector<std::uint8_t> file = test::MakeIco({Dib32(3, 2, Opaque, NoMask)}, 2);
+    for (int i = 0; i < 4; ++i) file[6 + 8 + std::size_t(i)] = std::uint8_t(claimed >> (8 * i));
+    const TBitmap bmp = Read(file, "pointer.cur");
+    ASSERT_EQ(bmp.Width(), 3) << claimed;
+    EXPECT_EQ(bmp.PixelColor(2, 1), Pixel(2, 1)) << claimed;
+  }
+}
+
 }  // namespace
 }  // namespace plumvex

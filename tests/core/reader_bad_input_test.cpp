@@ -165,7 +165,10 @@ std::vector<TFormat> Formats() {
       {"ico", "bad.ico", ValidIco, 6 + 16 + 40,
        [](TBytes& b) { PutLe32(b, 22 + 4, 100000), PutLe32(b, 22 + 8, 200000); }},
       {"avi", "bad.avi", ValidAvi, 12, [](TBytes& b) { AviClaimSize(b, 100000, 100000); }},
-      {"emf", "bad.emf", ValidEmf, 108, [](TBytes& b) { PutLe32(b, 16, 99999), PutLe32(b, 20, 99999); }},
+      {"emf", "bad.emf", ValidEmf, 108,
+       [](TBytes& b) {  // bounds and frame (0.01 mm) of 99999 pixels a side at 96 dpi
+         PutLe32(b, 16, 99999), PutLe32(b, 20, 99999), PutLe32(b, 32, 2645807), PutLe32(b, 36, 2645807);
+       }},
       {"wmf", "bad.wmf", ValidWmf, 22 + 18,
        [](TBytes& b) {  // a 10000-unit box at 9 units per inch: over 100000 pixels a side
          PutLe16(b, 10, 10000), PutLe16(b, 12, 10000), PutLe16(b, 14, 9);

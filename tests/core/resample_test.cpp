@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{"Half", 40, 30, 20, 15}, SizeCase{"Double", 20, 15, 40, 30},
                       SizeCase{"OddShrink", 37, 23, 11, 7}, SizeCase{"OddGrow", 3, 5, 17, 13},
                       SizeCase{"ToOnePixel", 9, 9, 1, 1}, SizeCase{"FromOnePixel", 1, 1, 5, 4},
-                      SizeCase{"StretchOneWay", 10, 10, 40, 3}),
+                      SizeCase{"StretchOneWay", 10, 10, 40, 3},
+                      SizeCase{"LineAcross", 30, 30, 3000, 1}, SizeCase{"LineDown", 30, 30, 1, 3000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lanczos, SameSizeIsTheIdentity) {
@@ -139,6 +140,33 @@ TEST(Resample, RefusesEmptyAndOversizedTargets) {
     EXPECT_THROW(ResamplePicture(p, 0, 4, q), EInvalidGraphic);
     EXPECT_THROW(ResamplePicture(p, 4, -1, q), EInvalidGraphic);
     EXPECT_THROW(ResamplePicture(p, 100000, 100000, q), EInvalidGraphic);
+  }
+}
+
+
+// A result much longer one way and much shorter the other (1200x1200 to a
+// line of 1200000 pixels) is made with work and memory of its own size: with
+// every source row widened to the target width first it would hold 1200 such
+// rows of floats (17 GB). Its pixels match the two steps done one by one
+// (within the rounding of the step in between).
+TEST(Lanczos, ExtremeShapesFollowTheResultsSize) {
+  TBitmap p(1200, 1200, 24);
+  for (int y = 0; y < 1200; ++y)
+    for (int x = 0; x < 1200; ++x)
+      p.SetPixelColor(x, y, RGB(std::uint8_t(x * 3), std::uint8_t(y / 5), std::uint8_t((x ^ y) & 0xC0)));
+  struct TShape { int W, H; } shapes[] = {{1200000, 1}, {1, 1200000}};
+  for (const TShape s : shapes) {
+    const TBitmap out = ResampleLanczos3(p, s.W, s.H);
+    const TBitmap firstStep = ResampleLanczos3(p, s.W == 1 ? 1 : 1200, s.H == 1 ? 1 : 1200);
+    const TBitmap reference = ResampleLanczos3(firstStep, s.W, s.H);
+    ASSERT_EQ(out.Width(), s.W);
+    ASSERT_EQ(out.Height(), s.H);
+    for (int i = 0; i < 1200000; i += 997) {
+      const int x = s.W == 1 ? 0 : i, y = s.H == 1 ? 0 : i;
+      const TColor a = out.PixelColor(x, y), b = reference.PixelColor(x, y);
+      for (int shift : {0, 8, 16})
+        ASSERT_LE(std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)), 1) << s.W << "x" << s.H << " at " << i;
+    }
   }
 }
 

@@ -83,7 +83,7 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "TIF_ydpi=300\nU_width=0\nU_height=0\nU_resolution=0\nR_resolution=72\n"
             "R_quality=0\nHorizontal_panels=0\nBatch_path=\n"
             "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
-            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=8\nAVIF_chroma=0\nKeep_metadata=1\n"
+            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=9\nAVIF_chroma=0\nKeep_metadata=1\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
             "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
             "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n");
@@ -181,6 +181,17 @@ TEST(SettingsFile, FileWithoutLimitsReadsUnchangedAndKeepsItsLines) {
 
 // A limit outside 1 KB..1 GB, or one that is no number, reads as the default
 // (a zero limit would make every result a miss); the on/off key stands alone.
+// The AVIF speed's default moved from 8 (whose files sometimes double) to 9:
+// only a file without the key takes the new one; a file that holds 8, also
+// the old default, keeps it.
+TEST(SettingsFile, AvifSpeedOfAnOlderFileStaysAndAMissingOneIsTheNewDefault) {
+  test::TScratchDir dir;
+  WriteText(dir / "old.ini", "[Web formats]\nAVIF_speed=8\n");
+  WriteText(dir / "none.ini", "[Web formats]\nAVIF_quality=50\n");
+  EXPECT_EQ(ReadSettingsFile(dir / "old.ini").FSettings.AVIF_speed, 8);
+  EXPECT_EQ(ReadSettingsFile(dir / "none.ini").FSettings.AVIF_speed, 9);
+}
+
 TEST(SettingsFile, LimitOutsideItsRangeReadsAsTheDefault) {
   test::TScratchDir dir;
   WriteText(dir / "plumvex.ini",
@@ -273,6 +284,34 @@ TEST(SettingsFile, CompressionSettingsFromTheirSectionsOnly) {
 }
 
 
+
+
+// Two windows open at once: the one that closes last writes only what it
+// changed, so the other's changes survive; a key both changed takes the last
+// one's value. A file that is still missing gets every key, as at a first
+// closing.
+TEST(SettingsFile, ClosingWritesOnlyThisRunsChanges) {
+  test::TScratchDir dir;
+  const std::filesystem::path file = dir / "plumvex.ini";
+  ASSERT_TRUE(WriteSettingsFile(file, TSettingsFileValues{}));
+  const TSettingsFileValues startA = ReadSettingsFile(file), startB = ReadSettingsFile(file);
+  TSettingsFileValues a = startA, b = startB;
+  a.FSettings.JPG_quality = 50;
+  a.FOpenPath = "from a";
+  b.FOpenPath = "from b";
+  b.Width = 900;
+  ASSERT_TRUE(WriteSettingsFile(file, a, &startA));
+  ASSERT_TRUE(WriteSettingsFile(file, b, &startB));
+  const TSettingsFileValues merged = ReadSettingsFile(file);
+  EXPECT_EQ(merged.FSettings.JPG_quality, 50);
+  EXPECT_EQ(merged.FOpenPath, "from b");
+  EXPECT_EQ(merged.Width, 900);
+
+  const TSettingsFileValues defaults;
+  ASSERT_TRUE(WriteSettingsFile(dir / "full.ini", defaults));
+  ASSERT_TRUE(WriteSettingsFile(dir / "new.ini", defaults, &defaults));
+  EXPECT_EQ(ReadText(dir / "new.ini"), ReadText(dir / "full.ini"));
+}
 
 }  // namespace
 }  // namespace plumvex

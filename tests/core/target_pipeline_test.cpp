@@ -118,7 +118,7 @@ TEST_P(TargetRun, LimitNothingFitsIsReportedAsAMissWithTheSmallestFile) {
   ASSERT_TRUE(r.Target);
   EXPECT_FALSE(r.Target->Met);
   EXPECT_EQ(r.Target->MissedBy(), r.FileSize - 10);
-  EXPECT_EQ(TargetMissText(*r.Target).rfind("Target 0 Kb missed by ", 0), 0u) << TargetMissText(*r.Target);
+  EXPECT_EQ(TargetMissText(*r.Target).rfind("Target 10 bytes missed by ", 0), 0u) << TargetMissText(*r.Target);
 }
 
 INSTANTIATE_TEST_SUITE_P(

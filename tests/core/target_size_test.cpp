@@ -191,6 +191,9 @@ TEST(TargetMissText, SaysTheTargetAndTheExcess) {
   // Below a kilobyte the excess is given in bytes rather than as "0 Kb".
   fit.Bytes.resize(fit.Target + 37);
   EXPECT_EQ(TargetMissText(fit), "Target 200 Kb missed by 37 bytes");
+  // So is a limit below a kilobyte, which would read "0 Kb" or "1 Kb".
+  EXPECT_EQ(TargetMissText(1, 543), "Target 1 byte missed by 542 bytes");
+  EXPECT_EQ(TargetMissText(700, 1724), "Target 700 bytes missed by 1 Kb");
   fit.Met = true;
   fit.Bytes.resize(fit.Target);
   EXPECT_EQ(TargetMissText(fit), "");

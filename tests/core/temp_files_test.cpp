@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -69,6 +74,62 @@ TEST(TempFiles, EnsureFolderCreatesParentsAndReportsFailure) {
   test::WriteAll(dir / "file", {1});
   EXPECT_FALSE(EnsureFolder(dir / "file/Temp"));
   EXPECT_FALSE(IsFolderWritable(dir / "file"));
+}
+
+
+// The id of a process that has ended (a child made and reaped here).
+long EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return long(child);
+}
+
+// Two windows at once: each has its own result files, so one never shows or
+// saves the other's picture, and ending one leaves the other's files.
+TEST(ProcessTempFolder, EachRunHasItsOwnFilesAndRemovesOnlyThem) {
+  test::TScratchDir dir;
+  auto first = std::make_unique<TProcessTempFolder>(dir / "Temp");
+  auto second = std::make_unique<TProcessTempFolder>(dir / "Temp", long(::getppid()));
+  ASSERT_NE(first->Files().FTempPng, second->Files().FTempPng);
+  EXPECT_EQ(first->Files().FTempPng.parent_path().parent_path(), dir / "Temp");
+  test::WriteAll(first->Files().FTempPng, {1});
+  test::WriteAll(second->Files().FTempPng, {2});
+  EXPECT_EQ(test::ReadAll(first->Files().FTempPng), std::vector<std::uint8_t>{1});
+  const fs::path secondFolder = second->Files().FTempDir;
+  second.reset();
+  EXPECT_FALSE(fs::exists(secondFolder));
+  EXPECT_EQ(test::ReadAll(first->Files().FTempPng), std::vector<std::uint8_t>{1});
+  const fs::path firstFolder = first->Files().FTempDir;
+  first.reset();
+  EXPECT_FALSE(fs::exists(firstFolder));
+  EXPECT_TRUE(fs::is_directory(dir / "Temp"));
+}
+
+// A crashed run's folder goes at the next start; a running one's stays, and
+// so does anything else in Temp. A run folder that is a link goes as a link,
+// never the folder it leads to.
+TEST(ProcessTempFolder, StartRemovesOnlyTheFoldersOfEndedRuns) {
+  test::TScratchDir dir;
+  const std::string ended = "run-" + std::to_string(EndedProcessId());
+  const std::string running = "run-" + std::to_string(::getppid());
+  for (const std::string& name : {ended, running, std::string("notes")}) {
+    fs::create_directories(dir / "Temp" / name);
+    test::WriteAll(dir / "Temp" / name / "temp.jpg", {7});
+  }
+  fs::create_directory(dir / "elsewhere");
+  test::WriteAll(dir / "elsewhere" / "keep.jpg", {8});
+  const std::string linked = "run-" + std::to_string(EndedProcessId());
+  fs::create_directory_symlink(dir / "elsewhere", dir / "Temp" / linked);
+
+  const TProcessTempFolder run(dir / "Temp");
+  EXPECT_FALSE(fs::exists(dir / "Temp" / ended));
+  EXPECT_TRUE(fs::exists(dir / "Temp" / running / "temp.jpg"));
+  EXPECT_TRUE(fs::exists(dir / "Temp" / "notes" / "temp.jpg"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "Temp" / linked)));
+  EXPECT_TRUE(fs::exists(dir / "elsewhere" / "keep.jpg"));
+  EXPECT_TRUE(fs::is_directory(run.Files().FTempDir));
 }
 
 }  // namespace

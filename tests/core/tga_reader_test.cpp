@@ -126,6 +126,33 @@ std::vector<TTgaCase> Cases() {
          const std::uint8_t v = std::uint8_t(n < 7 ? 40 : n - 7);
          return RGB(v, v, v);
        }},
+      // Grey and alpha bytes per pixel: the first column transparent, the
+      // second half covered, the rest opaque.
+      {"grey16_alpha",
+       [] {
+         TTgaFixture f;
+         f.ImageType = 3, f.Width = kW, f.Height = kH, f.Bits = 16, f.Descriptor = 0x28;
+         for (auto [x, y] : StoredOrder(0x28))
+           f.Pixels.insert(f.Pixels.end(), {std::uint8_t(x * 40 + y), std::uint8_t(x == 0 ? 0 : x == 1 ? 128 : 255)});
+         return f;
+       },
+       24,
+       [](int x, int y) {
+         const int v = x * 40 + y;
+         if (x == 0) return kBackground;
+         if (x == 1)
+           return RGB(std::uint8_t((v * 128 + 10 * 127 + 127) / 255), std::uint8_t((v * 128 + 20 * 127 + 127) / 255),
+                      std::uint8_t((v * 128 + 30 * 127 + 127) / 255));
+         return RGB(std::uint8_t(v), std::uint8_t(v), std::uint8_t(v));
+       }},
+      {"grey16_alpha_bits_unset",
+       [] {
+         TTgaFixture f;
+         f.ImageType = 3, f.Width = kW, f.Height = kH, f.Bits = 16, f.Descriptor = 0x20;
+         for (auto [x, y] : StoredOrder(0x20)) f.Pixels.insert(f.Pixels.end(), {std::uint8_t(x * 40 + y), 0});
+         return f;
+       },
+       8, [](int x, int y) { return RGB(std::uint8_t(x * 40 + y), std::uint8_t(x * 40 + y), std::uint8_t(x * 40 + y)); }},
       {"true24_rle_raw_and_run",
        [] {
          TTgaFixture f = TrueColor24(0x20);

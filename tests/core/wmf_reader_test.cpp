@@ -32,6 +32,11 @@ const TWmfCase kCases[] = {
      {1440, 720, 1440, {{0, 0, 720, 720, kRed}}},
      96, 48,
      {{10, 10, kRed}, {40, 40, kRed}, {60, 10, kWhite}, {90, 40, kWhite}}},
+    // 13499 twips are 899.93 pixels: the nearest whole pixel, not the one below.
+    {"twips_rounded_to_the_nearest_pixel",
+     {13499, 8999, 1440, {{0, 0, 7200, 7200, kRed}}},
+     900, 600,
+     {{10, 10, kRed}, {470, 470, kRed}, {890, 590, kWhite}}},
 };
 
 class WmfPictures : public ::testing::TestWithParam<TWmfCase> {};

@@ -40,6 +40,7 @@ struct TScriptedAnswers {
 class BatchDialogFixture : public ::testing::Test {
  protected:
   BatchDialogFixture() : form(ScratchProgramFiles(dir.Path())), dialog(gui::BatchDialog(form)) {
+    WaitAfterEachCommand(form);
     dialog.AskUser = messages.Asker();
     dialog.RunJob = [this](const TBatchJob& job) { jobs.push_back(job); };
   }

@@ -35,6 +35,7 @@ constexpr int kResults = int(kOutputFormats.size());
 class EditWindowTest : public ::testing::Test {
  protected:
   EditWindowTest() : form(ScratchProgramFiles(dir.Path())) {
+    WaitAfterEachCommand(form);
     QObject::connect(&form, &TForm1::PipelineFinished, [this](int, bool) { ++runs; });
   }
   void Open(const char* name, int width, int height) {
@@ -372,6 +373,7 @@ TEST(ChangeSizeDialogView, SettingsRoundTripThroughTheSettingsFile) {
   TScratchDir dir;
   {
     TForm1 form(ScratchProgramFiles(dir.Path()));
+    WaitAfterEachCommand(form);
     OpenThroughCommand(form, WriteSamplePng(dir / "a.png", 30, 20));
     QTimer::singleShot(0, [&form] {
       gui::TForm4& d = form.Edits->Form4();

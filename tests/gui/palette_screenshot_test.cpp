@@ -33,6 +33,7 @@ QPixmap WindowWithPalette(gui::TForm1& form, TSettingsPalette& palette) {
 TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
   TScratchDir dir;
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
   form.resize(900, 640);
   form.show();
   Settle(200);

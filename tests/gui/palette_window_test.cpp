@@ -32,6 +32,7 @@ class PaletteWindowTest : public ::testing::Test {
  protected:
   TScratchDir dir;
   TForm1 form{ScratchProgramFiles(dir.Path())};
+  PaletteWindowTest() { WaitAfterEachCommand(form); }
 
   int VisiblePalettes() const {
     int visible = 0;

@@ -39,6 +39,7 @@ class WebTabsTest : public ::testing::Test {
  protected:
   TScratchDir dir;
   TForm1 form{ScratchProgramFiles(dir.Path())};
+  WebTabsTest() { WaitAfterEachCommand(form); }
 };
 
 // Every format has its tab, View item, popup and save command, the new two

@@ -56,7 +56,7 @@ class TDialogAnswer {
 
 class WindowDialogsTest : public ::testing::Test {
  protected:
-  WindowDialogsTest() : form(ScratchProgramFiles(dir.Path())) {}
+  WindowDialogsTest() : form(ScratchProgramFiles(dir.Path())) { WaitAfterEachCommand(form); }
   // The dialogs are driven through a real window system (the Xvfb run of
   // `make screenshot`): on the offscreen platform the modal file dialog never
   // takes the answer and its loop would never end.

@@ -33,6 +33,7 @@ class WindowFigures : public ::testing::Test {
  protected:
   TScratchDir dir;
   TForm1 form{ScratchProgramFiles(dir.Path())};
+  WindowFigures() { WaitAfterEachCommand(form); }
 
   void OpenSample(int width = 96, int height = 72) {
     form.show();

@@ -73,11 +73,32 @@ inline void WaitForQualityFigures(gui::TForm1& form) {
   QCoreApplication::processEvents();
 }
 
-// Opens `path` through the normal open command, answering its file question.
+// Lets the window's creations (made on worker threads) land; gives up after
+// a minute. Commands that start creations return at once; a test that looks
+// at the results waits here first.
+inline void WaitForCreation(gui::TForm1& form) {
+  QElapsedTimer timer;
+  timer.start();
+  while (form.Creating() && timer.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  QCoreApplication::processEvents();
+}
+
+// Makes every command that starts creations wait for them to land before it
+// returns, for tests that look at the results right after a command.
+inline void WaitAfterEachCommand(gui::TForm1& form) {
+  form.AfterStartingCreations = [&form] { WaitForCreation(form); };
+}
+
+// Opens `path` through the normal open command, answering its file question,
+// and lets the results it starts land.
 inline void OpenThroughCommand(gui::TForm1& form, const std::filesystem::path& path) {
   const QString name = QString::fromStdString(path.string());
   form.ChooseOpenFile = [name] { return name; };
   form.Open1Click();
+  WaitForCreation(form);
 }
 
 // Switches every auto-create box as given (JPG, GIF, PNG, TIF; the web

@@ -15,6 +15,8 @@
 
 #include <set>
 
+#include <sys/stat.h>
+
 #include "core/platform/size_text.h"
 #include "gui/mainwindow/clipboard_commands.h"
 #include "gui/mainwindow/command_table.h"
@@ -24,6 +26,7 @@
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
+#include "support/pipe_unblocker.h"
 #include "window_fixture.h"
 
 namespace plumvex::test {
@@ -34,7 +37,10 @@ using gui::TResultSlot;
 
 class PictureEntry : public ::testing::Test {
  protected:
-  PictureEntry() : form(ScratchProgramFiles(dir.Path())) { QApplication::clipboard()->clear(); }
+  PictureEntry() : form(ScratchProgramFiles(dir.Path())) {
+    WaitAfterEachCommand(form);
+    QApplication::clipboard()->clear();
+  }
   ~PictureEntry() override { QApplication::clipboard()->clear(); }
   QAction* Paste() const { return form.Commands->Pastfromclipboard1; }
   TScratchDir dir;
@@ -262,6 +268,32 @@ TEST(RecentEntry, NamesTheFolderAfterTheFileAndShortensALongOne) {
   const QString text = gui::RecentEntryText(deep);
   EXPECT_LT(text.size(), 70);
   EXPECT_TRUE(text.contains(QChar(0x2026)));
+}
+
+
+// The recent list's file linked to a named pipe (or anything else that is not
+// a regular file) is neither waited on nor replaced; linked to a regular file,
+// the link stays and its target holds the list.
+TEST(RecentFilesStore, IsOnlyARegularFileOrALinkToOne) {
+  TScratchDir dir;
+  const auto picture = WriteSamplePng(dir / "p.png", 4, 4);
+  const QString file = QString::fromStdString(picture.string());
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  std::filesystem::create_symlink("pipe", dir / "to-pipe.ini");
+  {
+    const TPipeUnblocker unblock(dir / "pipe");
+    gui::TRecentFiles recent(dir / "to-pipe.ini");
+    recent.Add(file);
+    EXPECT_TRUE(recent.Files().isEmpty());
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-pipe.ini"));
+
+  WriteAll(dir / "kept.ini", {});
+  std::filesystem::create_symlink("kept.ini", dir / "to-file.ini");
+  gui::TRecentFiles(dir / "to-file.ini").Add(file);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-file.ini"));
+  EXPECT_EQ(gui::TRecentFiles(dir / "kept.ini").Files(), QStringList{file});
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ bool HasDetail(const QImage& image) {
 TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
   TScratchDir dir;
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
   form.setGeometry(40, 40, 900, 640);
   form.show();
   Settle(200);
@@ -86,6 +87,7 @@ TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
 TEST(WindowScreenshot, ZoomSliderIsVisibleAtTheDefaultSize) {
   TScratchDir dir;
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
   form.setGeometry(40, 40, 640, 480);
   form.show();
   Settle(200);

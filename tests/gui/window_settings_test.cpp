@@ -38,6 +38,7 @@ TEST(WindowSettings, EdgeValuesSurviveARoundTrip) {
             "TIF_xdpi=garbage\nHorizontal_panels=0\n");
   {
     gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    WaitAfterEachCommand(form);
     form.show();
     EXPECT_EQ(form.width(), 640);
     EXPECT_EQ(form.Panel1->SplitPos(), form.Panel1->width() - 70);
@@ -63,6 +64,7 @@ TEST(WindowSettings, ASmallPaneIsRaisedToTheSplitterMinimumAndTheLayoutIsKept) {
   TScratchDir dir;
   WriteText(dir / "plumvex.ini", "[Window]\nS_Position=10\n[Parameters]\nHorizontal_panels=1\n");
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
   form.show();
   EXPECT_TRUE(form.FHorizontalPanels);
   EXPECT_TRUE(form.Panel1->HorizontalPanels());
@@ -78,6 +80,7 @@ TEST(WindowSettings, ANewInstallationWritesEveryKeyAtClosingInOneReplace) {
   TFolderWatch watch(dir.Path());
   {
     gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    WaitAfterEachCommand(form);
     form.show();
     form.close();
   }
@@ -112,6 +115,7 @@ TEST(WindowSettings, AReadOnlyFileKeepsItsValues) {
   }();
   {
     gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    WaitAfterEachCommand(form);
     form.show();
     EXPECT_EQ(PaletteValues(form).JPG_quality, 33);
     form.FOpenPath = "/changed";

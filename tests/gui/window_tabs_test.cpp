@@ -75,6 +75,7 @@ const std::vector<TabWay>& Ways() {
 class TabGuard : public ::testing::TestWithParam<std::tuple<TabWay, bool>> {
  protected:
   TabGuard() : form(ScratchProgramFiles(dir.Path())) {
+    WaitAfterEachCommand(form);
     form.show();
     // Record the guard's verdicts and the changes in the order they happen.
     auto guard = form.PageControl1->Changing;

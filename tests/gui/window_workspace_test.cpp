@@ -42,7 +42,7 @@ using gui::TResultSlot;
 
 class WindowTest : public ::testing::Test {
  protected:
-  WindowTest() : form(ScratchProgramFiles(dir.Path())) {}
+  WindowTest() : form(ScratchProgramFiles(dir.Path())) { WaitAfterEachCommand(form); }
   TScratchDir dir;
   TForm1 form;
 };
@@ -117,7 +117,7 @@ TEST_F(WindowTest, ARecreatedResultStaysInViewUntilTheNewOneIsShown) {
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (looked || !form.FBusy) return;
+    if (looked || !form.Creating()) return;
     looked = true;
     shownMeanwhile = form.ImageEnView2->HasPicture();
   });
@@ -157,6 +157,7 @@ TEST(WindowTemp, AnUnusableTempFolderLeavesResultsNotCreated) {
   TScratchDir dir;
   WriteAll(dir / "Temp", {'x'});
   TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
   ASSERT_TRUE(form.FLoaded);
   for (TResultSlot slot : gui::kResultSlots) EXPECT_FALSE(form.Created(slot));

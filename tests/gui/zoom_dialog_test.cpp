@@ -25,7 +25,9 @@ using gui::TForm1;
 
 class ZoomDialog : public ::testing::Test {
  protected:
-  ZoomDialog() : form(ScratchProgramFiles(dir.Path())), dialog(*form.Form2) {}
+  ZoomDialog() : form(ScratchProgramFiles(dir.Path())), dialog(*form.Form2) {
+    WaitAfterEachCommand(form);
+  }
   ~ZoomDialog() override { dialog.hide(); }
   void OpenPicture(int width, int height, bool createResults) {
     SetAutoCreate(form, createResults, createResults, createResults, createResults);

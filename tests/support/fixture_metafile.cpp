@@ -212,8 +212,9 @@ std::vector<std::uint8_t> TEmfBuilder::Finish() const {
   Put32(out, 1);
   Put32(out, kHeaderSize);
   for (int v : {left_, top_, right_, bottom_}) Put32(out, std::uint32_t(v));
-  // Frame in 0.01 mm at 96 dpi.
-  for (int v : {left_, top_, right_ + 1, bottom_ + 1}) Put32(out, std::uint32_t(v * 2540 / 96));
+  // Frame in 0.01 mm at the reference device's resolution.
+  for (int v : {left_, top_, right_ + 1, bottom_ + 1})
+    Put32(out, std::uint32_t(std::int64_t(v) * 2540 / dpi_));
   Put32(out, 0x464D4520);
   Put32(out, 0x10000);
   Put32(out, total);
@@ -223,8 +224,8 @@ std::vector<std::uint8_t> TEmfBuilder::Finish() const {
   Put32(out, 0);
   Put32(out, 0);
   Put32(out, 0);
-  Put32(out, 960);  // reference device: 960 x 960 pixels on 254 x 254 mm (96 dpi)
-  Put32(out, 960);
+  Put32(out, std::uint32_t(dpi_ * 10));  // reference device: 10 inches (254 mm) square
+  Put32(out, std::uint32_t(dpi_ * 10));
   Put32(out, 254);
   Put32(out, 254);
   Put32(out, 0);

@@ -70,10 +70,18 @@ class TEmfBuilder {
   TEmfBuilder& Blit(const TEmfBox& dest, const TEmfBox& source, const std::array<float, 6>& sourceTransform,
                     const TEmfDib& dib, bool stretch);
 
+  // The reference device the bounds and records are measured in (by default
+  // 96 dpi: 960 x 960 pixels on 254 x 254 mm); the frame follows it.
+  TEmfBuilder& ReferenceDevice(int dotsPerInch) {
+    dpi_ = dotsPerInch;
+    return *this;
+  }
+
   std::vector<std::uint8_t> Finish() const;
 
  private:
   int left_, top_, right_, bottom_;
+  int dpi_ = 96;
   std::vector<std::uint8_t> records_;
   std::uint32_t count_ = 0;
 };

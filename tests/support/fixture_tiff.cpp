@@ -39,6 +39,7 @@ std::vector<std::uint8_t> MakeTiff(const TTiffFixture& f) {
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, f.YResolution);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, std::uint16_t(f.ResolutionUnit));
   }
+  if (f.Orientation != 0) TIFFSetField(tif, TIFFTAG_ORIENTATION, std::uint16_t(f.Orientation));
   for (int y = 0; y < f.Height; ++y) {
     std::vector<std::uint8_t> row = f.Rows[std::size_t(y)];
     if (TIFFWriteScanline(tif, row.data(), std::uint32_t(y), 0) < 0) {

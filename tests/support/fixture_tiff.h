@@ -23,6 +23,7 @@ struct TTiffFixture {
   float XResolution = 0;
   float YResolution = 0;
   int ResolutionUnit = 2;             // RESUNIT_*
+  int Orientation = 0;                // ORIENTATION_*; 0 leaves the tag out
 };
 
 std::vector<std::uint8_t> MakeTiff(const TTiffFixture& fixture);

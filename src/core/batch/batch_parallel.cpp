@@ -1,5 +1,7 @@
 #include "core/batch/batch_parallel.h"
 
+#include "core/platform/usable_cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -87,9 +89,11 @@ class TOrderedReports {
 
 TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
                                const TCompressionSettings& settings, int workers,
-                               const TParallelCallbacks& callbacks, const TLocalClock& clock) {
+                               const TParallelCallbacks& callbacks, const TLocalClock& clock,
+                               const std::vector<std::string>& otherSources) {
   std::vector<std::filesystem::path> sources;
   for (const TBatchTask& t : tasks) sources.emplace_back(t.Source);
+  for (const std::string& s : otherSources) sources.emplace_back(s);
   const TSourceGuard guard(sources);
   const auto groups = GroupTasks(tasks);
 
@@ -97,10 +101,13 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
   std::atomic<std::size_t> nextGroup{0};
   std::atomic<bool> stopped{false};
   std::mutex stopMutex;
+  const std::size_t threads =
+      std::clamp<std::size_t>(std::size_t(std::max(workers, 1)), 1, std::max<std::size_t>(groups.size(), 1));
   const auto work = [&] {
     TBatchWorker worker(clock);
     worker.EditPicture = callbacks.EditPicture;
     worker.MeasureQuality = callbacks.MeasureQuality;
+    worker.EncoderThreads = EncoderThreadsPerJob(int(threads));
     for (;;) {
       {
         std::lock_guard lock(stopMutex);
@@ -128,8 +135,6 @@ TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
     }
   };
 
-  const std::size_t threads =
-      std::clamp<std::size_t>(std::size_t(std::max(workers, 1)), 1, std::max<std::size_t>(groups.size(), 1));
   std::vector<std::thread> pool;
   for (std::size_t i = 1; i < threads; ++i) pool.emplace_back(work);
   work();

@@ -50,12 +50,14 @@ struct TParallelSummary {
 };
 
 // Runs `tasks` with `settings` on `workers` threads (the calling thread is
-// one of them; 1 or less runs everything on it, in list order). Every task's source is protected from
-// every task's destination (TSourceGuard). `clock` stamps TIFF DateTime tags
-// and is called from the worker threads.
+// one of them; 1 or less runs everything on it, in list order). Every task's source, and every
+// file of `otherSources` (sources of the run whose tasks the caller dropped
+// or refused), is protected from every task's destination (TSourceGuard).
+// `clock` stamps TIFF DateTime tags and is called from the worker threads.
 TParallelSummary RunBatchTasks(const std::vector<TBatchTask>& tasks,
                                const TCompressionSettings& settings, int workers,
                                const TParallelCallbacks& callbacks,
-                               const TLocalClock& clock = LocalTimeNow);
+                               const TLocalClock& clock = LocalTimeNow,
+                               const std::vector<std::string>& otherSources = {});
 
 }  // namespace plumvex

@@ -1,10 +1,13 @@
 #include "core/batch/batch_worker.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <utility>
 
+#include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
+#include "core/platform/file_replace.h"
 #include "core/platform/pixel_memory.h"
 
 namespace plumvex {
@@ -52,7 +55,23 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
 
 namespace {
 
-// The reason of the exception in flight, for a result.
+// Marks `result` failed with the reason of the exception in flight.
+void FailWithCurrentError(TBatchFileResult& result) {
+  result.Ok = false;
+  result.Bytes = 0;
+  try {
+    throw;
+  } catch (const EStorageFault& e) {
+    result.Error = e.what();
+    result.StorageFault = true;
+  } catch (const std::exception& e) {
+    result.Error = e.what();
+  } catch (...) {
+    result.Error = "unknown error";
+  }
+}
+
+// The reason of the exception in flight.
 std::string CurrentError() {
   try {
     throw;
@@ -78,9 +97,7 @@ TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
     const TBitmap& picture = Load(source);
     Write(picture, type, settings, onStage, result);
   } catch (...) {
-    result.Ok = false;
-    result.Bytes = 0;
-    result.Error = CurrentError();
+    FailWithCurrentError(result);
   }
   // The loaded picture is not needed until the next file; free it now.
   loader_.Bitmap() = TBitmap();
@@ -110,9 +127,7 @@ std::vector<TBatchFileResult> TBatchWorker::CompressSource(const std::string& so
       if (!picture) throw EInvalidGraphic(loadError);
       Write(*picture, outputs[i].Type, settings, {}, result);
     } catch (...) {
-      result.Ok = false;
-      result.Bytes = 0;
-      result.Error = CurrentError();
+      FailWithCurrentError(result);
     }
   }
   loader_.Bitmap() = TBitmap();
@@ -124,15 +139,25 @@ void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
                          const std::function<void()>& onStage, TBatchFileResult& result) {
   result.Width = picture.Width();
   result.Height = picture.Height();
+  const TFormatDescriptor& format = FormatOf(type);
+  if (format.MaxSide > 0 && std::max(picture.Width(), picture.Height()) > format.MaxSide)
+    throw EInvalidGraphic(result.Source + ": " + std::to_string(picture.Width()) + "x" +
+                          std::to_string(picture.Height()) + " pixels cannot be written as " +
+                          std::string(format.Name) + " (at most " +
+                          std::to_string(format.MaxSide) + " pixels a side)");
   TPipelineTarget target(result.Destination);
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;
   target.KeepWorkImage = false;
+  loader_.Params.EncoderThreads = EncoderThreads;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
   TPipelineResult written =
       engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
-  if (!written.Created) throw EFileError(written.Error);
+  if (!written.Created) {
+    if (written.StorageFault) throw EStorageFault(written.Error);
+    throw EFileError(written.Error);
+  }
   result.Bytes = written.FileSize;
   result.Target = written.Target;
   result.Quality = written.Quality;

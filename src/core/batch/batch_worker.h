@@ -40,6 +40,9 @@ struct TBatchFileResult {
   int Width = 0;             // pixel size of the picture written
   int Height = 0;
   std::string Error;         // why the row failed; empty when Ok
+  // The row failed because the destination's storage failed (disk full, I/O
+  // error): the source is not to blame, and a later run may succeed.
+  bool StorageFault = false;
   // What a format's size limit chose (when it was on for the row's type).
   std::optional<TTargetOutcome> Target;
   // The written file against the picture it was made from (with
@@ -89,6 +92,9 @@ class TBatchWorker {
   // for TBatchFileResult::Quality. Off for the batch dialog, which shows no
   // figures; the command line turns it on.
   bool MeasureQuality = false;
+  // Threads one AV1 encode may use (TIOParamsVals::EncoderThreads); workers
+  // running side by side share the cores. 0: every usable core.
+  int EncoderThreads = 0;
 
  private:
   TBitmap& Load(const std::string& source);

@@ -1,5 +1,7 @@
 #include "core/edit/edit_steps.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -97,7 +99,7 @@ std::string EditOptionsHelp() {
 }
 
 TBitmap ApplyEdits(const TBitmap& picture, const std::vector<TEditStep>& steps,
-                   TResampleQuality quality) {
+                   TResampleQuality quality, const TSideLimit& limit) {
   TBitmap result = picture;
   for (const TEditStep& step : steps) {
     switch (step.Kind) {
@@ -111,6 +113,10 @@ TBitmap ApplyEdits(const TBitmap& picture, const std::vector<TEditStep>& steps,
           throw EInvalidGraphic("Cannot resize to " + std::to_string(w) + "x" + std::to_string(h) +
                                 " pixels: a picture may have at most " +
                                 std::to_string(kMaxPixels) + " pixels");
+        if (limit.MaxSide > 0 && std::max(w, h) > limit.MaxSide)
+          throw EInvalidGraphic("Cannot resize to " + std::to_string(w) + "x" + std::to_string(h) +
+                                " pixels: " + limit.Types + " allows at most " +
+                                std::to_string(limit.MaxSide) + " pixels a side");
         result = ResamplePicture(result, w, h, quality);
         break;
       }

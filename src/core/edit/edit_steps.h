@@ -60,12 +60,21 @@ void AddEditOption(const std::string& option, const std::string& value, TEditLis
 // The help lines of the edit options.
 std::string EditOptionsHelp();
 
+// The longest side the results of an edited picture may have, and the types
+// that set it ("jpg"); a MaxSide of 0 sets no limit.
+struct TSideLimit {
+  int MaxSide = 0;
+  std::string Types;
+};
+
 // Applies `steps` in order. Rotation turns 24-bit pictures only, as in the
-// window. Throws EInvalidGraphic when a resize would exceed kMaxPixels.
+// window. Throws EInvalidGraphic, before any resampling, when a resize would
+// exceed kMaxPixels or give a side longer than `limit` allows.
 TBitmap ApplyEdits(const TBitmap& picture, const std::vector<TEditStep>& steps,
-                   TResampleQuality quality);
-inline TBitmap ApplyEdits(const TBitmap& picture, const TEditList& edits) {
-  return ApplyEdits(picture, edits.Steps, edits.Quality);
+                   TResampleQuality quality, const TSideLimit& limit = {});
+inline TBitmap ApplyEdits(const TBitmap& picture, const TEditList& edits,
+                          const TSideLimit& limit = {}) {
+  return ApplyEdits(picture, edits.Steps, edits.Quality, limit);
 }
 
 }  // namespace plumvex

@@ -57,25 +57,43 @@ TBitmap FlipVertical(const TBitmap& source) {
 namespace {
 
 // Writes destination pixel (dx, dy) from source pixel src(dx, dy). Walks the
-// destination in tiles so that the source column reads stay in cache.
+// destination in tiles so that the source column reads stay in cache. Whole-
+// byte pixels are copied as bytes; 1- and 4-bit ones go through their
+// indexes, which keeps the row padding zero for the writers.
 template <typename SourceOf>
-TBitmap Turn24(const TBitmap& source, SourceOf sourceOf) {
+TBitmap Turn(const TBitmap& source, SourceOf sourceOf) {
   const int dw = source.Height();
   const int dh = source.Width();
+  const int bits = source.BitsPerPixel();
+  if (bits < 8) {
+    TBitmap out(dw, dh, bits);
+    out.Palette() = source.Palette();
+    for (int dy = 0; dy < dh; ++dy)
+      for (int dx = 0; dx < dw; ++dx) {
+        const auto [sx, sy] = sourceOf(dx, dy);
+        out.SetPixelIndex(dx, dy, source.PixelIndex(sx, sy));
+      }
+    return out;
+  }
   TBitmap out = SameKind(source, dw, dh);
+  const std::size_t bytes = std::size_t(bits / 8);
   constexpr int kTile = 64;
   for (int ty = 0; ty < dh; ty += kTile) {
     const int yEnd = std::min(dh, ty + kTile);
     for (int tx = 0; tx < dw; tx += kTile) {
       const int xEnd = std::min(dw, tx + kTile);
       for (int dy = ty; dy < yEnd; ++dy) {
-        std::uint8_t* dst = out.Row(dy) + std::size_t(tx) * 3;
-        for (int dx = tx; dx < xEnd; ++dx, dst += 3) {
+        std::uint8_t* dst = out.Row(dy) + std::size_t(tx) * bytes;
+        for (int dx = tx; dx < xEnd; ++dx, dst += bytes) {
           const auto [sx, sy] = sourceOf(dx, dy);
-          const std::uint8_t* src = source.Row(sy) + std::size_t(sx) * 3;
-          dst[0] = src[0];
-          dst[1] = src[1];
-          dst[2] = src[2];
+          const std::uint8_t* src = source.Row(sy) + std::size_t(sx) * bytes;
+          if (bytes == 3) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+          } else {
+            dst[0] = src[0];
+          }
         }
       }
     }
@@ -89,12 +107,12 @@ struct TPoint { int x, y; };
 
 TBitmap TurnQuarterCounterClockwise(const TBitmap& source) {
   const int w = source.Width();
-  return Turn24(source, [w](int dx, int dy) { return TPoint{w - 1 - dy, dx}; });
+  return Turn(source, [w](int dx, int dy) { return TPoint{w - 1 - dy, dx}; });
 }
 
 TBitmap TurnQuarterClockwise(const TBitmap& source) {
   const int h = source.Height();
-  return Turn24(source, [h](int dx, int dy) { return TPoint{dy, h - 1 - dx}; });
+  return Turn(source, [h](int dx, int dy) { return TPoint{dy, h - 1 - dx}; });
 }
 
 TBitmap RotateByAngle(const TBitmap& source, int angle) {
@@ -110,6 +128,19 @@ TBitmap RotateByAngle(const TBitmap& source, int angle) {
     angle += 90;
   }
   return picture;
+}
+
+TBitmap Upright(const TBitmap& stored, int orientation) {
+  switch (orientation) {
+    case 2: return FlipHorizontal(stored);
+    case 3: return FlipVertical(FlipHorizontal(stored));
+    case 4: return FlipVertical(stored);
+    case 5: return FlipHorizontal(TurnQuarterClockwise(stored));
+    case 6: return TurnQuarterClockwise(stored);
+    case 7: return FlipVertical(TurnQuarterClockwise(stored));
+    case 8: return TurnQuarterCounterClockwise(stored);
+    default: return stored;
+  }
 }
 
 }  // namespace plumvex

@@ -186,15 +186,33 @@ void FilterColumns(const float* const* rows, const float* weights, int taps, int
   FilterColumnsPlain(rows, weights, taps, count, out);
 }
 
-}  // namespace
+// The taps per target pixel of one pass (as MakeKernelTable counts them),
+// without building the table.
+double TapsOf(int sourceSize, int targetSize) {
+  const double support = 3.0 * std::max(1.0, double(sourceSize) / double(targetSize));
+  return std::min(double(sourceSize), std::floor(2.0 * support) + 1.0);
+}
 
-TBitmap ResampleLanczos3(const TBitmap& input, int width, int height) {
-  TBitmap out = TBitmap::Uninitialized(width, height, 24);
-  if (out.Empty()) return out;
-  const TBitmap expanded = input.BitsPerPixel() == 24 ? TBitmap() : ToTrueColor(input);
-  const TBitmap& source = input.BitsPerPixel() == 24 ? input : expanded;
-  if (source.Empty()) return TBitmap(width, height, 24);
+// Multiply-adds of resampling sw × sh to width × height along the rows first
+// (every source row filtered to the target width, then the columns combined).
+double RowsFirstWork(int sw, int sh, int width, int height) {
+  return double(sh) * width * TapsOf(sw, width) + double(height) * width * TapsOf(sh, height);
+}
 
+// The 24-bit picture mirrored over its diagonal: rows become columns.
+TBitmap Transposed(const TBitmap& source) {
+  TBitmap out = TBitmap::Uninitialized(source.Height(), source.Width(), 24);
+  for (int y = 0; y < source.Height(); ++y) {
+    const std::uint8_t* src = source.Row(y);
+    for (int x = 0; x < source.Width(); ++x) std::memcpy(out.Row(x) + y * 3, src + x * 3, 3);
+  }
+  return out;
+}
+
+// Both passes with the row pass first; `source` has 24 bits per pixel and
+// `out` is the target.
+void ResampleRowsFirst(const TBitmap& source, TBitmap& out) {
+  const int width = out.Width(), height = out.Height();
   const int sw = source.Width();
   const TKernelTable across = MakeKernelTable(sw, width);
   const TKernelTable down = MakeKernelTable(source.Height(), height);
@@ -228,6 +246,30 @@ TBitmap ResampleLanczos3(const TBitmap& input, int width, int height) {
     FilterColumns(rows.data(), &down.Weights[std::size_t(y) * std::size_t(taps)], taps,
                   int(rowFloats), out.Row(y));
   }
+}
+
+}  // namespace
+
+TBitmap ResampleLanczos3(const TBitmap& input, int width, int height) {
+  TBitmap out = TBitmap::Uninitialized(width, height, 24);
+  if (out.Empty()) return out;
+  const TBitmap expanded = input.BitsPerPixel() == 24 ? TBitmap() : ToTrueColor(input);
+  const TBitmap& source = input.BitsPerPixel() == 24 ? input : expanded;
+  if (source.Empty()) return TBitmap(width, height, 24);
+
+  // The row pass first is the usual order. Where the other order is far
+  // cheaper (a picture made much longer one way and much shorter the other,
+  // as 1000x1000 to 1000000x1), the picture is turned over its diagonal and
+  // back, so that the work and the rows held in between follow the result's
+  // size, not the product of its longest side and the source's other side.
+  const int sw = source.Width(), sh = source.Height();
+  if (RowsFirstWork(sw, sh, width, height) > 2.0 * RowsFirstWork(sh, sw, height, width)) {
+    out = TBitmap();
+    TBitmap turned = TBitmap::Uninitialized(height, width, 24);
+    ResampleRowsFirst(Transposed(source), turned);
+    return Transposed(turned);
+  }
+  ResampleRowsFirst(source, out);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include "core/pipelines/tif_pipeline.h"
 #include "core/pipelines/webp_pipeline.h"
 #include "core/pipelines/avif_pipeline.h"
+#include "core/writers/gif_writer.h"
 
 namespace plumvex {
 namespace {
@@ -18,25 +19,40 @@ constexpr TPipeline kTif = &RunTifPipeline;
 constexpr TPipeline kWebp = &RunWebpPipeline;
 constexpr TPipeline kAvif = &RunAvifPipeline;
 
+// Which results carry the source's profile. A GIF never can, and a palette
+// result (reduced PNG, black-and-white TIF) is simplest kept true in sRGB.
+bool WhenKeepingMetadata(const TCompressionSettings& s) { return s.Keep_metadata; }
+bool NeverKeepsProfile(const TCompressionSettings&) { return false; }
+bool LosslessPngKeepsProfile(const TCompressionSettings& s) {
+  return s.Keep_metadata && s.Losless_PNG;
+}
+bool ColourTifKeepsProfile(const TCompressionSettings& s) { return s.Keep_metadata && !s.TIF_bw; }
+
 constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
     {TOutputFormat::JPG, "jpg", ".jpg", " JPG", "Create JPG:", "JPG size: ", "Create JPG image",
      "Save &JPG image as...", "Save JPG image as...", "Save JPG image...", "&JPG image",
-     "Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", 2, kJpeg, true},
+     "Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", 2, kJpeg, true,
+     &WhenKeepingMetadata, 65500},
     {TOutputFormat::GIF, "gif", ".gif", " GIF", "Create GIF:", "GIF size: ", "Create GIF image",
      "Save &GIF image as...", "Save GIF image as...", "Save GIF image...", "&GIF image",
-     "Save GIF image", "CompuServe Bitmap (GIF) (*.gif)", 3, kGif, true},
+     "Save GIF image", "CompuServe Bitmap (GIF) (*.gif)", 3, kGif, true,
+     &NeverKeepsProfile, kMaxGifSide},
     {TOutputFormat::PNG, "png", ".png", " PNG", "Create PNG:", "PNG size: ", "Create PNG image",
      "Save &PNG image as...", "Save PNG image as...", "Save PNG image...", "&PNG image",
-     "Save PNG image", "Portable Network Graphics (PNG) (*.png)", 3, kPng, true},
+     "Save PNG image", "Portable Network Graphics (PNG) (*.png)", 3, kPng, true,
+     &LosslessPngKeepsProfile, 1000000},
     {TOutputFormat::TIF, "tif", ".tif", " TIF", "Create TIF:", "TIF size: ", "Create TIF image",
      "Save &TIF image as...", "Save TIF image as...", "Save TIF image...", "&TIF image",
-     "Save TIF image", "TIFF Bitmap (TIF) (*.tif)", 3, kTif, true},
+     "Save TIF image", "TIFF Bitmap (TIF) (*.tif)", 3, kTif, true,
+     &ColourTifKeepsProfile, 0},
     {TOutputFormat::WEBP, "webp", ".webp", " WEBP", "Create WEBP:", "WEBP size: ", "Create WEBP image",
      "Save &WEBP image as...", "Save WEBP image as...", "Save WEBP image...", "&WEBP image",
-     "Save WEBP image", "WebP image (WEBP) (*.webp)", 2, kWebp, false},
+     "Save WEBP image", "WebP image (WEBP) (*.webp)", 2, kWebp, false,
+     &WhenKeepingMetadata, 16383},
     {TOutputFormat::AVIF, "avif", ".avif", " AVIF", "Create AVIF:", "AVIF size: ", "Create AVIF image",
      "Save &AVIF image as...", "Save AVIF image as...", "Save AVIF image...", "&AVIF image",
-     "Save AVIF image", "AVIF image (AVIF) (*.avif)", 2, kAvif, false},
+     "Save AVIF image", "AVIF image (AVIF) (*.avif)", 2, kAvif, false,
+     &WhenKeepingMetadata, 32768},
 }};
 
 // Each row sits at its format's index, so FormatOf can index the table.

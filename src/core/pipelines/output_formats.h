@@ -42,6 +42,15 @@ struct TFormatDescriptor {
   // One of the classic four (JPG, GIF, PNG, TIF): the types a command-line
   // run writes when it names none. The web formats are written when asked for.
   bool DefaultOn;
+  // Whether a result made with `settings` carries the source's ICC profile
+  // with its pixels as they are; otherwise they are converted to sRGB
+  // (colour_plan.h). Only full-colour results that keep metadata can.
+  bool (*KeepsProfile)(const TCompressionSettings& settings);
+  // The longest side a result of this type can have, 0 for no limit below
+  // the picture limit: the format's own (JPEG 65500, GIF 65535, WebP 16383) or
+  // what readers take by default (libpng 1000000, libavif 32768), so that a
+  // result is never made that cannot be read back.
+  int MaxSide;
 };
 
 // The descriptor of `format`.

@@ -40,6 +40,10 @@ struct TPipelineTarget {
   // Compare the file read back with the picture (SSIM and PSNR) into
   // TPipelineResult::Quality. Only with ReadBack; TWorkspaceEngines does it.
   bool MeasureQuality = false;
+  // Threads a multi-threaded encoder (AV1) may use for this run, for a
+  // caller running several at once; 0 leaves the writer record's
+  // (TIOParamsVals::EncoderThreads, by default every usable core).
+  int EncoderThreads = 0;
   // Leave the written picture in the work image afterwards, as the window's
   // workspace keeps it. The batch never looks at it: without it a run holds
   // one picture fewer while the file is read back.
@@ -68,14 +72,24 @@ class TPipelineProgress {
   // without a bar, so that nothing is reported at all.
   TPercentProgress Percent(int stage, int stages) const;
   // The work pixel graphic's row events as stage `stage` of `stages`: percent
-  // Round(step * 100 / max); empty without a bar. Never asks to stop.
+  // Round(step * 100 / max); empty without a bar and a stop request. Asks the
+  // reduction to stop once Stopping().
   TPGProgressEvent Reduction(int stage, int stages) const;
   // One of the format's batch stages is done.
   void StageDone() const;
 
+  // Lets the caller give up a run: `stop` is polled at every report (from the
+  // pipeline's thread); once it answers true, colour reduction and the JPEG,
+  // PNG and WebP writers stop at their next row and the run fails. An encoder
+  // that reports nothing meanwhile (AVIF) runs to its end.
+  void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Whether the caller has asked the run to stop.
+  bool Stopping() const { return stop_ && stop_(); }
+
  private:
   TStageProgress bar_;
   std::function<void()> step_;
+  std::function<bool()> stop_;
 };
 
 // A format's pipeline: turns `picture` into one file at `target` with the

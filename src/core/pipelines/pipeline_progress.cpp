@@ -23,9 +23,10 @@ TPercentProgress TPipelineProgress::Percent(int stage, int stages) const {
 }
 
 TPGProgressEvent TPipelineProgress::Reduction(int stage, int stages) const {
-  if (!bar_) return {};
-  return [bar = bar_, stage, stages](TPixelGraphic&, int step, int max, bool&) {
-    bar(stage, stages, ReducePercent(step, max));
+  if (!bar_ && !stop_) return {};
+  return [bar = bar_, stop = stop_, stage, stages](TPixelGraphic&, int step, int max, bool& abort) {
+    if (bar) bar(stage, stages, ReducePercent(step, max));
+    if (stop && stop()) abort = true;
   };
 }
 

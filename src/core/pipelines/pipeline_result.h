@@ -34,6 +34,9 @@ struct TPipelineResult {
   int Width = 0, Height = 0;     // pixel size of the picture written
   std::uint64_t FileSize = 0;    // bytes of the written file
   std::string Error;             // why it was not created (never shown by the window)
+  // It was not created because the storage failed (EStorageFault: disk full,
+  // I/O error), not because of the picture or the settings.
+  bool StorageFault = false;
   // The colour a GIF run made (or would make) transparent: the reduced
   // picture's bottom-left pixel, kept in the GIF palette's hidden swatch.
   // Empty for the other formats and when the run failed before it existed.

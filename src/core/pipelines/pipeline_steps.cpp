@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/image_reader.h"
@@ -32,9 +33,16 @@ void ReleaseWorkGraphic(TPGImage& work, const TPipelineTarget& target) {
 
 void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
                       const TIOParamsVals& params, TStreamWriter writer,
-                      const TPercentProgress& percent) {
+                      const TPercentProgress& percent, const std::function<bool()>& stopping) {
   TIOProgressContext context;
   context.OnProgress = percent;
+  if (stopping) {
+    // The writers look at Aborting after each report.
+    context.OnProgress = [&context, &percent, &stopping](int done) {
+      if (percent) percent(done);
+      if (stopping()) context.Aborting = true;
+    };
+  }
   std::vector<std::uint8_t> bytes;
   // Address space for a file as large as the raw pixels, which the codecs
   // seldom exceed: pages are only taken as the encoder writes, and the vector
@@ -55,6 +63,7 @@ void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,
   TReadOptions options;
   options.OnProgress = percent;
   TBitmap readBack = ReadImageFile(file, params, options);
+  TakeIntoSrgb(readBack, params);
   result.Width = readBack.Width();
   result.Height = readBack.Height();
   result.ReadBack = std::move(readBack);
@@ -99,8 +108,10 @@ TPipelineResult RunDirectEncode(const TBitmap& picture, const TCompressionSettin
   GuardedRun(result, [&] {
     progress.StageDone();
     TIOParamsVals params = target.WriterParams ? *target.WriterParams : TIOParamsVals{};
+    if (target.EncoderThreads > 0) params.EncoderThreads = target.EncoderThreads;
     applySettings(settings, params);
-    WriteEncodedFile(target.File, picture, params, writer, progress.Percent(1, 2));
+    WriteEncodedFile(target.File, picture, params, writer, progress.Percent(1, 2),
+                     [&progress] { return progress.Stopping(); });
     progress.StageDone();
     FinishRun(result, target, picture, progress.Percent(2, 2));
   });

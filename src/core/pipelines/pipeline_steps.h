@@ -4,15 +4,17 @@
 // (reading the file back when the target asks for it, the size, "created").
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "core/pipelines/pipeline.h"
+#include "core/platform/file_replace.h"
 #include "core/writers/stream_writer.h"
 
 namespace plumvex {
 
 // Runs `step`; any failure makes `result` not created, without a picture,
-// with the reason in Error. A transparent colour already picked is kept (the
+// with the reason in Error (and StorageFault when the storage failed). A transparent colour already picked is kept (the
 // window shows it in its swatch even when the writing failed). Returns whether
 // the step completed.
 template <class Step>
@@ -20,6 +22,9 @@ bool GuardedRun(TPipelineResult& result, Step&& step) {
   try {
     std::forward<Step>(step)();
     return true;
+  } catch (const EStorageFault& e) {
+    result.Error = e.what();
+    result.StorageFault = true;
   } catch (const std::exception& e) {
     result.Error = e.what();
   } catch (...) {
@@ -42,13 +47,15 @@ void ReleaseWorkGraphic(TPGImage& work, const TPipelineTarget& target);
 // Encodes `picture` with `writer` and the fields of `params`, reporting the
 // writer's percent to `percent` (may be empty), then creates or replaces
 // `file` with the bytes. Throws EInvalidGraphic naming the file when the codec
-// fails, EFileError when the file cannot be written; an existing file is then
-// left as it was.
+// fails or `stopping` (may be empty) asked it to stop, EFileError when the file
+// cannot be written; an existing file is then left as it was.
 void WriteEncodedFile(const std::filesystem::path& file, const TBitmap& picture,
                       const TIOParamsVals& params, TStreamWriter writer,
-                      const TPercentProgress& percent);
+                      const TPercentProgress& percent,
+                      const std::function<bool()>& stopping = {});
 
-// Decodes `file` into result.ReadBack and sets Width and Height from it. The
+// Decodes `file` into result.ReadBack, converted to sRGB from the profile the
+// file carries, and sets Width and Height from it. The
 // reader's percent goes to `percent` (may be empty). Throws what the reader
 // throws (EInvalidGraphic); `result` is then left as it was.
 void ReadBackInto(TPipelineResult& result, const std::filesystem::path& file,

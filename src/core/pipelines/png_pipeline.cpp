@@ -2,6 +2,7 @@
 
 #include "core/pipelines/pipeline_steps.h"
 #include "core/pipelines/reduce_colours.h"
+#include "core/platform/picture_metadata.h"
 #include "core/writers/png_writer.h"
 
 namespace plumvex {
@@ -18,6 +19,13 @@ void ApplyPngSettings(TIOParamsVals& params) {
   params.PngCompression = kPngDeflateLevel;
 }
 
+void CarryProfile(const TPipelineTarget& target, TIOParamsVals& params) {
+  if (!target.WriterParams) return;
+  TPictureMetadata profile;
+  profile.Icc = IccProfileOf(*target.WriterParams);
+  params.JpegMarkers = MarkersFromMetadata(profile);
+}
+
 TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSettings& settings,
                                TPGImage& work, const TPipelineTarget& target,
                                const TPipelineProgress& progress) {
@@ -26,6 +34,7 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
     TPixelGraphic& w = WorkGraphic(work);
     TIOParamsVals params;
     ApplyPngSettings(params);
+    CarryProfile(target, params);
     if (settings.Losless_PNG && picture.BitsPerPixel() == 24) {
       // The work image would hand back the very same pixels: the picture is
       // written as it is, and only then copied into the work image, which
@@ -33,7 +42,8 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       // memory at the same time.
       progress.StageDone();
       progress.StageDone();
-      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages));
+      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages),
+                       [&progress] { return progress.Stopping(); });
       if (target.KeepWorkImage) w.LoadFromBitmap(picture);
       progress.StageDone();
       FinishLosslessRun(result, target, picture, progress.Percent(4, kStages));
@@ -61,7 +71,8 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       ReleaseWorkGraphic(work, target);
       width = handOver.Width();
       height = handOver.Height();
-      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages));
+      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages),
+                       [&progress] { return progress.Stopping(); });
       progress.StageDone();
     }
     // The hand-over bitmap is gone before the file is read back.

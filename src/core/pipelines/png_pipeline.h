@@ -15,9 +15,14 @@ namespace plumvex {
 // zlib level 7.
 void ApplyPngSettings(TIOParamsVals& params);
 
+// Gives `params` the ICC profile of the target's writer record (none without
+// one), and nothing else of it.
+void CarryProfile(const TPipelineTarget& target, TIOParamsVals& params);
+
 // The pipeline (TPipeline): Losless_PNG, PNG_colors and PNG_differing. `work`
 // keeps the picture that was written (full colour in lossless mode). The PNG
-// writer starts from a fresh record: no source's resolution reaches the file.
+// writer starts from a fresh record: no source's resolution reaches the file,
+// only the ICC profile of the target's record (CarryProfile).
 TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSettings& settings,
                                TPGImage& work, const TPipelineTarget& target,
                                const TPipelineProgress& progress = {});

@@ -8,6 +8,7 @@
 #include "core/pipelines/pipeline_steps.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/platform/file_replace.h"
+#include "core/platform/picture_metadata.h"
 
 namespace plumvex {
 
@@ -41,6 +42,7 @@ TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSetting
     {
       TTiffGraphic tiff;
       tiff.SetClock(target.Clock);
+      if (target.WriterParams) tiff.SetIccProfile(IccProfileOf(*target.WriterParams));
       progress.Mark(1, 1, 25);
       progress.StageDone();
 

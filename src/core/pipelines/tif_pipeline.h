@@ -19,7 +19,8 @@ TTiffCompression TiffCompressionOf(int choice);
 // The pipeline (TPipeline): TIF_bw, TIF_compression, TIF_xdpi and TIF_ydpi.
 // `work` keeps what was drawn (the 1-bit conversion, or the full-colour
 // picture). A CCITT scheme for a colour picture fails the run. target.Clock
-// stamps the DateTime tag.
+// stamps the DateTime tag; the ICC profile of target.WriterParams, if any,
+// goes into the ICC profile tag.
 TPipelineResult RunTifPipeline(const TBitmap& picture, const TCompressionSettings& settings,
                                TPGImage& work, const TPipelineTarget& target,
                                const TPipelineProgress& progress = {});

@@ -1,7 +1,10 @@
 #include "core/pipelines/workspace_engines.h"
 
 #include <exception>
+#include <optional>
 
+#include "core/pipelines/colour_plan.h"
+#include "core/platform/file_replace.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_pipeline.h"
@@ -13,10 +16,19 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
                                        const TPipelineTarget& target,
                                        const TPipelineProgress& progress) {
   TPipelineResult result;
+  std::optional<TColourPlan> colours;
   try {
+    colours.emplace(picture, target.WriterParams, FormatOf(format).KeepsProfile(settings));
+    TPipelineTarget planned = target;
+    planned.WriterParams = colours->WriterParams();
+    const TBitmap& encoded = colours->Picture();
     const TTargetSize* limit = ActiveTargetSize(settings, format);
-    result = limit ? RunTargetPipeline(format, picture, settings, limit->Bytes, target, progress)
-                   : FormatOf(format).Run(picture, settings, pgImage1_, target, progress);
+    result = limit ? RunTargetPipeline(format, encoded, settings, limit->Bytes, planned, progress)
+                   : FormatOf(format).Run(encoded, settings, pgImage1_, planned, progress);
+  } catch (const EStorageFault& e) {
+    result = TPipelineResult();
+    result.Error = e.what();
+    result.StorageFault = true;
   } catch (const std::exception& e) {
     result = TPipelineResult();
     result.Error = e.what();
@@ -29,7 +41,9 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     result.Quality = TQualityFigures{};  // the picture itself: lossless
   } else if (target.MeasureQuality && result.Created && !result.ReadBack.Empty()) {
     try {
-      result.Quality = MeasureQuality(picture, result.ReadBack);
+      // The file is read back in sRGB (ReadBackInto): so is the picture it is
+      // compared with.
+      result.Quality = MeasureQuality(colours->SrgbPicture(), result.ReadBack);
     } catch (const std::exception&) {
       // Not comparable (a size that differs): the result simply has no figures.
     }

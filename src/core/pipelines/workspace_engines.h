@@ -18,8 +18,10 @@ class TWorkspaceEngines {
 
   // Runs the pipeline of `format` over `picture` into `target`, or, when the
   // format's size limit is on in `settings`, its target-size search
-  // (target_pipeline.h). With target.MeasureQuality the result read back is
-  // compared with `picture`. Never throws: every failure, also outside a
+  // (target_pipeline.h). The pipeline gets `picture` in the colours the
+  // result keeps (colour_plan.h): the source's with its profile, or sRGB.
+  // With target.MeasureQuality the result read back is compared with
+  // `picture`, both in sRGB. Never throws: every failure, also outside a
   // pipeline's own guard (memory running out), comes back as a result that is
   // not created.
   TPipelineResult Run(TOutputFormat format, const TBitmap& picture,

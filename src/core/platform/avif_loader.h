@@ -16,7 +16,8 @@ namespace plumvex {
   X(avifImageDestroy) X(avifImageSetProfileICC) X(avifImageSetMetadataExif)                 \
   X(avifImageRGBToYUV) X(avifImageYUVToRGB) X(avifEncoderCreate) X(avifEncoderDestroy)      \
   X(avifEncoderWrite) X(avifPeekCompatibleFileType) X(avifDecoderCreate)                    \
-  X(avifDecoderDestroy) X(avifDecoderSetIOMemory) X(avifDecoderParse) X(avifDecoderNextImage)
+  X(avifDecoderDestroy) X(avifDecoderSetIOMemory) X(avifDecoderParse) X(avifDecoderNextImage)   \
+  X(avifCropRectConvertCleanApertureBox)
 
 // TAvif: pointers to the libavif functions, filled once per process.
 struct TAvif {

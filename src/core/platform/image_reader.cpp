@@ -12,8 +12,11 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
+#include "core/platform/exif_orientation.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_registry.h"
 
@@ -120,7 +123,16 @@ TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
   // The decoders write the record only once a picture is complete, so a
   // failed read leaves the caller's resolution and markers untouched.
   TIOParamsVals decoded = params;
-  TBitmap bitmap = NamingFailures(fileName, [&] { return decode(data, decoded, options); });
+  decoded.Orientation = 1;
+  TBitmap bitmap = NamingFailures(fileName, [&] {
+    TBitmap stored = decode(data, decoded, options);
+    if (decoded.Orientation == 1) return stored;
+    return Upright(stored, decoded.Orientation);
+  });
+  // From here on the picture is upright: the resolution follows its sides, and
+  // an EXIF block carried into a result must not turn it a second time.
+  if (OrientationSwapsSides(decoded.Orientation)) std::swap(decoded.DpiX, decoded.DpiY);
+  MakeMarkersUpright(decoded.JpegMarkers);
   params = std::move(decoded);
   return bitmap;
 }

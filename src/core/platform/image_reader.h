@@ -36,9 +36,18 @@ struct TReadOptions {
 //  - JPEG, PNG and TIFF set DpiX/DpiY to 0 when the file holds no absolute
 //    resolution (JFIF unit 0, no pHYs or pHYs aspect only, no or unit-less
 //    TIFF resolution), so no earlier file's value is carried on;
-//  - GIF and TIFF: JpegMarkers emptied;
+//  - PNG (iCCP) and TIFF (ICC profile tag): JpegMarkers replaced by the
+//    profile's APP2 chunks, or emptied when the file has none;
+//  - JPEG in CMYK: the ICC profile's chunks left out (the picture is RGB);
+//  - GIF: JpegMarkers emptied;
 //  - any other format leaves the record as it was;
 //  - a read that fails leaves the record untouched.
+// Orientation: the picture comes back upright. A decoder reports the
+// orientation its file stored the picture in (Orientation: JPEG, PNG eXIf and
+// WebP from their EXIF block, TIFF from its tag, AVIF from its irot/imir
+// boxes; HEIF pictures come upright from libheif), and the stored picture is
+// turned here, once, for every format; DpiX and DpiY swap with the sides,
+// and the EXIF segment left in JpegMarkers says orientation 1.
 TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
                   TIOParamsVals& params, const TReadOptions& options = {});
 

@@ -2,17 +2,19 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <system_error>
+#include <optional>
 
 #include "core/platform/errors.h"
 #include "core/platform/file_replace.h"
+#include "core/platform/regular_file.h"
 
 namespace plumvex {
 namespace {
 
 // A value longer than this is cut, as a 1024-byte read buffer would.
 constexpr std::size_t kMaxValueLength = 1023;
+// A settings file is a few kilobytes; anything this large is not one.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -99,15 +101,31 @@ bool ParseIniInteger(std::string_view text, int& value) {
 }
 
 TIniFile::TIniFile(std::filesystem::path fileName) : file_name_(std::move(fileName)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_name_, ec)) return;
-  std::ifstream in(file_name_, std::ios::binary);
-  std::string line;
-  while (in && std::getline(in, line)) {
+  if (file_name_.empty()) return;
+  const std::optional<std::string> text = ReadRegularFile(file_name_, kMaxFileBytes);
+  if (!text) return;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back(line);
+    lines_.push_back(std::move(line));
   }
-  if (!in.eof()) throw EFileError("Unable to read " + file_name_.string());
+}
+
+std::vector<TIniFile::TEntry> TIniFile::Entries() const {
+  std::vector<TEntry> entries;
+  std::string_view section;
+  for (const std::string& line : lines_) {
+    std::string_view name, k, v;
+    if (SectionOf(line, name)) {
+      section = name;
+    } else if (EntryOf(line, k, v)) {
+      entries.push_back({std::string(section), std::string(k), std::string(v)});
+    }
+  }
+  return entries;
 }
 
 long TIniFile::FindKey(std::string_view section, std::string_view key) const {

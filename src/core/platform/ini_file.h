@@ -16,8 +16,9 @@ namespace plumvex {
 // A private-profile INI file.
 class TIniFile {
  public:
-  // Loads `fileName` when it exists; a missing file reads as empty. Throws
-  // EFileError when the file exists but cannot be read.
+  // Loads `fileName` when it exists; a missing file (or an empty name) reads
+  // as empty. Throws EFileError naming the file when it exists but cannot be
+  // read, or is not a regular file nor a link to one (ReadRegularFile).
   explicit TIniFile(std::filesystem::path fileName);
 
   const std::filesystem::path& FileName() const { return file_name_; }
@@ -31,6 +32,16 @@ class TIniFile {
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
   // Read as an integer; non-zero is true.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+
+  // True when the file holds `key` in `section`.
+  bool HasKey(std::string_view section, std::string_view key) const { return FindKey(section, key) >= 0; }
+
+  // One key of the file with its value, as Entries lists them.
+  struct TEntry {
+    std::string Section, Key, Value;
+  };
+  // Every key of every section, in file order.
+  std::vector<TEntry> Entries() const;
 
   // Set a value: replacing the key in place, or adding it at the end of its
   // section, adding the section at the end of the file. Nothing reaches the

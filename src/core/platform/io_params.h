@@ -37,8 +37,12 @@ struct TIOParamsVals {
 
   // AVIF writer fields.
   int AvifQuality = 60;       // 0..100
-  int AvifSpeed = 8;          // 0 slowest .. 10 fastest
+  int AvifSpeed = 9;          // 0 slowest .. 10 fastest
   bool AvifChroma444 = false; // 4:4:4 instead of 4:2:0 chroma
+
+  // Threads a multi-threaded encoder (AV1) may use; 0: every usable core
+  // (usable_cores.h). A caller running several encodes at once divides them.
+  int EncoderThreads = 0;
 
   // When false, writers leave the source's EXIF, ICC profile and (JPEG)
   // COM/APPn segments out of the file.
@@ -47,6 +51,12 @@ struct TIOParamsVals {
   // Resolution in dots per inch, written as 16-bit values by the JPEG writer.
   int DpiX = 0;
   int DpiY = 0;
+
+  // Set by every read: the orientation (1..8, exif_orientation.h) in which
+  // the file stored its picture, from its EXIF block, TIFF tag or HEIF/AVIF
+  // transforms. The picture read has already been turned upright from it,
+  // and the EXIF block in JpegMarkers says 1, so writers ignore this.
+  int Orientation = 1;
 };
 
 }  // namespace plumvex

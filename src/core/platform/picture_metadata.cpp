@@ -85,4 +85,14 @@ std::vector<TJpegMarker> MarkersFromMetadata(const TPictureMetadata& metadata) {
   return markers;
 }
 
+std::vector<std::uint8_t> IccProfileOf(const TIOParamsVals& params) {
+  return ReassembleIcc(params.JpegMarkers);
+}
+
+void DropIccProfile(std::vector<TJpegMarker>& markers) {
+  std::erase_if(markers, [](const TJpegMarker& m) {
+    return m.Code == kApp2 && HasSignature(m.Data, kIccSignature);
+  });
+}
+
 }  // namespace plumvex

@@ -29,4 +29,11 @@ TPictureMetadata MetadataFromMarkers(const std::vector<TJpegMarker>& markers);
 // it does not fit one segment) and as many APP2 chunks as the profile needs.
 std::vector<TJpegMarker> MarkersFromMetadata(const TPictureMetadata& metadata);
 
+// The ICC profile the record's markers carry (empty when none).
+std::vector<std::uint8_t> IccProfileOf(const TIOParamsVals& params);
+
+// Removes the ICC profile's APP2 chunks from `markers`, keeping every other
+// segment in its order.
+void DropIccProfile(std::vector<TJpegMarker>& markers);
+
 }  // namespace plumvex

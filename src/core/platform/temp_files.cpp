@@ -1,8 +1,14 @@
 #include "core/platform/temp_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <string_view>
 #include <system_error>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace plumvex {
 namespace {
@@ -17,7 +23,51 @@ std::filesystem::path BaseFolder(const std::string& xdgValue, const std::string&
   return {};
 }
 
+constexpr std::string_view kRunPrefix = "run-";
+
+// The process id in a run folder's name ("run-1234"), or -1 for any other name.
+long RunFolderPid(const std::string& name) {
+  if (name.size() <= kRunPrefix.size() || name.compare(0, kRunPrefix.size(), kRunPrefix) != 0) return -1;
+  long pid = 0;
+  for (std::size_t i = kRunPrefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000) return -1;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid > 0 ? pid : -1;
+}
+
+bool ProcessRuns(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// Removes the run folders in `tempDir` whose process has ended. Only folders
+// of the run-PID form are touched, and a link is removed as a link (its
+// target is left alone).
+void RemoveStaleRunFolders(const std::filesystem::path& tempDir, long ownPid) {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(tempDir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const long pid = RunFolderPid(it->path().filename().string());
+    if (pid < 0 || pid == ownPid || ProcessRuns(pid)) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(it->path(), ignored);
+  }
+}
+
 }  // namespace
+
+TProcessTempFolder::TProcessTempFolder(const std::filesystem::path& tempDir, long pid) {
+  if (pid < 0) pid = long(::getpid());
+  RemoveStaleRunFolders(tempDir, pid);
+  files_ = TempFilesIn(tempDir / (std::string(kRunPrefix) + std::to_string(pid)));
+  // A folder of this id left by an earlier process that had it: start empty.
+  std::error_code ec;
+  std::filesystem::remove_all(files_.FTempDir, ec);
+  EnsureFolder(files_.FTempDir);
+}
+
+TProcessTempFolder::~TProcessTempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(files_.FTempDir, ec);
+}
 
 TTempFiles TempFilesIn(const std::filesystem::path& tempDir) {
   TTempFiles files;

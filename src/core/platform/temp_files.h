@@ -10,7 +10,9 @@
 // always ships next to the program.
 //
 // The functions here are pure: the caller passes the executable's folder, its
-// writability and the environment values.
+// writability and the environment values. Each running window then keeps its
+// temporary results in a folder of its own inside "Temp" (TProcessTempFolder),
+// so that two windows never read or save each other's results.
 #include <filesystem>
 #include <string>
 
@@ -52,6 +54,26 @@ TProgramFiles ProgramFilesFor(const std::filesystem::path& programFolder,
 // True when a file can be created in `folder` (tested by creating and removing
 // a scratch file).
 bool IsFolderWritable(const std::filesystem::path& folder);
+
+// One running program's own temporary folder, "run-PID" inside the folder
+// "Temp" (PID: the process id). Making it first removes the run folders of
+// processes that no longer run (left by a crash); the folder and everything
+// in it is removed again at destruction. A folder that cannot be made only
+// makes the pipelines fail later, as for the shared folder.
+class TProcessTempFolder {
+ public:
+  // `pid` is the owner's process id (this process unless a test says otherwise).
+  explicit TProcessTempFolder(const std::filesystem::path& tempDir, long pid = -1);
+  ~TProcessTempFolder();
+  TProcessTempFolder(const TProcessTempFolder&) = delete;
+  TProcessTempFolder& operator=(const TProcessTempFolder&) = delete;
+
+  // The temporary files inside this run's folder.
+  const TTempFiles& Files() const { return files_; }
+
+ private:
+  TTempFiles files_;
+};
 
 // Creates `folder` with every missing parent; false when it cannot. Never throws:
 // a missing temporary folder only makes the pipelines fail later.

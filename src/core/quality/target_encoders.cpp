@@ -15,6 +15,7 @@
 #include "core/pipelines/tif_pipeline.h"
 #include "core/pipelines/webp_pipeline.h"
 #include "core/platform/errors.h"
+#include "core/platform/picture_metadata.h"
 #include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
 #include "core/writers/jpeg_writer.h"
@@ -73,9 +74,10 @@ TBitmap Reduced(const TPixelGraphic& source, int colourIndex, bool dither) {
   return bitmap;
 }
 
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap) {
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap, const TIOParamsVals& start) {
   TIOParamsVals params;
   ApplyPngSettings(params);
+  params.JpegMarkers = start.JpegMarkers;  // the writer takes only the ICC profile
   TIOProgressContext context;
   std::vector<std::uint8_t> bytes;
   if (!WritePngStream(bytes, bitmap, params, context))
@@ -125,10 +127,12 @@ TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSett
   };
 }
 
-TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings) {
-  if (settings.Losless_PNG) return [&picture](int) { return EncodePng(picture); };
-  return [source = SourceOf(picture), settings](int colourIndex) {
-    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing));
+TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                  const TTargetSearchContext& context) {
+  const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
+  if (settings.Losless_PNG) return [&picture, start](int) { return EncodePng(picture, start); };
+  return [source = SourceOf(picture), settings, start](int colourIndex) {
+    return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), start);
   };
 }
 
@@ -137,6 +141,7 @@ TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSett
   // The picture is drawn once; only the compression changes between tries.
   auto tiff = std::make_shared<TTiffGraphic>();
   tiff->SetClock(context.Clock);
+  if (context.WriterParams) tiff->SetIccProfile(IccProfileOf(*context.WriterParams));
   if (settings.TIF_bw) {
     const auto source = SourceOf(picture);
     TPixelGraphic work;
@@ -189,7 +194,7 @@ TTargetResult FitGifToSize(const TBitmap& picture, const TCompressionSettings& s
 
 TTargetResult FitPngToSize(const TBitmap& picture, const TCompressionSettings& settings,
                            std::uint64_t target, const TTargetSearchContext& context) {
-  const TEncodeAtSetting encode = Reporting(PngColourEncoder(picture, settings), context);
+  const TEncodeAtSetting encode = Reporting(PngColourEncoder(picture, settings, context), context);
   if (settings.Losless_PNG) {
     const std::array<int, 1> only{settings.PNG_colors};
     return {FitSmallestOf(only, target, encode), settings};

@@ -33,7 +33,7 @@ namespace plumvex {
 struct TTargetSearchContext {
   // JPG, WebP, AVIF: the writer record to start from (the batch passes the one that read
   // the source, so its resolution and markers carry over); none: a fresh one.
-  // Must outlive the search.
+  // PNG and TIF take only its ICC profile. Must outlive the search.
   const TIOParamsVals* WriterParams = nullptr;
   TLocalClock Clock = LocalTimeNow;  // TIF: stamps the DateTime tag
   std::function<void()> EncodeDone;  // after each try (may be empty): progress
@@ -54,7 +54,8 @@ struct TTargetResult {
 TEncodeAtSetting JpegQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
                                     const TTargetSearchContext& context = {});
 TEncodeAtSetting GifColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
-TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings);
+TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                  const TTargetSearchContext& context = {});
 TEncodeAtSetting TifSchemeEncoder(const TBitmap& picture, const TCompressionSettings& settings,
                                   const TTargetSearchContext& context = {});
 TEncodeAtSetting WebpQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,

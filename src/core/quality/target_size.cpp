@@ -119,11 +119,12 @@ std::string TargetMissText(const TTargetFit& fit) {
 
 std::string TargetMissText(std::uint64_t target, std::uint64_t size) {
   if (size <= target) return {};
-  // Below a kilobyte the size text would round the excess to "0 Kb".
-  const std::uint64_t over = size - target;
-  const std::string by = over < 1024 ? std::to_string(over) + (over == 1 ? " byte" : " bytes")
-                                     : SizeText(over);
-  return "Target " + SizeText(target) + " missed by " + by;
+  // Below a kilobyte the size text would round to "0 Kb" or "1 Kb".
+  const auto text = [](std::uint64_t bytes) {
+    return bytes < 1024 ? std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes")
+                        : SizeText(bytes);
+  };
+  return "Target " + text(target) + " missed by " + text(size - target);
 }
 
 }  // namespace plumvex

@@ -60,7 +60,8 @@ TTargetFit FitSmallestOf(std::span<const int> settings, std::uint64_t target,
                          const TEncodeAtSetting& encode);
 
 // What the status bar and the command line say about a missed target:
-// "Target 200 Kb missed by 12.5 Kb". Empty for a fit that was met.
+// "Target 200 Kb missed by 12.5 Kb"; a size below a kilobyte is given in
+// bytes ("Target 1 byte missed by 542 bytes"). Empty for a fit that was met.
 std::string TargetMissText(const TTargetFit& fit);
 // The same for a file of `size` bytes against a limit of `target` bytes.
 std::string TargetMissText(std::uint64_t target, std::uint64_t size);

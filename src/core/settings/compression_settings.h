@@ -222,8 +222,13 @@ inline constexpr std::array<TSettingsField, 27> kSettingsFields{{
               IntRow("AVIF_quality", &TCompressionSettings::AVIF_quality, 0, 100, 60, "AVIF", "avif-quality",
                      TCliValue::Number, "N", "quality, {range}")),
     InSection(kWebFormatsSection,
-              IntRow("AVIF_speed", &TCompressionSettings::AVIF_speed, 0, 10, 8, "AVIF", "avif-speed",
-                     TCliValue::Number, "N", "encoder speed, {range}: faster gives larger files")),
+              // 9: aom's speed 8 sometimes doubles a photo's file against 7 and
+              // 9; 9 was the smallest of 8 and 9 and the fastest on the photos
+              // of bench/avif_speed_table.sh. A settings file keeps its value.
+              IntRow("AVIF_speed", &TCompressionSettings::AVIF_speed, 0, 10, 9, "AVIF", "avif-speed",
+                     TCliValue::Number, "N",
+                     "encoder speed, {range}: faster gives larger files; below 6 a photo takes "
+                     "seconds to minutes")),
     InSection(kWebFormatsSection,
               IntRow("AVIF_chroma", &TCompressionSettings::AVIF_chroma, acChroma420, acChroma444, acChroma420,
                      "AVIF", "avif-chroma", TCliValue::Choice, "C", "chroma subsampling, 420 or 444", {},

@@ -143,13 +143,34 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName) {
   return v;
 }
 
-bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& v) {
+namespace {
+
+// Every key of `v` in table order, then the size limits.
+void WriteAllKeys(TIniFile& ini, const TSettingsFileValues& v) {
+  ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
+             [&](std::string_view section) { WriteCompression(ini, section, v.FSettings); });
+  // After every other key, so that their sections keep their place and order.
+  WriteTargets(ini, v.FSettings.Targets);
+}
+
+}  // namespace
+
+bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& v,
+                       const TSettingsFileValues* readAtStart) {
   try {
     TIniFile ini(iniName);
-    ForEachKey([&](const TFileKey& k) { WriteKey(ini, k, v); },
-               [&](std::string_view section) { WriteCompression(ini, section, v.FSettings); });
-    // After every other key, so that their sections keep their place and order.
-    WriteTargets(ini, v.FSettings.Targets);
+    if (!readAtStart) {
+      WriteAllKeys(ini, v);
+    } else {
+      // Both sets of values as the file would hold them (in memory only).
+      TIniFile now{std::filesystem::path()}, before{std::filesystem::path()};
+      WriteAllKeys(now, v);
+      WriteAllKeys(before, *readAtStart);
+      for (const TIniFile::TEntry& e : now.Entries()) {
+        const bool changed = before.ReadString(e.Section, e.Key, "") != e.Value;
+        if (changed || !ini.HasKey(e.Section, e.Key)) ini.WriteString(e.Section, e.Key, e.Value);
+      }
+    }
     ini.UpdateFile();
   } catch (...) {
     return false;
@@ -159,8 +180,9 @@ bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFile
 
 TCompressionSettings ReadCompressionSettings(const std::filesystem::path& iniName) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(iniName, ec))
+  if (!std::filesystem::exists(iniName, ec))
     throw EFileError("Cannot read settings file " + iniName.string() + ": no such file");
+  // A device, pipe or folder is refused by the reading itself, by name.
   const TIniFile ini(iniName);
   TCompressionSettings s;
   ReadAllCompression(ini, s);

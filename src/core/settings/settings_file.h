@@ -50,7 +50,13 @@ TSettingsFileValues ReadSettingsFile(const std::filesystem::path& iniName);
 // Writes every key in table order, then the size limits, replacing the file once. Returns false
 // when the file cannot be written (it is then left as it was); true when all
 // were written. Never throws: the window drops the failure silently.
-bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& values);
+//
+// With `readAtStart` (what this run read from the file), only the keys whose
+// value this run changed, and the keys the file lacks, are written: another
+// window that wrote the file meanwhile keeps the changes this one did not
+// touch, whichever of the two closes last.
+bool WriteSettingsFile(const std::filesystem::path& iniName, const TSettingsFileValues& values,
+                       const TSettingsFileValues* readAtStart = nullptr);
 
 // Only the per-format settings, of the Parameters and Web formats sections, and the size limits (for a command line
 // that takes its settings from such a file). Values are returned as stored,

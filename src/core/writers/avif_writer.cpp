@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "core/platform/avif_loader.h"
 #include "core/platform/errors.h"
 #include "core/platform/picture_metadata.h"
+#include "core/platform/usable_cores.h"
 
 namespace plumvex {
 namespace {
@@ -58,6 +58,9 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   }
   if (!metadata.Exif.empty())
     avif.avifImageSetMetadataExif(image.get(), metadata.Exif.data(), metadata.Exif.size());
+  // libavif turns an EXIF orientation into 'irot'/'imir' boxes; the picture
+  // written is upright already, so no viewer may turn it again.
+  image->transformFlags &= ~avifTransformFlags(AVIF_TRANSFORM_IROT | AVIF_TRANSFORM_IMIR);
 
   // libavif reads top-down rows of blue, green, red; the bitmap's rows lie
   // bottom-up and padded, so they are gathered into one top-down block first.
@@ -78,7 +81,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
 
   std::unique_ptr<avifEncoder, TEncoderDestroy> encoder(avif.avifEncoderCreate());
   if (!encoder) Fail(context, "not enough memory");
-  encoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+  encoder->maxThreads = params.EncoderThreads > 0 ? params.EncoderThreads : UsableCores();
   encoder->speed = std::clamp(params.AvifSpeed, AVIF_SPEED_SLOWEST, AVIF_SPEED_FASTEST);
   const int quantizer = AvifQuantizerForQuality(params.AvifQuality);
   encoder->minQuantizer = quantizer;

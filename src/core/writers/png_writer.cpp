@@ -6,6 +6,7 @@
 #include <csetjmp>
 
 #include "core/platform/errors.h"
+#include "core/platform/picture_metadata.h"
 
 namespace plumvex {
 namespace {
@@ -24,6 +25,7 @@ struct TPngJob {
   const TBitmap* Picture;  // always 24-bit, rows blue-green-red
   const TIOParamsVals* Params;
   const TWriteProgress* Progress;
+  const std::vector<std::uint8_t>* Profile;  // ICC profile for iCCP; empty for none
 };
 
 void PngErrorFn(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -84,6 +86,9 @@ TPngOutcome RunPngWrite(png_structp png, png_infop info, const TPngJob& job) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, mask);
   png_color_16 background{};  // black: the writer's fixed background
   png_set_bKGD(png, info, &background);
+  if (!job.Profile->empty())
+    png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, job.Profile->data(),
+                 png_uint_32(job.Profile->size()));
   png_set_compression_level(png, params.PngCompression);
   png_set_bgr(png);
   png_write_info(png, info);
@@ -143,7 +148,9 @@ TPngOutcome WritePng(bool (*sink)(void*, const std::uint8_t*, std::size_t), void
     expanded = ToTrueColor(bitmap);
     picture = &expanded;
   }
-  const TPngJob job{sink, target, picture, &params, &progress};
+  const std::vector<std::uint8_t> profile =
+      params.KeepMetadata ? IccProfileOf(params) : std::vector<std::uint8_t>{};
+  const TPngJob job{sink, target, picture, &params, &progress, &profile};
   return RunPngWrite(structs.Png, structs.Info, job);
 }
 

@@ -195,6 +195,10 @@ std::vector<std::uint8_t> TTiffGraphic::WriteTiffStream() const {
       break;
   }
 
+  if (!iccProfile_.empty() &&
+      !TIFFSetField(tif, TIFFTAG_ICCPROFILE, std::uint32_t(iccProfile_.size()), iccProfile_.data()))
+    throw ETiffError("TIFFSetField: Tag = " + std::to_string(TIFFTAG_ICCPROFILE), messages);
+
   // Rows go through a copy: the codecs may change the buffer they are given,
   // and the canvas must not be altered by saving it.
   std::vector<std::uint8_t> row(canvas_.RowStride());

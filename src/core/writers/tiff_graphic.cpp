@@ -3,10 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 
 #include "core/platform/errors.h"
+#include "core/platform/file_replace.h"
 
 namespace plumvex {
 namespace {
@@ -134,12 +134,7 @@ void TTiffGraphic::SetCompression(int value) {
 }
 
 void TTiffGraphic::SaveToFile(const std::filesystem::path& path) const {
-  const std::vector<std::uint8_t> bytes = WriteTiffStream();
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw EFileError("Cannot create file " + path.string());
-  file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  file.close();
-  if (!file) throw EFileError("Cannot write file " + path.string());
+  WriteFileReplacing(path, WriteTiffStream());
 }
 
 }  // namespace plumvex

@@ -107,6 +107,9 @@ class TTiffGraphic {
 
   void SetClock(TLocalClock clock) { clock_ = std::move(clock); }
 
+  // The ICC profile written as the ICC profile tag (34675); empty writes none.
+  void SetIccProfile(std::vector<std::uint8_t> profile) { iccProfile_ = std::move(profile); }
+
   // The complete TIFF file (tags, strips, directory) built in memory. Throws
   // ETiffError for an image without pixels, and when libtiff refuses a step.
   std::vector<std::uint8_t> WriteTiffStream() const;
@@ -120,6 +123,7 @@ class TTiffGraphic {
   TTiffCompression compression_ = tfcNone;
   int rowsPerStrip_ = kDefaultRowsPerStrip;
   TLocalClock clock_ = LocalTimeNow;
+  std::vector<std::uint8_t> iccProfile_;
 };
 
 }  // namespace plumvex

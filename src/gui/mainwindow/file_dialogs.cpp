@@ -42,7 +42,7 @@ struct TFilterEntry {
 constexpr TFilterEntry kOpenFilters[] = {
     {"All graphics",
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.dib;*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;"
-     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif"},
+     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif;*.heic;*.heif;*.hif"},
     {"TIFF Bitmap (TIF;TIFF)", "*.tif;*.tiff"},
     {"CompuServe Bitmap (GIF)", "*.gif"},
     {"JPEG Bitmap (JPG;JPEG;JPE)", "*.jpg;*.jpeg;*.jpe"},
@@ -57,6 +57,7 @@ constexpr TFilterEntry kOpenFilters[] = {
     {"Portable Pixmap, GreyMap, BitMap (PXM;PPM;PGM;PBM)", "*.pxm;*.ppm;*.pgm;*.pbm"},
     {"WebP image (WEBP)", "*.webp"},
     {"AVIF image (AVIF)", "*.avif"},
+    {"HEIF image (HEIC;HEIF;HIF)", "*.heic;*.heif;*.hif"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/io_params.h"
 #include "gui/platform/bitmap_image.h"
@@ -52,7 +53,8 @@ void TPicturePreview::ShowFile(const QString& file) {
     TIOParamsVals params;
     TReadOptions options;
     options.Background = kWhite;
-    const TBitmap bitmap = ReadImageFile(file.toStdString(), params, options);
+    TBitmap bitmap = ReadImageFile(file.toStdString(), params, options);
+    TakeIntoSrgb(bitmap, params);
     const QImage image = ToQImage(bitmap);
     if (image.isNull()) return;
     // Never enlarged: a small icon stays at its own size.

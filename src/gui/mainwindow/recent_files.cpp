@@ -4,11 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
+#include <exception>
+#include <string>
+
+#include "core/platform/ini_file.h"
 
 namespace plumvex::gui {
 namespace {
-constexpr const char* kKey = "Recent/Files";
+// "[Recent]" with "File1" (the newest) to "File8": read and written through
+// the core's settings file class, which never reads nor replaces anything
+// but a regular file (or the regular file a link leads to).
+constexpr const char* kSection = "Recent";
+
+std::string KeyOf(int i) { return "File" + std::to_string(i + 1); }
 // Folders longer than this are shortened in the middle.
 constexpr int kFolderChars = 48;
 }  // namespace
@@ -25,26 +33,37 @@ QString RecentEntryText(const QString& file) {
 }
 
 TRecentFiles::TRecentFiles(std::filesystem::path store, QObject* parent)
-    : QObject(parent), store_(QString::fromStdString(store.string())) {}
+    : QObject(parent), store_(std::move(store)) {}
 
 QStringList TRecentFiles::Files() const {
-  const QSettings settings(store_, QSettings::IniFormat);
   QStringList files;
-  for (const QString& file : settings.value(kKey).toStringList()) {
-    if (QFileInfo(file).isFile() && !files.contains(file)) files << file;
-    if (files.size() == kMaxRecentFiles) break;
+  try {
+    const TIniFile ini(store_);
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+      const QString file = QString::fromStdString(ini.ReadString(kSection, KeyOf(i), ""));
+      if (!file.isEmpty() && QFileInfo(file).isFile() && !files.contains(file)) files << file;
+    }
+  } catch (const std::exception&) {
+    // An unreadable store (or one that is no regular file) lists nothing.
   }
   return files;
 }
 
 void TRecentFiles::Store(const QStringList& files) const {
-  QSettings settings(store_, QSettings::IniFormat);
-  settings.setValue(kKey, files);
-  settings.sync();  // a failed write only loses the list; opening goes on
+  try {
+    TIniFile ini(store_);
+    for (int i = 0; i < kMaxRecentFiles; ++i)
+      ini.WriteString(kSection, KeyOf(i), i < files.size() ? files[i].toStdString() : "");
+    ini.UpdateFile();
+  } catch (const std::exception&) {
+    // A failed write only loses the list; opening goes on.
+  }
 }
 
 void TRecentFiles::Add(const QString& file) {
   const QString absolute = QFileInfo(file).absoluteFilePath();
+  // One line per entry: a name with a line break cannot be kept.
+  if (absolute.contains('\n') || absolute.contains('\r')) return;
   QStringList files = Files();
   files.removeAll(absolute);
   files.prepend(absolute);

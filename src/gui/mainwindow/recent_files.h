@@ -41,7 +41,7 @@ class TRecentFiles : public QObject {
   void Store(const QStringList& files) const;
   void RebuildMenu();
 
-  QString store_;
+  std::filesystem::path store_;
   QMenu* menu_ = nullptr;
   std::function<void(const QString&)> open_;
 };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <initializer_list>
 
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
@@ -24,8 +25,15 @@ TAvifPalette::TAvifPalette(QWidget* parent)
                 "Quality", QStringLiteral("AVIF quality:"), quality, "QualityLowLabel",
                 QStringLiteral("low"), "QualityHighLabel", QStringLiteral("high"), 40, false);
   MakeSliderRow({SpeedLabel, SpeedEdit, SpeedBar, SpeedSlowLabel, SpeedFastLabel}, 97, "Speed",
-                QStringLiteral("Speed:"), speed, "SpeedSlowLabel", QStringLiteral("slower"),
-                "SpeedFastLabel", QStringLiteral("faster"), 50, true);
+                QStringLiteral("Speed:"), speed, "SpeedSlowLabel", QStringLiteral("very slow"),
+                "SpeedFastLabel", QStringLiteral("faster"), 60, true);
+  // The encoder's low speeds cost many times the time for a few per cent of
+  // the file; a user who tries 0 should know what to expect.
+  const QString speedTip = QStringLiteral(
+      "Speeds below 6 make slightly smaller files but take many times longer: "
+      "seconds to minutes for a photo. 9 is quick and rarely larger.");
+  for (QWidget* w : std::initializer_list<QWidget*>{SpeedLabel, SpeedEdit, SpeedBar, SpeedSlowLabel})
+    w->setToolTip(speedTip);
 
   ChromaLabel = Make<QLabel>("ChromaLabel", {8, 172, 46, 16}, QStringLiteral("Chroma:"));
   Chroma420 = Make<QRadioButton>("Chroma420", {54, 171, 46, 18}, QStringLiteral("4:2:0"));

@@ -34,7 +34,7 @@ class TAvifPalette : public TSettingsPalette {
   QLabel* SpeedLabel;        // "Speed:"
   TSpinEdit* SpeedEdit;
   QSlider* SpeedBar;
-  QLabel* SpeedSlowLabel;    // "slower"
+  QLabel* SpeedSlowLabel;    // "very slow"
   QLabel* SpeedFastLabel;    // "faster"
   QLabel* ChromaLabel;       // "Chroma:"
   QRadioButton* Chroma420;   // "4:2:0"

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSplitter>
 #include <QTimer>
@@ -31,8 +33,10 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
+#include "gui/workspace/creation_runner.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/pipelines/workspace_engines.h"
+#include "core/platform/usable_cores.h"
 
 namespace plumvex::gui {
 
@@ -70,8 +74,7 @@ void AttachViewCommands(TForm1& form) {
 }
 }  // namespace
 
-TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
-    : QMainWindow(parent), engines_(std::make_unique<TWorkspaceEngines>()) {
+TForm1::TForm1(const TProgramFiles& files, QWidget* parent) : QMainWindow(parent) {
   FIniName = files.FIniName;
   FHelpName = files.FHelpName;
   FTempDir = files.Temp.FTempDir;
@@ -89,6 +92,40 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent)
   CreatePalettes();
   qualityMeter_ = std::make_unique<TQualityMeter>();
   connect(qualityMeter_.get(), &TQualityMeter::Measured, this, &TForm1::TakeQualityFigures);
+  AttachCreationRunner();
+}
+
+void TForm1::AttachCreationRunner() {
+  RunPipeline = [](TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+                   const TPipelineTarget& target, const TPipelineProgress& progress) {
+    // Each creation has its own engines: creations run side by side.
+    TWorkspaceEngines engines;
+    return engines.Run(slot, picture, settings, target, progress);
+  };
+  runner_ = std::make_unique<TCreationRunner>(UsableCores());
+  runner_->HeadChanged = [this](int slot) {
+    SetStatusText(3, QString::fromUtf8(FormatOf(kResultSlots[std::size_t(slot)]).CreateText));
+    SetStatusText(4, QString());
+    SetStatusText(5, QString());
+  };
+  runner_->HeadProgress = [this](int stage, int stages, int percent) {
+    Progress(stage, stages, percent);
+  };
+  runner_->Idle = [this] { ShowStopButton(); };
+
+  // Stop sits at the right of the progress bar, over the last panel, which
+  // is empty while a creation runs.
+  StopButton = new QPushButton("Stop", SBar1);
+  StopButton->setObjectName("StopButton");
+  StopButton->setFocusPolicy(Qt::NoFocus);
+  int left = 0;
+  for (int panel = 0; panel < TStatusBar::kLastPanel; ++panel) left += TStatusBar::kPanelWidths[std::size_t(panel)];
+  StopButton->setGeometry(left + 2, 1, TStatusBar::kPanelWidths[TStatusBar::kLastPanel], TStatusBar::kHeight - 2);
+  StopButton->hide();
+  connect(StopButton, &QPushButton::clicked, this, [this] { StopCreation(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { StopCreation(); });
 }
 
 TForm1::~TForm1() = default;
@@ -136,7 +173,11 @@ void TForm1::BuildWindow() {
   context.Loaded = [this] { return FLoaded; };
   context.ActiveSlot = [this] { return int(ActiveSlot()); };
   context.Created = [this](int slot) { return Created(TResultSlot(slot)); };
-  context.ShowZoomText = [this](const QString& text) { SetStatusText(3, text); };
+  // While a creation runs, panel 3 holds its caption; the zoom shows again
+  // with the result's report.
+  context.ShowZoomText = [this](const QString& text) {
+    if (!Creating()) SetStatusText(3, text);
+  };
   TViewSet views{ImageEnView1, {}};
   for (TResultSlot slot : kResultSlots) views.Results[FormatIndex(slot)] = ResultView(slot);
   Views = std::make_unique<TViewSynchroniser>(views, std::move(context));

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,15 +24,16 @@
 #include "core/platform/temp_files.h"
 #include "core/quality/result_figures.h"
 #include "core/settings/compression_settings.h"
+#include "core/settings/settings_file.h"
 #include "gui/workspace/result_slots.h"
 
 class QLabel;
+class QPushButton;
 class QSlider;
 class QTabWidget;
 class QTimer;
 
 namespace plumvex {
-class TWorkspaceEngines;
 class TSettingsPalette;
 class TForm5;
 class TForm7;
@@ -55,6 +57,7 @@ class TClipboardCommands;
 class TRecentFiles;
 class TForm2;
 class TQualityMeter;
+class TCreationRunner;
 struct TCommandTable;
 
 // The main window "Plumvex v1.65" with its workspace.
@@ -72,6 +75,10 @@ class TForm1 : public QMainWindow {
   // ---- Workspace fields ----
   std::string FFileName;  // "***" for a picture from the clipboard
   bool FLoaded = false;
+  // A command runs on the window's thread and must not be entered again.
+  // Results are made on worker threads (Creating()) and do not set it: while
+  // they run only the result tabs stay put; a new picture or a new creation
+  // of a slot abandons what was running.
   bool FBusy = false;
   std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif, FTempWebp, FTempAvif;
   bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
@@ -80,6 +87,9 @@ class TForm1 : public QMainWindow {
   std::string FOpenPath;
   std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
   std::string FBatchPath;
+  // The settings file's values as read at start; closing writes only what
+  // this run changed, so a second window's changes are kept.
+  std::optional<TSettingsFileValues> FSettingsReadAtStart;
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
   int FNewWidth = 0, FNewHeight = 0;
@@ -171,8 +181,27 @@ class TForm1 : public QMainWindow {
   void CreateCommand(TResultSlot slot);
   // Whether the slot's "Automatically create" box is checked.
   bool AutoCreate(TResultSlot slot) const;
-  // Runs the pipeline of `slot` for the loaded picture (Apply_Jpg .. Apply_Tif).
-  void ApplyPipeline(TResultSlot slot);
+  // Starts the creation of `slot` from the loaded picture (Apply_Jpg ..
+  // Apply_Tif) on a worker thread, abandoning the slot's running one; the
+  // result lands later (PipelineFinished). Creations given the same `pass`
+  // land in the order they were started; 0 starts a pass of its own.
+  void ApplyPipeline(TResultSlot slot, std::uint64_t pass = 0);
+  // Whether a creation is queued, running or waiting to land.
+  bool Creating() const;
+  // Stop (Esc, the Stop button): abandons every creation; their tabs show
+  // nothing created, as after a failed creation, until the next change.
+  void StopCreation();
+  // The pipeline a creation runs, on a worker thread (tests give slow or
+  // failing ones). By default the format's pipeline or size-limit search.
+  std::function<TPipelineResult(TResultSlot, const TBitmap&, const TCompressionSettings&,
+                                const TPipelineTarget&, const TPipelineProgress&)>
+      RunPipeline;
+  // Runs after a command has started its creations (AutoCreateResults, a
+  // create command); empty by default. Tests that look at results right after
+  // a command wait here for them to land (WaitForCreation).
+  std::function<void()> AfterStartingCreations;
+  // The Stop button beside the progress bar, shown while creations run.
+  QPushButton* StopButton = nullptr;
 
   bool PageControl1Changing();
   void PageControl1Change();
@@ -219,6 +248,8 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildWindow();
+  // The runner of the creations, its captions and bar, Stop and Esc.
+  void AttachCreationRunner();
   void AttachRecentFiles();
   void FormCreate();
   void FormShow();
@@ -252,19 +283,31 @@ class TForm1 : public QMainWindow {
   // `result`: the bitmap read back, or the loaded picture when the file
   // decodes to it; null when nothing was read back.
   std::shared_ptr<const TBitmap> ShownResult(TPipelineResult& result) const;
+  // Shows a creation that landed: moves its own file `jobFile` into the slot's
+  // temporary file and shows it, or blanks the slot when it failed.
+  void LandCreation(TResultSlot slot, std::uint64_t ticket, const std::filesystem::path& jobFile,
+                    TPipelineResult result);
+  // Abandons the running creations of a replaced picture.
+  void AbandonCreations();
+  // The Stop button follows whether creations run.
+  void ShowStopButton();
   // Takes a measured figure when its result is still the slot's.
   void TakeQualityFigures(int slot, std::uint64_t ticket,
                           const std::optional<TQualityFigures>& figures);
 
   bool shown_ = false;
   THelpViewer* helpViewer_ = nullptr;
-  std::unique_ptr<TWorkspaceEngines> engines_;
   std::array<TResultFigures, kResultSlots.size()> figures_{};
   // Per slot, the number of its latest creation or discard: a figure measured
   // for an older result is dropped.
   std::array<std::uint64_t, kResultSlots.size()> resultTickets_{};
   // Declared last, so that it is gone first: its thread reads the pictures.
   std::unique_ptr<TQualityMeter> qualityMeter_;
+  std::uint64_t passes_ = 0;      // numbers of the creation passes
+  std::uint64_t jobNumbers_ = 0;  // numbers of the creations' own files
+  // Declared after the meter, so that it is gone before it: its creations
+  // hand their results to the meter when they land.
+  std::unique_ptr<TCreationRunner> runner_;
 };
 
 // The status text of a failed open: "Cannot read NAME: REASON", the reason

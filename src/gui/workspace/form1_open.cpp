@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <exception>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/size_text.h"
@@ -95,6 +96,9 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     TReadOptions options;
     options.Background = kWhite;  // fill for what the file leaves uncovered
     TBitmap picture = ReadImageFile(fileName, params, options);
+    // The views show sRGB and the window's results carry no metadata: a
+    // picture with a colour profile is taken into sRGB once, here.
+    TakeIntoSrgb(picture, params);
     // The pipelines work on true colour: palette pictures (GIF, 4- and 8-bit
     // BMP) are expanded like 1-bit ones, so GIF palettes come from median cut.
     // The expansion of a 1-bit picture is an edit that undo can take back.
@@ -168,7 +172,8 @@ void TForm1::ReportOpenedPicture() {
 }
 
 void TForm1::DiscardResults() {
-  // No figure of a discarded result is wanted any more.
+  // No creation nor figure of a discarded result is wanted any more.
+  AbandonCreations();
   qualityMeter_->Stop();
   for (TResultSlot slot : kResultSlots) {
     ++resultTickets_[FormatIndex(slot)];
@@ -179,9 +184,13 @@ void TForm1::DiscardResults() {
 }
 
 void TForm1::AutoCreateResults() {
+  // One pass: the results appear in the table's order, however the workers
+  // finish them.
+  const std::uint64_t pass = ++passes_;
   for (TResultSlot slot : kResultSlots) {
-    if (AutoCreate(slot)) ApplyPipeline(slot);
+    if (AutoCreate(slot)) ApplyPipeline(slot, pass);
   }
+  if (AfterStartingCreations) AfterStartingCreations();
 }
 
 void TForm1::AttachRecentFiles() {

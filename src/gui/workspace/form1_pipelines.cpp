@@ -1,47 +1,75 @@
-// TForm1: the create commands and the window side of the format pipelines: the
-// busy gate, the status text, the progress bar and the result view.
+// TForm1: the create commands and the window side of the format pipelines:
+// starting creations on the runner's workers, Stop, and showing what landed.
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
+#include <QPushButton>
+#include <system_error>
+
+#include "gui/workspace/creation_runner.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
-#include "core/pipelines/workspace_engines.h"
 
 namespace plumvex::gui {
 
 void TForm1::CreateCommand(TResultSlot slot) {
   if (FBusy) return;
-  SetScreenCursor(TScreenCursor::crHourGlass);
-  ProcessPendingEvents();
   ApplyPipeline(slot);
-  SetScreenCursor(TScreenCursor::crDefault);
-  ProcessPendingEvents();
+  if (AfterStartingCreations) AfterStartingCreations();
 }
 
-void TForm1::ApplyPipeline(TResultSlot slot) {
+void TForm1::ApplyPipeline(TResultSlot slot, std::uint64_t pass) {
   if (!FLoaded) return;
-  FBusy = true;
-  // The figures belong to the result being replaced.
   const std::size_t index = FormatIndex(slot);
+  // A newer creation of the slot supersedes the running one.
+  runner_->Abandon(int(index));
+  // The figures belong to the result being replaced, which stays in view
+  // until the new one can be shown: a user moving a quality slider compares
+  // against it meanwhile.
   figures_[index] = {};
   const std::uint64_t ticket = ++resultTickets_[index];
-  SetStatusText(3, QString::fromUtf8(FormatOf(slot).CreateText));
-  SetStatusText(4, QString());
-  SetStatusText(5, QString());
-  // The result being replaced stays in view until the new one can be shown:
-  // a user moving a quality slider compares against it meanwhile.
-  ProcessPendingEvents();
+  const std::filesystem::path jobFile = JobFile(TempFile(slot), ++jobNumbers_);
 
-  const TStageProgress progress = [this](int stage, int stages, int percent) {
-    Progress(stage, stages, percent);
+  TCreationJob job;
+  job.Slot = int(index);
+  job.Pass = pass ? pass : ++passes_;
+  // The creation works on its own copies: the picture it was started for
+  // and the settings of that moment.
+  job.Run = [run = RunPipeline, slot, picture = FPicture, settings = PipelineSettings(slot),
+             jobFile](const TPipelineProgress& progress, int encoderThreads) {
+    TPipelineTarget target(jobFile);
+    // Nothing in the window looks at the work image after a run; letting it
+    // go keeps one picture fewer beside the results.
+    target.KeepWorkImage = false;
+    target.EncoderThreads = encoderThreads;
+    return run(slot, *picture, settings, target, progress);
   };
-  TPipelineTarget target(TempFile(slot));
-  // Nothing in the window looks at the work image after a run; letting it go
-  // keeps one picture fewer beside the results.
-  target.KeepWorkImage = false;
-  TPipelineResult result = engines_->Run(slot, *FPicture, PipelineSettings(slot), target, progress);
+  job.Land = [this, slot, ticket, jobFile](TPipelineResult result) {
+    LandCreation(slot, ticket, jobFile, std::move(result));
+  };
+  job.Dropped = [jobFile] {
+    std::error_code ignored;
+    std::filesystem::remove(jobFile, ignored);
+  };
+  runner_->Start(std::move(job));
+  ShowStopButton();
+}
+
+void TForm1::LandCreation(TResultSlot slot, std::uint64_t ticket,
+                          const std::filesystem::path& jobFile, TPipelineResult result) {
+  const std::size_t index = FormatIndex(slot);
+  std::error_code ec;
+  if (result.Created) {
+    // Moved into place only now: a creation abandoned meanwhile never gets here.
+    std::filesystem::rename(jobFile, TempFile(slot), ec);
+    if (ec) {
+      result.Created = false;
+      result.Error = "Cannot write " + TempFile(slot).string() + ": " + ec.message();
+    }
+  }
+  std::filesystem::remove(jobFile, ec);  // what a failed run left
 
   if (result.TransparentColor) StoreTransparentColor(*result.TransparentColor);
   TImageEnView* view = ResultView(slot);
@@ -64,10 +92,35 @@ void TForm1::ApplyPipeline(TResultSlot slot) {
   // The window keeps every result it shows; what the pipeline freed must not
   // stay resident beside them.
   ReleaseIdleMemory();
-  FBusy = false;
   PageControl1Change();
   ProcessPendingEvents();
   emit PipelineFinished(int(index), Created(slot));
+}
+
+bool TForm1::Creating() const { return runner_ && runner_->Busy(); }
+
+void TForm1::AbandonCreations() {
+  for (int index : runner_->AbandonAll()) ++resultTickets_[std::size_t(index)];
+  ShowStopButton();
+}
+
+void TForm1::StopCreation() {
+  if (!Creating()) return;
+  for (int index : runner_->AbandonAll()) {
+    const TResultSlot slot = kResultSlots[std::size_t(index)];
+    ++resultTickets_[std::size_t(index)];
+    Created(slot) = false;
+    figures_[std::size_t(index)] = {};
+    ResultView(slot)->Blank();
+  }
+  ShowStopButton();
+  // The caption and bar of the stopped creation give way to the picture's report.
+  if (FLoaded) ReportOpenedPicture();
+  PageControl1Change();
+}
+
+void TForm1::ShowStopButton() {
+  if (StopButton) StopButton->setVisible(Creating());
 }
 
 std::shared_ptr<const TBitmap> TForm1::ShownResult(TPipelineResult& result) const {
@@ -88,7 +141,7 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   // While a creation runs, the status bar is its; the figure shows when the
   // tab's report is written again.
   const TResultSlot resultSlot = kResultSlots[index];
-  if (!FBusy && Created(resultSlot) && ActiveSlot() == resultSlot)
+  if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
     SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(figures_[index])));
   emit QualityMeasured(slot);
 }
@@ -96,6 +149,8 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
 bool TForm1::MeasuringQuality() const { return qualityMeter_->Busy(); }
 
 void TForm1::ReplacePicture(TBitmap picture) {
+  // What runs for the previous picture must not land beside the new one.
+  AbandonCreations();
   qualityMeter_->Stop();
   FPicture = std::make_shared<const TBitmap>(std::move(picture));
   ImageEnView1->SetPicture(FPicture);

@@ -49,7 +49,7 @@ void TForm1::UpdateTabTips() {
 }
 
 bool TForm1::PageControl1Changing() {
-  if (FBusy) return false;
+  if (FBusy || Creating()) return false;
   if (FLoaded) Views->AlignView(ImageEnView1);
   for (TResultSlot slot : kResultSlots) {
     if (Created(slot)) Views->AlignView(ResultView(slot));
@@ -95,7 +95,7 @@ QString TForm1::OriginalSizeText() const {
 }
 
 void TForm1::SelectResultTab(TResultSlot slot) {
-  if (FBusy) return;
+  if (FBusy || Creating()) return;
   const int index = int(FormatIndex(slot));
   const bool alreadyActive = PageControl1->currentIndex() == index;
   if (!PageControl1->SelectTab(index)) return;

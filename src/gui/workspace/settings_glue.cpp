@@ -20,6 +20,7 @@ namespace plumvex::gui {
 void TForm1::ReadSettings() {
   // Reading never throws: a missing or damaged file gives the defaults, key by key.
   const TSettingsFileValues v = ReadSettingsFile(FIniName);
+  FSettingsReadAtStart = v;
   FOpenPath = v.FOpenPath;
   FSaveJpgPath = v.FSaveJpgPath;
   FSaveGifPath = v.FSaveGifPath;
@@ -62,8 +63,9 @@ void TForm1::WriteSettings() {
   v.FHorizontalPanels = FHorizontalPanels;
   v.FBatchPath = FBatchPath;
   // A settings file that cannot be written (read-only, folder gone) loses this
-  // run's changes without a message.
-  WriteSettingsFile(FIniName, v);
+  // run's changes without a message. Only this run's changes are written, so
+  // those of another window that closed meanwhile stay.
+  WriteSettingsFile(FIniName, v, FSettingsReadAtStart ? &*FSettingsReadAtStart : nullptr);
 }
 
 void TForm1::CreatePalettes() {

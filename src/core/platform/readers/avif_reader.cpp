@@ -2,6 +2,12 @@
 // chroma layout decodes to 8-bit blue, green, red; alpha is composited over
 // the reader's background. An image sequence gives its first frame.
 //
+// Transforms: a clean aperture ('clap') crops the decoded picture; the
+// rotation and mirroring that follow it ('irot', 'imir') are reported as the
+// equivalent EXIF orientation for ReadImage to turn the picture upright. The
+// EXIF block's own Orientation tag is not used: in HEIF files the boxes
+// decide, as browsers show them.
+//
 // Metadata: the EXIF and ICC items become JPEG segments in JpegMarkers
 // (picture_metadata.h), so that a result written from an AVIF source carries
 // them as it would from a JPEG; a file without them empties the list. The
@@ -10,7 +16,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/platform/avif_loader.h"
@@ -18,6 +23,7 @@
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
+#include "core/platform/usable_cores.h"
 
 namespace plumvex::readers {
 namespace {
@@ -32,6 +38,38 @@ struct TDecoderDestroy {
   std::string reason = std::string(what) + ": " + Avif().avifResultToString(result);
   if (decoder.diag.error[0] != '\0') reason += std::string(" (") + decoder.diag.error + ")";
   Fail(reason);
+}
+
+// The EXIF orientation that shows the picture as 'irot' then 'imir' do.
+// irot turns counter-clockwise by angle quarters; imir mode 0 exchanges top
+// and bottom, mode 1 left and right.
+int OrientationOf(const avifImage& image) {
+  static constexpr int kByTurnAndMirror[4][3] = {
+      // no mirror, top-bottom, left-right
+      {1, 4, 2},  // not turned
+      {8, 5, 7},  // a quarter counter-clockwise
+      {3, 2, 4},  // half
+      {6, 7, 5},  // three quarters counter-clockwise
+  };
+  const int turn = image.transformFlags & AVIF_TRANSFORM_IROT ? image.irot.angle & 3 : 0;
+  const int mirror = image.transformFlags & AVIF_TRANSFORM_IMIR ? 1 + (image.imir.mode & 1) : 0;
+  return kByTurnAndMirror[turn][mirror];
+}
+
+// The part of the decoded picture its clean aperture keeps; the whole picture
+// when there is none or it is not valid (the picture itself is sound).
+avifCropRect VisibleRect(const avifImage& image) {
+  avifCropRect rect{0, 0, image.width, image.height};
+  if (!(image.transformFlags & AVIF_TRANSFORM_CLAP)) return rect;
+  avifCropRect clap{};
+  avifDiagnostics diag{};
+  if (Avif().avifCropRectConvertCleanApertureBox(&clap, &image.clap, image.width, image.height,
+                                                 image.yuvFormat, &diag) &&
+      clap.width > 0 && clap.height > 0 && clap.width <= image.width &&
+      clap.height <= image.height && clap.x <= image.width - clap.width &&
+      clap.y <= image.height - clap.height)
+    rect = clap;
+  return rect;
 }
 
 TPictureMetadata ReadMetadata(const avifImage& image) {
@@ -55,7 +93,7 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
 
   std::unique_ptr<avifDecoder, TDecoderDestroy> decoder(avif.avifDecoderCreate());
   if (!decoder) Fail("cannot start the AVIF decoder");
-  decoder->maxThreads = int(std::max(1u, std::thread::hardware_concurrency()));
+  decoder->maxThreads = UsableCores();
   // The decoder refuses larger pictures itself before allocating their planes.
   decoder->imageSizeLimit = std::uint32_t(kMaxPixels);
   avifResult result = avif.avifDecoderSetIOMemory(decoder.get(), data.data(), data.size());
@@ -82,18 +120,22 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
   result = avif.avifImageYUVToRGB(&image, &rgb);
   if (result != AVIF_RESULT_OK) FailWith("cannot convert AVIF colours", result, *decoder);
 
-  TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
-  TRowProgress progress(options.OnProgress, height);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = pixels.data() + rowBytes * std::size_t(y);
+  const avifCropRect visible = VisibleRect(image);
+  const std::size_t pixelBytes = alpha ? 4 : 3;
+  TBitmap bitmap = TBitmap::Uninitialized(int(visible.width), int(visible.height), 24);
+  TRowProgress progress(options.OnProgress, bitmap.Height());
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const std::uint8_t* row =
+        pixels.data() + rowBytes * (visible.y + std::size_t(y)) + pixelBytes * visible.x;
     if (alpha)
-      CompositeBgraRow(row, bitmap.Row(y), width, options.Background);
+      CompositeBgraRow(row, bitmap.Row(y), bitmap.Width(), options.Background);
     else
-      std::memcpy(bitmap.Row(y), row, rowBytes);
+      std::memcpy(bitmap.Row(y), row, std::size_t(bitmap.Width()) * 3);
     progress.Update(y + 1);
   }
 
   params.JpegMarkers = MarkersFromMetadata(ReadMetadata(image));
+  params.Orientation = OrientationOf(image);
   params.DpiX = 0;
   params.DpiY = 0;
   return bitmap;

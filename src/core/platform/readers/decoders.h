@@ -45,6 +45,8 @@ TBitmap DecodeWebp(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    const TReadOptions& options);
 TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    const TReadOptions& options);
+TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                   const TReadOptions& options);
 
 // Reads up to `size` bytes into `out` from where the last call ended; 0 at
 // the end of the file. Throws EInvalidGraphic when reading fails.

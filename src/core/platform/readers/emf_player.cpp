@@ -72,9 +72,9 @@ float TEmfRecord::F32(std::size_t at) const {
 }
 
 TEmfPlayer::TEmfPlayer(cairo_t* cr, double deviceLeft, double deviceTop, double pixelsPerMmX,
-                       double pixelsPerMmY)
+                       double pixelsPerMmY, double scaleX, double scaleY)
     : cr_(cr), deviceLeft_(deviceLeft), deviceTop_(deviceTop), pixelsPerMmX_(pixelsPerMmX),
-      pixelsPerMmY_(pixelsPerMmY) {
+      pixelsPerMmY_(pixelsPerMmY), scaleX_(scaleX), scaleY_(scaleY) {
   ApplyTransform();
 }
 
@@ -102,6 +102,9 @@ void TEmfPlayer::ApplyTransform() {
   cairo_matrix_t shift;
   Cairo().cairo_matrix_init_translate(&shift, s.ViewportOrgX - deviceLeft_, s.ViewportOrgY - deviceTop_);
   Cairo().cairo_matrix_multiply(&page, &page, &shift);
+  cairo_matrix_t toPicture;
+  Cairo().cairo_matrix_init_scale(&toPicture, scaleX_, scaleY_);
+  Cairo().cairo_matrix_multiply(&page, &page, &toPicture);
   cairo_matrix_t full;
   Cairo().cairo_matrix_multiply(&full, &s.World, &page);
   cairo_matrix_t probe = full;
@@ -122,8 +125,10 @@ void TEmfPlayer::SetBrushSource() {
       state_.OpaqueBackground ? std::optional<TColor>(state_.BackgroundColour) : std::nullopt);
   // Hatches are laid in device pixels from the metafile's device origin,
   // whatever the mapping mode and world transform.
-  cairo_matrix_t toPattern, shift;
+  cairo_matrix_t toPattern, toDevice, shift;
   Cairo().cairo_get_matrix(cr_, &toPattern);
+  Cairo().cairo_matrix_init_scale(&toDevice, 1 / scaleX_, 1 / scaleY_);
+  Cairo().cairo_matrix_multiply(&toPattern, &toPattern, &toDevice);
   Cairo().cairo_matrix_init_translate(&shift, deviceLeft_, deviceTop_);
   Cairo().cairo_matrix_multiply(&toPattern, &toPattern, &shift);
   Cairo().cairo_pattern_set_matrix(hatch, &toPattern);
@@ -388,6 +393,7 @@ void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
     cairo_matrix_t logical;
     Cairo().cairo_get_matrix(cr_, &logical);
     Cairo().cairo_identity_matrix(cr_);
+    Cairo().cairo_scale(cr_, scaleX_, scaleY_);
     Cairo().cairo_translate(cr_, -deviceLeft_, -deviceTop_);
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::size_t at = 48 + std::size_t(i) * 16;

@@ -38,7 +38,9 @@ class TEmfPlayer {
   // `cr` draws into the picture; `deviceOrigin` is the picture's top-left
   // corner in the metafile's device units; `pixelsPerMm` sizes the metric
   // and English mapping modes.
-  TEmfPlayer(cairo_t* cr, double deviceLeft, double deviceTop, double pixelsPerMmX, double pixelsPerMmY);
+  // `scaleX`, `scaleY` turn device pixels into the picture's pixels.
+  TEmfPlayer(cairo_t* cr, double deviceLeft, double deviceTop, double pixelsPerMmX, double pixelsPerMmY,
+             double scaleX = 1, double scaleY = 1);
 
   // Whether Play() does anything with records of this type.
   static bool Plays(std::uint32_t type);
@@ -109,6 +111,7 @@ class TEmfPlayer {
 
   cairo_t* cr_;
   double deviceLeft_, deviceTop_, pixelsPerMmX_, pixelsPerMmY_;
+  double scaleX_, scaleY_;  // device pixels to picture pixels
   TState state_;
   std::vector<TState> saved_;
   std::map<std::uint32_t, TObject> objects_;

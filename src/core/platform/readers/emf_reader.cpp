@@ -2,9 +2,10 @@
 // internal offsets, emf_player.cpp draws the records with cairo onto a white
 // picture.
 //
-// Size: the header's bounds (rclBounds, inclusive, in the reference device's
-// pixels); a metafile with empty bounds takes its frame (rclFrame, 0.01 mm)
-// at the reference device's resolution. The metafile cap applies
+// Size: the header's frame (rclFrame, 0.01 mm) at 96 dpi, whatever the
+// resolution of the device that recorded it; the records, in that device's
+// pixels, are scaled to fit. A metafile without a usable frame takes its
+// bounds (rclBounds, inclusive, in device pixels). The metafile cap applies
 // (metafile_limits.h). Records the player does not draw are skipped, and so
 // are records libuemf finds inconsistent; a record that runs past the end of
 // the file means the file is truncated and is refused.
@@ -50,15 +51,27 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   const std::int64_t deviceX = file.S32(72), deviceY = file.S32(76), mmX = file.S32(80), mmY = file.S32(84);
   const double pixelsPerMmX = deviceX > 0 && mmX > 0 ? double(deviceX) / double(mmX) : kDefaultPixelsPerMm;
   const double pixelsPerMmY = deviceY > 0 && mmY > 0 ? double(deviceY) / double(mmY) : kDefaultPixelsPerMm;
-  std::int64_t width = right - left + 1, height = bottom - top + 1;
-  double originX = double(left), originY = double(top);
-  if (right < left || bottom < top) {
-    const double frameLeft = file.S32(24), frameTop = file.S32(28);
-    width = std::llround((file.S32(32) - frameLeft) / 100.0 * pixelsPerMmX);
-    height = std::llround((file.S32(36) - frameTop) / 100.0 * pixelsPerMmY);
+  const double frameLeft = file.S32(24), frameTop = file.S32(28);
+  const double frameRight = file.S32(32), frameBottom = file.S32(36);
+  std::int64_t width = 0, height = 0;
+  double originX = 0, originY = 0, scaleX = 1, scaleY = 1;
+  if (frameRight > frameLeft && frameBottom > frameTop) {
+    // The picture's own size, whatever device recorded it: the frame at 96 dpi.
+    width = std::llround((frameRight - frameLeft) / 100.0 * kDefaultPixelsPerMm);
+    height = std::llround((frameBottom - frameTop) / 100.0 * kDefaultPixelsPerMm);
     originX = frameLeft / 100.0 * pixelsPerMmX;
     originY = frameTop / 100.0 * pixelsPerMmY;
+    scaleX = kDefaultPixelsPerMm / pixelsPerMmX;
+    scaleY = kDefaultPixelsPerMm / pixelsPerMmY;
+  } else {
+    // No usable frame: the bounds, in the reference device's pixels.
+    width = right - left + 1;
+    height = bottom - top + 1;
+    originX = double(left);
+    originY = double(top);
+    if (right < left || bottom < top) width = height = 0;
   }
+  if (width <= 0 || height <= 0) Fail("EMF picture without a size");
   CheckMetafileSize("EMF", width, height);
   // Loads cairo and libuemf on the first EMF file, or refuses the file saying why.
   Cairo();
@@ -71,7 +84,7 @@ TBitmap DecodeEmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   Cairo().cairo_set_source_rgb(cr.get(), 1, 1, 1);
   Cairo().cairo_paint(cr.get());
 
-  TEmfPlayer player(cr.get(), originX, originY, pixelsPerMmX, pixelsPerMmY);
+  TEmfPlayer player(cr.get(), originX, originY, pixelsPerMmX, pixelsPerMmY, scaleX, scaleY);
   const char* base = reinterpret_cast<const char*>(words.data());
   const char* limit = base + data.size();
   std::size_t pos = 0;

@@ -10,7 +10,8 @@
 //
 // Every entry is looked at and the largest image (then the deepest) is
 // loaded, judged by the image's own header rather than the directory, which
-// writers fill carelessly. Transparent pixels (AND bit set, or the alpha of a
+// writers fill carelessly (an image may also hold more bytes than its
+// directory entry says). Transparent pixels (AND bit set, or the alpha of a
 // 32-bit entry that has one) are put over the background colour; a picture
 // without transparent pixels keeps the DIB's colour table.
 #include <algorithm>
@@ -158,10 +159,13 @@ TBitmap DecodeIco(std::span<const std::uint8_t> data, TIOParamsVals&,
     const std::uint8_t* entry = data.data() + kDirHeaderSize + i * kDirEntrySize;
     const std::uint64_t size = U32(entry + 8), offset = U32(entry + 12);
     if (offset < kDirHeaderSize || offset >= data.size() || size == 0) continue;
-    const std::size_t length = std::size_t(std::min<std::uint64_t>(size, data.size() - offset));
-    std::optional<TIconImage> image = Inspect(data.subspan(std::size_t(offset), length));
+    // The image's own header says how much it holds; some writers give a
+    // smaller size in the directory than the image has, so the image may use
+    // the file up to its end. A size past the end still means a cut file.
+    const std::size_t available = data.size() - std::size_t(offset);
+    std::optional<TIconImage> image = Inspect(data.subspan(std::size_t(offset), available));
     if (!image) continue;
-    image->Truncated = length < size;
+    image->Truncated = size > available;
     const auto area = [](const TIconImage& i) { return std::uint64_t(i.Width) * std::uint64_t(i.Height); };
     if (!best || area(*image) > area(*best) || (area(*image) == area(*best) && image->Depth > best->Depth))
       best = image;

@@ -6,13 +6,22 @@
 // no resolution at all: both set DpiX/DpiY to 0 ("unknown") so that a previous
 // picture's resolution is not carried into the next file written.
 //
+// CMYK and YCCK: converted to sRGB through the file's own CMYK profile when
+// it has one Little CMS can use, else by plain ink arithmetic. Either way the
+// CMYK profile is left out of the markers handed back: the picture is RGB now,
+// and a result carrying that profile would be misread.
+//
 // Truncation: libjpeg would pad a file that ends early with grey and only
 // warn. Such a file is refused ("truncated JPEG data"), because a result read
 // back from disk must show exactly what was written.
+//
+// Orientation: the EXIF APP1 segment's Orientation tag is reported for
+// ReadImage to turn the picture upright.
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // clang-format off: jpeglib.h needs <cstdio> first.
@@ -20,6 +29,9 @@
 #include <jerror.h>
 // clang-format on
 
+#include "core/colour/colour_profile.h"
+#include "core/platform/exif_orientation.h"
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -58,6 +70,7 @@ struct TJpegDecodeState {
   jpeg_decompress_struct Info{};
   TBitmap Bitmap;
   std::vector<std::uint8_t> Cmyk;
+  std::unique_ptr<TSrgbTransform> CmykProfile;  // the file's CMYK profile, when usable
   std::vector<TJpegMarker> Markers;
 };
 
@@ -157,20 +170,29 @@ void Decode(TJpegDecodeState& s, std::span<const std::uint8_t> data, TIOParamsVa
 
   // Every row is written whole below (decoded or converted from CMYK).
   s.Bitmap = TBitmap::Uninitialized(int(info.output_width), int(info.output_height), 24);
-  if (cmyk) s.Cmyk.resize(std::size_t(info.output_width) * 4);
+  if (cmyk) {
+    s.Cmyk.resize(std::size_t(info.output_width) * 4);
+    s.CmykProfile = TSrgbTransform::Make(MetadataFromMarkers(s.Markers).Icc,
+                                       info.saw_Adobe_marker ? TSourceLayout::slCmykInverted
+                                                             : TSourceLayout::slCmyk);
+    DropIccProfile(s.Markers);
+  }
   TRowProgress progress(options.OnProgress, int(info.output_height));
   while (info.output_scanline < info.output_height) {
     const int y = int(info.output_scanline);
     JSAMPROW row = cmyk ? s.Cmyk.data() : s.Bitmap.Row(y);
     if (jpeg_read_scanlines(&info, &row, 1) != 1) Fail("truncated JPEG data");
-    if (cmyk) CmykRowToBgr(s.Cmyk.data(), s.Bitmap.Row(y), int(info.output_width),
-                           info.saw_Adobe_marker);
+    if (s.CmykProfile)
+      s.CmykProfile->Apply(s.Cmyk.data(), s.Bitmap.Row(y), int(info.output_width));
+    else if (cmyk)
+      CmykRowToBgr(s.Cmyk.data(), s.Bitmap.Row(y), int(info.output_width), info.saw_Adobe_marker);
     progress.Update(y + 1);
   }
   jpeg_finish_decompress(&info);
 
   ReadResolution(info, params);
   params.JpegMarkers = std::move(s.Markers);
+  params.Orientation = MarkersOrientation(params.JpegMarkers);
 }
 
 }  // namespace

@@ -5,6 +5,13 @@
 //
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
+//
+// An eXIf chunk before the pixel data (where viewers look for it) and an iCCP
+// profile become the EXIF segment and APP2 chunks of JpegMarkers
+// (picture_metadata.h), so that results carry them as they would from a
+// JPEG; the EXIF orientation is reported for ReadImage to turn the picture
+// upright. A file with neither gives no markers. libpng drops a profile it
+// finds malformed, with a warning.
 #include <png.h>
 
 #include <csetjmp>
@@ -15,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/exif_orientation.h"
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -89,6 +98,28 @@ void ReadResolution(png_structp png, png_infop info, TIOParamsVals& params) {
   }
 }
 
+// The eXIf chunk's block read with the header; empty when there is none.
+std::span<const std::uint8_t> ExifChunk(png_structp png, png_infop info) {
+  png_uint_32 size = 0;
+  png_bytep exif = nullptr;
+  if (!png_get_eXIf_1(png, info, &size, &exif) || !exif) return {};
+  return {exif, size};
+}
+
+void ReadMetadata(png_structp png, png_infop info, TIOParamsVals& params) {
+  TPictureMetadata metadata;
+  const std::span<const std::uint8_t> exif = ExifChunk(png, info);
+  metadata.Exif.assign(exif.begin(), exif.end());
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 length = 0;
+  if (png_get_iCCP(png, info, &name, &compression, &profile, &length) && profile)
+    metadata.Icc.assign(profile, profile + length);
+  params.JpegMarkers = MarkersFromMetadata(metadata);
+  if (!exif.empty()) params.Orientation = ExifOrientation(exif);
+}
+
 // The rows libpng hands out once PrepareRows has set its transformations.
 struct TPngRows {
   png_uint_32 Width = 0;
@@ -156,6 +187,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       }
     }
     ReadResolution(png, info, params);
+    ReadMetadata(png, info, params);
     return;
   }
 
@@ -174,17 +206,20 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       CompositeRow(s.Pixels.data() + rowBytes * y, s.Bitmap.Row(int(y)), int(width),
                    options.Background);
   ReadResolution(png, info, params);
+  ReadMetadata(png, info, params);
 }
 
 // Whether the file decodes to `picture`, compared one row at a time as it is
-// decoded. Only an opaque, non-interlaced file is compared (DecodePng reads
-// such rows straight into the bitmap, so equal rows mean equal pictures);
-// anything else answers false, for the caller to read the file whole.
+// decoded. Only an opaque, non-interlaced file stored upright is compared
+// (DecodePng reads such rows straight into the bitmap, so equal rows mean
+// equal pictures); anything else answers false, for the caller to read the
+// file whole.
 bool CompareRows(TPngDecodeState& s, TPngSource& src, std::uint64_t fileSize,
                  const TBitmap& picture, const TReadOptions& options) {
   png_set_read_fn(s.Png, &src, ReadPngBytes);
   const TPngRows layout = PrepareRows(s.Png, s.Info, fileSize);
   if (!layout.Opaque || layout.Passes != 1 || picture.BitsPerPixel() != 24 ||
+      ExifOrientation(ExifChunk(s.Png, s.Info)) != 1 ||
       int(layout.Width) != picture.Width() || int(layout.Height) != picture.Height())
     return false;
   TRowProgress progress(options.OnProgress, int(layout.Height));

@@ -37,6 +37,9 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {"pix", DecodeTga},
     {"webp", DecodeWebp},
     {"avif", DecodeAvif},
+    {"heic", DecodeHeif},
+    {"heif", DecodeHeif},
+    {"hif", DecodeHeif},
 });
 
 // The extension after the last dot of the last path component, lower-cased.

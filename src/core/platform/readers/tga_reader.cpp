@@ -2,7 +2,8 @@
 // .vda, .icb, .vst, .pix).
 //
 // Image types 1 (colour-mapped), 2 (true colour), 3 (grey) and their RLE forms
-// 9, 10 and 11. Pixels of 8, 15, 16, 24 or 32 bits; colour maps of 15-, 16-,
+// 9, 10 and 11. Pixels of 8, 15, 16, 24 or 32 bits (grey: 8, or 16 with an
+// alpha byte after the grey one); colour maps of 15-, 16-,
 // 24- or 32-bit entries. The descriptor byte gives the origin (bit 5: top
 // row first; bit 4: right-to-left) and the alpha bits; a TGA 2.0 extension
 // area whose attributes type says the alpha is not meaningful (0 to 2)
@@ -12,9 +13,9 @@
 // copies of the one pixel that follows, otherwise as many literal pixels.
 // Packets may cross row ends, so the pixels are read as one sequence.
 //
-// The result: 8 bits with a palette for grey and for 8-bit colour-mapped
-// pictures with at most 256 map entries (alpha composited into the palette),
-// 24 bits otherwise.
+// The result: 8 bits with a palette for grey (but grey with alpha) and for
+// 8-bit colour-mapped pictures with at most 256 map entries (alpha composited
+// into the palette), 24 bits otherwise.
 //
 // The format has no magic number; the header's fields must all be plausible.
 #include <algorithm>
@@ -155,7 +156,7 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   } else if (baseType == kTrueColor) {
     if (bits != 15 && bits != 16 && bits != 24 && bits != 32)
       Fail("unsupported TGA true-colour depth " + std::to_string(bits));
-  } else if (bits != 8) {
+  } else if (bits != 8 && bits != 16) {
     Fail("unsupported TGA grey depth " + std::to_string(bits));
   }
   if (mapType == 1 && !ValidEntryBits(mapBits)) Fail("TGA colour map is invalid");
@@ -181,9 +182,11 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
       map.push_back(Composite(Unpack(entries.Next(), mapBits, useAlpha), options.Background));
   }
 
-  const bool indexed = baseType == kGrey || (bits == 8 && map.size() <= 256);
+  // 16-bit grey: the grey byte, then its alpha byte.
+  const bool greyAlpha = baseType == kGrey && bits == 16 && useAlpha;
+  const bool indexed = (baseType == kGrey && !greyAlpha) || (bits == 8 && map.size() <= 256);
   TBitmap bmp = TBitmap::Uninitialized(width, height, indexed ? 8 : 24);
-  if (baseType == kGrey) {
+  if (baseType == kGrey && indexed) {
     for (int i = 0; i < 256; ++i) bmp.Palette().push_back(RGB(std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)));
   } else if (indexed) {
     bmp.Palette() = map;
@@ -207,8 +210,12 @@ TBitmap DecodeTga(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
           const TColor c = map[std::size_t(entry)];
           row[3 * x] = GetBValue(c), row[3 * x + 1] = GetGValue(c), row[3 * x + 2] = GetRValue(c);
         }
+      } else if (greyAlpha) {
+        const std::uint8_t grey = std::uint8_t(v);
+        const TColor c = Composite({grey, grey, grey, std::uint8_t(v >> 8)}, options.Background);
+        row[3 * x] = GetBValue(c), row[3 * x + 1] = GetGValue(c), row[3 * x + 2] = GetRValue(c);
       } else if (baseType == kGrey) {
-        row[x] = std::uint8_t(v);
+        row[x] = std::uint8_t(v);  // 16 bits without alpha: the grey byte
       } else {
         const TColor c = Composite(Unpack(v, bits, useAlpha), options.Background);
         row[3 * x] = GetBValue(c), row[3 * x + 1] = GetGValue(c), row[3 * x + 2] = GetRValue(c);

@@ -6,8 +6,14 @@
 // other layout goes through libtiff's RGBA interface and comes back as
 // 24 bits, alpha composited over the background colour.
 //
+// Orientation: the picture is read as stored and the Orientation tag (1..8)
+// reported for ReadImage to turn it upright.
+//
 // Resolution: XResolution/YResolution with ResolutionUnit inch or centimetre
 // (converted) give DpiX/DpiY; no resolution, or unit "none", gives 0.
+//
+// Colour: the ICC profile tag is handed on as JPEG APP2 chunks in JpegMarkers
+// (picture_metadata.h), as the other readers do; no other marker survives.
 //
 // libtiff's messages go to per-file handlers that keep the first error for
 // the exception text; its process-wide handlers, which would print to stderr,
@@ -23,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_support.h"
 
@@ -156,13 +163,25 @@ TBitmap ReadBilevel(TIFF* tif, const TTiffSource& src, int width, int height,
   return bmp;
 }
 
+// The Orientation tag, 1 when absent or outside 1..8.
+int StoredOrientation(TIFF* tif) {
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  if (!TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation)) return 1;
+  return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
 TBitmap ReadRgba(TIFF* tif, const TTiffSource& src, int width, int height, TColor background,
                  TRowProgress& progress) {
   char reason[1024] = "";
   if (!TIFFRGBAImageOK(tif, reason)) Fail(std::string("unsupported TIFF layout: ") + reason);
   std::vector<std::uint32_t> raster(std::size_t(width) * std::size_t(height));
+  // libtiff flips the raster from the file's orientation to the one asked
+  // for, treating 5..8 as 1..4 (it never transposes). Asking for the file's
+  // own one of 1..4 gives the rows as stored, which ReadImage turns upright.
+  const int stored = StoredOrientation(tif);
+  const int asIs = stored > 4 ? stored - 4 : stored;
   if (!TIFFReadRGBAImageOriented(tif, std::uint32_t(width), std::uint32_t(height), raster.data(),
-                                 ORIENTATION_TOPLEFT, 0))
+                                 asIs, 0))
     FailTiff(src, "corrupt or truncated TIFF data");
   TBitmap bmp(width, height, 24);
   const int bg[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
@@ -269,7 +288,14 @@ TBitmap DecodeTiff(std::span<const std::uint8_t> data, TIOParamsVals& params,
                     ? ReadBilevel(tif.get(), src, int(width), int(height), progress)
                     : ReadRgba(tif.get(), src, int(width), int(height), options.Background, progress);
   ReadResolution(tif.get(), params);
-  params.JpegMarkers.clear();
+  params.Orientation = StoredOrientation(tif.get());
+  TPictureMetadata metadata;
+  std::uint32_t profileLength = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
+    metadata.Icc.assign(static_cast<const std::uint8_t*>(profile),
+                        static_cast<const std::uint8_t*>(profile) + profileLength);
+  params.JpegMarkers = MarkersFromMetadata(metadata);
   return bmp;
 }
 

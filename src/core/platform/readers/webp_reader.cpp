@@ -5,7 +5,8 @@
 // Metadata: the EXIF and ICCP chunks become JPEG segments in JpegMarkers
 // (picture_metadata.h), so that a result written from a WebP source carries
 // them as it would from a JPEG; a file without them empties the list. WebP
-// stores no resolution, so DpiX/DpiY are set to 0.
+// stores no resolution, so DpiX/DpiY are set to 0. The EXIF block's
+// orientation is reported for ReadImage to turn the picture upright.
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/exif_orientation.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/pixel_memory.h"
 #include "core/platform/readers/alpha_composite.h"
@@ -179,7 +181,9 @@ TBitmap DecodeWebp(std::span<const std::uint8_t> data, TIOParamsVals& params,
   TRowProgress progress(options.OnProgress, bitmap.Height());
   progress.Update(bitmap.Height());
 
-  params.JpegMarkers = MarkersFromMetadata(ReadMetadata(webp));
+  const TPictureMetadata metadata = ReadMetadata(webp);
+  params.JpegMarkers = MarkersFromMetadata(metadata);
+  params.Orientation = ExifOrientation(metadata.Exif);
   params.DpiX = 0;
   params.DpiY = 0;
   return bitmap;

@@ -7,6 +7,8 @@
 //
 // Magic: the placeable header's key 0x9AC6CDD7, or a plain metafile header
 // (type 1 or 2, header size 9 words, version 0x0100 or 0x0300).
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -82,6 +84,17 @@ TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
   unsigned int width = 0, height = 0;
   if (wmf.wmf_display_size(api.get(), &width, &height, kDotsPerInch, kDotsPerInch) != wmf_E_None)
     Fail("corrupt WMF header");
+  if (StartsWith(data, kPlaceableKey) && unitsPerInch > 0) {
+    // libwmf cuts the size down to whole pixels (899.9 gives 899); the
+    // header's box rounds to the nearest.
+    auto side = [&](std::size_t from, std::size_t to) {
+      const int a = std::int16_t(data[from] | (data[from + 1] << 8));
+      const int b = std::int16_t(data[to] | (data[to + 1] << 8));
+      return static_cast<unsigned int>(std::lround(std::abs(b - a) * kDotsPerInch / unitsPerInch));
+    };
+    width = side(6, 10);
+    height = side(8, 12);
+  }
   CheckMetafileSize("WMF", width, height);
 
   // libwmf hands a picture drawn for the caller (wmf_gd_image) over without

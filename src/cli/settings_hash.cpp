@@ -1,0 +1,60 @@
+#include "cli/settings_hash.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace plumvex::cli {
+namespace {
+
+std::string EditText(const TEditStep& step) {
+  switch (step.Kind) {
+    case TEditKind::ekMirrorHorizontal: return "mirror horizontal";
+    case TEditKind::ekMirrorVertical: return "mirror vertical";
+    case TEditKind::ekRotate: return "rotate " + std::to_string(step.Angle);
+    case TEditKind::ekResize:
+      return "resize " + std::to_string(step.Width) + "x" + std::to_string(step.Height);
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
+                                  const TCompressionSettings& settings, const TEditList& edits) {
+  std::string text = "types=";
+  for (std::size_t i = 0; i < types.size(); ++i)
+    text += (i ? "," : "") + std::string(FormatOf(types[i]).Name);
+  text += "\n";
+  for (const TSettingsField& f : kSettingsFields) {
+    if (std::string_view(f.Key).substr(0, 7) == "Create_") continue;
+    text += std::string(f.Key) + "=" + std::to_string(FieldValue(settings, f)) + "\n";
+  }
+  for (const TTargetSizeField& f : kTargetSizeFields) {
+    const TTargetSize& limit = settings.Targets.*f.Member;
+    text += std::string(f.Format) + "_target=" + (limit.On ? std::to_string(limit.Bytes) : "off") + "\n";
+  }
+  for (const TEditStep& step : edits.Steps) text += "edit=" + EditText(step) + "\n";
+  if (!edits.Empty())
+    text += std::string("resize_quality=") +
+            (edits.Quality == TResampleQuality::rqHigh ? "high" : "normal") + "\n";
+  return text;
+}
+
+std::uint64_t Fnv1a64(const std::string& text) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV offset basis
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ull;  // FNV prime
+  }
+  return hash;
+}
+
+std::string SettingsHash(const std::vector<TBatchFileType>& types,
+                         const TCompressionSettings& settings, const TEditList& edits) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(Fnv1a64(CanonicalSettingsText(types, settings, edits))));
+  return std::string("fnv1a64:") + hex;
+}
+
+}  // namespace plumvex::cli

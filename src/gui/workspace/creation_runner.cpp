@@ -1,0 +1,213 @@
+#include "gui/workspace/creation_runner.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "core/platform/usable_cores.h"
+
+namespace plumvex::gui {
+
+std::filesystem::path JobFile(const std::filesystem::path& tempFile, std::uint64_t number) {
+  return tempFile.parent_path() / (tempFile.stem().string() + ".job" + std::to_string(number) +
+                                   tempFile.extension().string());
+}
+
+// One creation: what the window asked for and what its thread made.
+struct TCreationRunner::TState {
+  TCreationJob Job;
+  std::atomic<bool> Abandoned{false};
+  // The window's thread only:
+  bool Launched = false;
+  bool Done = false;  // the thread ended and was joined
+  std::thread Thread;
+  // Shared with the thread:
+  std::mutex Mutex;
+  std::optional<TPipelineResult> Result;
+  int Stage = 0, Stages = 0, Percent = -1;  // the latest report
+  bool ProgressPosted = false;              // a report is on its way to the window's thread
+};
+
+TCreationRunner::TCreationRunner(int workers, QObject* parent)
+    : QObject(parent), workers_(std::max(1, workers)) {}
+
+TCreationRunner::~TCreationRunner() {
+  HeadProgress = nullptr;
+  HeadChanged = nullptr;
+  Idle = nullptr;
+  for (const auto& state : jobs_) state->Abandoned = true;
+  for (const auto& state : jobs_)
+    if (state->Thread.joinable()) state->Thread.join();
+  for (const auto& state : zombies_)
+    if (state->Thread.joinable()) state->Thread.join();
+}
+
+void TCreationRunner::Start(TCreationJob job) {
+  auto state = std::make_shared<TState>();
+  state->Job = std::move(job);
+  jobs_.push_back(std::move(state));
+  Launch();
+  ShowHead();
+}
+
+bool TCreationRunner::Creating(int slot) const {
+  return std::any_of(jobs_.begin(), jobs_.end(),
+                     [slot](const auto& state) { return state->Job.Slot == slot; });
+}
+
+int TCreationRunner::HeadSlot() const { return jobs_.empty() ? -1 : jobs_.front()->Job.Slot; }
+
+int TCreationRunner::Abandoned() const { return int(zombies_.size()); }
+
+void TCreationRunner::Abandon(int slot) {
+  const auto found = std::find_if(jobs_.begin(), jobs_.end(),
+                                  [slot](const auto& state) { return state->Job.Slot == slot; });
+  if (found == jobs_.end()) return;
+  std::shared_ptr<TState> state = *found;
+  jobs_.erase(found);
+  state->Abandoned = true;
+  if (state->Launched && !state->Done) {
+    zombies_.push_back(state);
+  } else if (state->Done && state->Job.Dropped) {
+    state->Job.Dropped();
+  }
+  // A later creation of its pass may have been waiting for it.
+  LandReady();
+  Launch();
+}
+
+std::vector<int> TCreationRunner::AbandonAll() {
+  std::vector<int> abandoned;
+  while (!jobs_.empty()) {
+    abandoned.push_back(jobs_.front()->Job.Slot);
+    Abandon(abandoned.back());
+  }
+  return abandoned;
+}
+
+void TCreationRunner::Launch() {
+  int running = 0, waiting = 0;
+  for (const auto& state : jobs_) {
+    if (state->Launched && !state->Done) ++running;
+    if (!state->Done) ++waiting;
+  }
+  for (const auto& state : jobs_) {
+    if (running >= workers_) break;
+    if (state->Launched) continue;
+    state->Launched = true;
+    ++running;
+    // The creations that will run beside this one share the cores.
+    const int threads = EncoderThreadsPerJob(std::min(workers_, waiting));
+    state->Thread = std::thread([this, state, threads] {
+      TPipelineProgress progress = [this, state](int stage, int stages, int percent) {
+        std::lock_guard lock(state->Mutex);
+        state->Stage = stage;
+        state->Stages = stages;
+        state->Percent = percent;
+        if (state->ProgressPosted) return;  // the one on its way takes the latest
+        state->ProgressPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, state] {
+              int stage = 0, stages = 0, percent = 0;
+              {
+                std::lock_guard lock(state->Mutex);
+                state->ProgressPosted = false;
+                stage = state->Stage;
+                stages = state->Stages;
+                percent = state->Percent;
+              }
+              if (state == head_ && !state->Abandoned && HeadProgress)
+                HeadProgress(stage, stages, percent);
+            },
+            Qt::QueuedConnection);
+      };
+      progress.StopWhen([state] { return state->Abandoned.load(); });
+      TPipelineResult result;
+      try {
+        result = state->Job.Run(progress, threads);
+      } catch (const std::exception& e) {
+        result = TPipelineResult();
+        result.Error = e.what();
+      } catch (...) {
+        result = TPipelineResult();
+        result.Error = "unknown error";
+      }
+      {
+        std::lock_guard lock(state->Mutex);
+        state->Result = std::move(result);
+      }
+      QMetaObject::invokeMethod(this, [this, state] { Finished(state); }, Qt::QueuedConnection);
+    });
+  }
+}
+
+void TCreationRunner::Finished(const std::shared_ptr<TState>& state) {
+  if (state->Thread.joinable()) state->Thread.join();
+  state->Done = true;
+  const auto zombie = std::find(zombies_.begin(), zombies_.end(), state);
+  if (zombie != zombies_.end()) {
+    zombies_.erase(zombie);
+    if (state->Job.Dropped) state->Job.Dropped();
+  } else {
+    LandReady();
+  }
+  Launch();
+}
+
+void TCreationRunner::LandReady() {
+  // A creation landing runs window code that handles events; what finishes
+  // meanwhile lands from the loop below, after it.
+  if (landing_) return;
+  {
+    landing_ = true;
+    for (;;) {
+      // The first finished creation with no unfinished one of its pass before it.
+      std::set<std::uint64_t> blocked;
+      std::shared_ptr<TState> ready;
+      for (const auto& state : jobs_) {
+        if (blocked.count(state->Job.Pass)) continue;
+        if (!state->Done) {
+          blocked.insert(state->Job.Pass);
+          continue;
+        }
+        ready = state;
+        break;
+      }
+      if (!ready) break;
+      jobs_.erase(std::find(jobs_.begin(), jobs_.end(), ready));
+      TPipelineResult result;
+      {
+        std::lock_guard lock(ready->Mutex);
+        result = std::move(*ready->Result);
+      }
+      if (ready->Job.Land) ready->Job.Land(std::move(result));
+    }
+    landing_ = false;
+  }
+  ShowHead();
+  if (jobs_.empty() && Idle) Idle();
+}
+
+void TCreationRunner::ShowHead() {
+  if (landing_) return;
+  const std::shared_ptr<TState> head = jobs_.empty() ? nullptr : jobs_.front();
+  if (head == head_) return;
+  head_ = head;
+  if (!head_) return;
+  if (HeadChanged) HeadChanged(head_->Job.Slot);
+  int stage = 0, stages = 0, percent = -1;
+  {
+    std::lock_guard lock(head_->Mutex);
+    stage = head_->Stage;
+    stages = head_->Stages;
+    percent = head_->Percent;
+  }
+  if (percent >= 0 && HeadProgress) HeadProgress(stage, stages, percent);
+}
+
+}  // namespace plumvex::gui

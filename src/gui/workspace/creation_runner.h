@@ -1,0 +1,99 @@
+#pragma once
+// TCreationRunner: makes the window's results on worker threads, so that the
+// window's thread only starts creations, draws their progress and shows what
+// they made, and handles events all the while, also during one long library
+// call (an AV1 encode reports nothing until it ends).
+//
+// Up to `workers` creations run at the same time. Creations started together
+// form a pass (the results after an open) and land in the order they were
+// started, whichever finishes first; each pass waits only for itself. The bar
+// follows the first creation that has not landed yet (the "head"), as if they
+// ran one after another.
+//
+// A creation can be abandoned at any time (Stop, a newer creation of its slot,
+// a new picture): it then never lands. A stage that reports progress gives up
+// at its next report; one long call runs to its end on its thread in the
+// background, and what it made is dropped. Each creation writes its own file
+// (see JobFile), which the window moves into place only when it lands, so an
+// abandoned one can never overwrite a newer result.
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/pipelines/pipeline.h"
+
+namespace plumvex::gui {
+
+// The private file creation number `number` writes instead of `tempFile`:
+// "temp.avif" -> "temp.job12.avif" in the same folder (the extension stays, as
+// the reader picks its decoder by it).
+std::filesystem::path JobFile(const std::filesystem::path& tempFile, std::uint64_t number);
+
+// One creation to run.
+struct TCreationJob {
+  int Slot = 0;
+  std::uint64_t Pass = 0;  // creations of one pass land in start order
+  // Runs on a worker thread: `progress` draws on the window's bar and asks the
+  // run to stop once abandoned; `encoderThreads` is the share of the cores a
+  // multi-threaded encoder may take.
+  std::function<TPipelineResult(const TPipelineProgress& progress, int encoderThreads)> Run;
+  // Called on the window's thread when the creation lands, in order.
+  std::function<void(TPipelineResult result)> Land;
+  // Called on the window's thread when an abandoned creation's thread ends
+  // (for clearing away what it wrote).
+  std::function<void()> Dropped;
+};
+
+// The window's runner of result creations.
+class TCreationRunner : public QObject {
+  Q_OBJECT
+ public:
+  explicit TCreationRunner(int workers, QObject* parent = nullptr);
+  // Abandons every creation and waits for their threads.
+  ~TCreationRunner() override;
+
+  // Queues `job`; it starts as soon as a worker is free.
+  void Start(TCreationJob job);
+  // Abandons the creation of `slot` that has not landed yet, if any.
+  void Abandon(int slot);
+  // Abandons every creation that has not landed yet; returns their slots.
+  std::vector<int> AbandonAll();
+  // Whether a creation is queued, running or waiting to land.
+  bool Busy() const { return !jobs_.empty(); }
+  // Whether `slot` has a creation that has not landed yet.
+  bool Creating(int slot) const;
+  // The slot of the head creation, or -1.
+  int HeadSlot() const;
+  // Threads of abandoned creations still finishing their long call.
+  int Abandoned() const;
+  int Workers() const { return workers_; }
+
+  // Window's-thread callbacks: the head creation's bar, and a new head (its
+  // caption is due; the bar is redrawn right after through HeadProgress).
+  std::function<void(int stage, int stages, int percent)> HeadProgress;
+  std::function<void(int slot)> HeadChanged;
+  // The runner became idle (every creation landed or was abandoned).
+  std::function<void()> Idle;
+
+ private:
+  struct TState;
+  void Launch();
+  void Finished(const std::shared_ptr<TState>& state);
+  void LandReady();
+  void ShowHead();
+
+  const int workers_;
+  std::deque<std::shared_ptr<TState>> jobs_;     // not landed, in start order
+  std::vector<std::shared_ptr<TState>> zombies_;  // abandoned, thread still running
+  std::shared_ptr<TState> head_;
+  bool landing_ = false;
+};
+
+}  // namespace plumvex::gui

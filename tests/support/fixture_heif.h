@@ -1,0 +1,21 @@
+#pragma once
+// HEIF (HEVC) files made with libheif's encoder for the reader tests.
+#include <cstdint>
+#include <vector>
+
+#include "core/platform/bitmap.h"
+
+namespace plumvex::test {
+
+// What the generated HEIF holds.
+struct THeifFixture {
+  TBitmap Picture;                  // 24 bits, stored as given
+  int Orientation = 1;              // EXIF-style 1..8, written as irot/imir boxes
+  std::vector<std::uint8_t> Exif;   // from the TIFF header on; empty for none
+  std::vector<std::uint8_t> Icc;    // raw profile; empty for none
+  int Quality = 90;
+};
+
+std::vector<std::uint8_t> MakeHeif(const THeifFixture& fixture);
+
+}  // namespace plumvex::test
