@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/batch/batch_paths.h"
 #include "core/batch/fit_box.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_size.h"
@@ -309,7 +310,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       noValue();
       o.Version = true;
     } else if (name == "-o" || name == "--output") {
-      o.OutputDir = value();
+      // "out\\" and "out/" are the folder "out", as in the batch window.
+      o.OutputDir = BatchFolder(value());
     } else if (name == "-t" || name == "--type") {
       o.Types = Types(name, value());
     } else if (name == "-j" || name == "--jobs") {

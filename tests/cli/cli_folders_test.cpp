@@ -98,6 +98,21 @@ TEST(CliFolders, RecursiveKeepsTheRelativeStructure) {
     EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
 }
 
+// An output folder typed with a trailing separator of either kind is that
+// folder: "out\\" once made a folder named "out\\" and wrote "out\\a.png" beside it.
+TEST(CliFolders, TrailingSeparatorOfTheOutputFolderNamesTheSameFolder) {
+  for (const char* separator : {"\\", "/"}) {
+    test::TScratchDir dir;
+    Picture(dir / "a.jpg");
+    const TFolderRun r =
+        Cli(dir, {(dir / "a.jpg").string(), "-t", "png", "-o", (dir / "out").string() + separator});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_TRUE(fs::exists(dir / "out" / "a.png")) << separator;
+    EXPECT_FALSE(fs::exists(dir / "out\\")) << separator;
+    EXPECT_FALSE(fs::exists(dir / "out\\a.png")) << separator;
+  }
+}
+
 // A file named on the command line still fails loudly, whatever its type.
 TEST(CliFolders, NamedFileOfAnotherTypeFailsLoudly) {
   test::TScratchDir dir;

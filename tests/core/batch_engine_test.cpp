@@ -104,11 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TPathCase{"/in/", "Image.JPEG", "/out", TBatchFileType::JPG, "/out/Image.jpg"},
         TPathCase{"/in/", "Image.JPEG", "/out/", TBatchFileType::JPG, "/out/Image.jpg"},
-        TPathCase{"/in/", "Image.JPEG", "/out\\", TBatchFileType::JPG, "/out\\Image.jpg"},
+        // A trailing backslash once wrote "out\\Image.jpg" beside the folder.
+        TPathCase{"/in/", "Image.JPEG", "/out\\", TBatchFileType::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out//", TBatchFileType::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/", TBatchFileType::JPG, "/Image.jpg"},
         TPathCase{"/in/", "noext", "/out", TBatchFileType::JPG, "/out/noext.jpg"},
         TPathCase{"/in/", "x.y.bmp", "/out", TBatchFileType::GIF, "/out/x.y.gif"},
         TPathCase{"/in/", "a.PNG", "  /out/  ", TBatchFileType::PNG, "/out/a.png"},
         TPathCase{" /in/ ", " b.tif ", "/out", TBatchFileType::TIF, "/out/b.tif"}));
+
+TEST(BatchPaths, TrailingSeparatorsOfEitherKindNameTheSameFolder) {
+  EXPECT_EQ(BatchFolder(" out\\ "), "out");
+  EXPECT_EQ(BatchFolder("out/\\"), "out");
+  EXPECT_EQ(BatchFolder("/"), "/");
+  EXPECT_EQ(BatchFolder(""), "");
+}
 
 TEST(BatchPaths, SourceIsTrimmedFolderAndName) {
   EXPECT_EQ(BatchSourcePath({" /in/ ", "\tpic.bmp "}), "/in/pic.bmp");
@@ -282,7 +292,8 @@ TEST(BatchStop, PressWithNoLaterSuccessIsNeverAsked) {
 TEST(BatchDestinations, TrailingSeparatorGivesTheSameFiles) {
   TScratchDir src, dst;
   test::WriteAll(src / "Image.JPEG", SmallJpeg());
-  for (const std::string& folder : {dst.Path().string(), dst.Path().string() + "/"}) {
+  for (const std::string& folder :
+       {dst.Path().string(), dst.Path().string() + "/", dst.Path().string() + "\\"}) {
     TRecorder rec;
     RunBatch(JobOf(src, {"Image.JPEG"}, folder, TBatchFileType::JPG), rec.Callbacks());
     ASSERT_EQ(rec.Files.size(), 1u);
@@ -433,6 +444,53 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
     }
   }
 }
+
+// The job's settings reach the writers: a run with settings other than the
+// defaults writes other files than a default run, type by type (a batch that
+// ignored its settings copy once passed every other test).
+struct TSettingsCase {
+  const char* Name;
+  TBatchFileType Type;
+  void (*Change)(TCompressionSettings&);
+};
+void PrintTo(const TSettingsCase& c, std::ostream* os) { *os << c.Name; }
+class BatchSettings : public ::testing::TestWithParam<TSettingsCase> {};
+
+TEST_P(BatchSettings, NonDefaultSettingsWriteOtherFiles) {
+  TScratchDir src, plain, changed;
+  test::WriteAll(src / "pic.png", SmallPng());
+  TBatchJob job = JobOf(src, {"pic.png"}, plain.Path(), GetParam().Type);
+  TRecorder first;
+  RunBatch(job, first.Callbacks());
+  job.DestFolder = changed.Path().string();
+  GetParam().Change(job.Settings);
+  ASSERT_FALSE(job.Settings == TCompressionSettings{});
+  TRecorder second;
+  RunBatch(job, second.Callbacks());
+  ASSERT_EQ(first.Files.size(), 1u);
+  ASSERT_EQ(second.Files.size(), 1u);
+  ASSERT_TRUE(first.Files[0].Ok && second.Files[0].Ok) << first.Files[0].Error << second.Files[0].Error;
+  EXPECT_NE(test::ReadAll(first.Files[0].Destination), test::ReadAll(second.Files[0].Destination));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, BatchSettings,
+    ::testing::Values(
+        TSettingsCase{"JpgQuality", TBatchFileType::JPG, [](TCompressionSettings& s) { s.JPG_quality = 20; }},
+        TSettingsCase{"GifTwoColours", TBatchFileType::GIF, [](TCompressionSettings& s) { s.GIF_colors = 0; }},
+        TSettingsCase{"PngReduced", TBatchFileType::PNG,
+                      [](TCompressionSettings& s) {
+                        s.Losless_PNG = false;
+                        s.PNG_colors = 0;
+                      }},
+        TSettingsCase{"TifResolution", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_xdpi = 123; }},
+        TSettingsCase{"WebpQuality", TBatchFileType::WEBP,
+                      [](TCompressionSettings& s) {
+                        s.WEBP_lossless = false;
+                        s.WEBP_quality = 5;
+                      }},
+        TSettingsCase{"AvifQuality", TBatchFileType::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 5; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Guards against a window left without events for a whole stage of a long
 // read or write: the idle call runs within the stages of the reader and the

@@ -70,6 +70,20 @@ INSTANTIATE_TEST_SUITE_P(
                      ok(m);
                    },
                    "100.5", "750", 100, 750},
+        DialogCase{"ThousandsSeparatorTypedInTheWidth", Units(kPixelsUnit), 1000, 750,
+                   [](TChangeSizeModel& m) {
+                     m.Edit1Change("1,000");
+                     ok(m);
+                   },
+                   "1,000", "750", 1000, 750},
+        // Truncation would give 101 here.
+        DialogCase{"OddHalfPixelRoundsUpOnOk", Units(kPixelsUnit), 1000, 750,
+                   [](TChangeSizeModel& m) {
+                     m.CBox1Change(false);
+                     m.Edit1Change("101.5");
+                     ok(m);
+                   },
+                   "101.5", "750", 102, 750},
         DialogCase{"HeightTypedAfterWidthUpdatesWidth", Units(kPixelsUnit), 1000, 750,
                    [](TChangeSizeModel& m) {
                      m.Edit1Change("501");
@@ -105,7 +119,12 @@ TEST(ChangeSizeDialog, LeavingABoxWithTextThatIsNotANumberSaysSo) {
   ASSERT_TRUE(error);
   EXPECT_EQ(*error, "Invalid number: abc");
   EXPECT_EQ(model.WidthText(), " abc ");
-  EXPECT_TRUE(model.Button1Click());  // OK refuses too and the dialog stays open
+  // A second exit with the same text says it again.
+  EXPECT_EQ(model.Edit1Exit(), "Invalid number: abc");
+  // OK refuses with the same words, names the box, and the dialog stays open.
+  int badBox = 0;
+  EXPECT_EQ(model.Button1Click(&badBox), "Invalid number: abc");
+  EXPECT_EQ(badBox, 1);
 }
 
 // A slip such as 100000 x 100000 would ask for 30 GB; OK refuses it.
@@ -146,24 +165,60 @@ TEST(ChangeSizeDialog, ClampsSettingsFromAnEditedFile) {
   EXPECT_EQ(c.R_quality, 0);
 }
 
-struct NumberCase { const char* text; bool ok; long double value; };
+// A text, the separators of the user's locale, and what it reads as.
+struct NumberCase { const char* name; const char* text; bool ok; long double value;
+                    TNumberSeparators separators = {}; };
 class ReadNumberTable : public ::testing::TestWithParam<NumberCase> {};
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
+const TNumberSeparators kCommaDecimal{",", "."};
+const TNumberSeparators kSpaceGrouped{",", "\u00a0"};
+
 TEST_P(ReadNumberTable, ReadsWhatTheBoxesAccept) {
-  const auto r = ReadNumber(GetParam().text);
+  const auto r = ReadNumber(GetParam().text, GetParam().separators);
   ASSERT_EQ(bool(r), GetParam().ok);
   if (r) {
     EXPECT_EQ(*r, GetParam().value);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberTable,
-                         ::testing::Values(NumberCase{"10", true, 10}, NumberCase{" 7.5 ", true, 7.5},
-                                           NumberCase{"+3", true, 3}, NumberCase{"-2", true, -2},
-                                           NumberCase{"1e3", true, 1000}, NumberCase{"2,5", true, 2.5},
-                                           NumberCase{"", false, 0}, NumberCase{"abc", false, 0},
-                                           NumberCase{"inf", false, 0}, NumberCase{"nan", false, 0},
-                                           NumberCase{"1..2", false, 0}, NumberCase{"0x10", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadNumberTable,
+    ::testing::Values(
+        NumberCase{"Whole", "10", true, 10}, NumberCase{"BlanksAround", " 7.5 ", true, 7.5},
+        NumberCase{"PlusSign", "+3", true, 3}, NumberCase{"MinusSign", "-2", true, -2},
+        NumberCase{"Exponent", "1e3", true, 1000}, NumberCase{"LeadingPoint", ".5", true, 0.5},
+        // A "," in a locale that writes 1.5 separates thousands; it is never
+        // a decimal point (it once made "1,000" one pixel).
+        NumberCase{"ThousandsSeparated", "1,000", true, 1000},
+        NumberCase{"MillionsWithDecimals", "12,345,678.5", true, 12345678.5},
+        NumberCase{"CommaIsNoDecimalPoint", "2,5", false, 0},
+        NumberCase{"ShortGroup", "1,00", false, 0}, NumberCase{"LongGroup", "1,0000", false, 0},
+        NumberCase{"LeadingSeparator", ",500", false, 0},
+        NumberCase{"SeparatorAfterPoint", "1.000,5", false, 0},
+        NumberCase{"CommaLocaleDecimal", "2,5", true, 2.5, kCommaDecimal},
+        NumberCase{"CommaLocaleThousands", "1.000,25", true, 1000.25, kCommaDecimal},
+        NumberCase{"CommaLocalePointIsGrouping", "7.5", false, 0, kCommaDecimal},
+        NumberCase{"SpaceTypedForNonBreakingSpace", "1 000,5", true, 1000.5, kSpaceGrouped},
+        NumberCase{"Empty", "", false, 0}, NumberCase{"Letters", "abc", false, 0},
+        NumberCase{"SignAlone", "-", false, 0}, NumberCase{"ExponentAlone", "1e", false, 0},
+        NumberCase{"Infinity", "inf", false, 0}, NumberCase{"NotANumber", "nan", false, 0},
+        NumberCase{"TwoPoints", "1..2", false, 0}, NumberCase{"Hexadecimal", "0x10", false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The boxes are written with the user's decimal point and read back with it,
+// so a locale with "," keeps the inch sizes instead of reading "13.889" as
+// thirteen thousand.
+TEST(ChangeSizeDialog, CommaLocaleWritesAndReadsItsOwnDecimalPoint) {
+  TChangeSizeModel model(Units(kInches), kCommaDecimal);
+  model.Open(1000, 750);
+  EXPECT_EQ(model.WidthText(), "13,889");
+  EXPECT_EQ(model.HeightText(), "10,417");
+  model.Edit1Change("10");
+  EXPECT_EQ(model.HeightText(), "7,5");
+  ASSERT_FALSE(model.Button1Click());
+  EXPECT_EQ(model.FNewWidth, 720);
+  EXPECT_EQ(model.FNewHeight, 540);
+}
 
 TEST(ThreeDecimalText, RoundsHalvesToEvenAndDropsTrailingZeros) {
   EXPECT_EQ(ThreeDecimalText(7.5L), "7.5");

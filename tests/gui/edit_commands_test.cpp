@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/edit/flip_rotate.h"
@@ -54,9 +59,12 @@ class EditWindowTest : public ::testing::Test {
 
 TEST_F(EditWindowTest, CommandsAreOfferedWithTheirCaptions) {
   for (QAction* a : {form.Commands->Mirrorhorizontally1, form.Commands->Mirrorvertically1,
-                     form.Commands->Changesize1, form.Commands->Undo1}) {
+                     form.Commands->Changesize1}) {
     EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   }
+  // Nothing to undo yet: "&Undo" is offered only while the slot holds a picture.
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
+  EXPECT_EQ(form.Commands->Undo1->text(), "&Undo");
   EXPECT_EQ(form.Commands->Mirrorhorizontally1->text(), "Mirror &horizontally");
   EXPECT_EQ(form.Commands->Changesize1->text(), "Change size...");
   EXPECT_EQ(form.Commands->RotateLeft[2]->text(), "270 degrees");
@@ -75,12 +83,47 @@ TEST_F(EditWindowTest, MirrorTwiceThenUndoOnceAndTwice) {
   form.Commands->Undo1->trigger();
   EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(40, 30));
+  // The one undo is used: the command says so instead of staying offered.
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
   runs = 0;
   form.Commands->Undo1->trigger();
   EXPECT_EQ(*form.FPicture, FlipHorizontal(original));
   EXPECT_EQ(runs, 0);
+  form.Commands->Mirrorvertically1->trigger();
+  EXPECT_TRUE(form.Commands->Undo1->isEnabled());
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
 }
+
+// Each rotate item alone, so that two items wired to one angle cannot hide
+// behind "left 270 = right 90": the picture equals the core's turn by that
+// item's angle (positive counter-clockwise).
+struct RotateCase {
+  const char* name;
+  bool left;
+  int index;  // 90, 180, 270 degrees
+  int angle;
+};
+void PrintTo(const RotateCase& c, std::ostream* os) { *os << c.name; }
+
+class RotateItems : public EditWindowTest, public ::testing::WithParamInterface<RotateCase> {};
+
+TEST_P(RotateItems, TurnTheirOwnAngle) {
+  const RotateCase& c = GetParam();
+  Open("a.png", 30, 20);
+  const TBitmap original = *form.FPicture;
+  (c.left ? form.Commands->RotateLeft : form.Commands->RotateRight)[c.index]->trigger();
+  EXPECT_EQ(*form.FPicture, RotateByAngle(original, c.angle));
+  EXPECT_EQ(ShownSize(), c.angle % 180 == 0 ? QSize(30, 20) : QSize(20, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, RotateItems,
+                         ::testing::Values(RotateCase{"Left90", true, 0, 90},
+                                           RotateCase{"Left180", true, 1, 180},
+                                           RotateCase{"Left270", true, 2, 270},
+                                           RotateCase{"Right90", false, 0, -90},
+                                           RotateCase{"Right180", false, 1, -180},
+                                           RotateCase{"Right270", false, 2, -270}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditWindowTest, RotateRightNinetySwapsTheSizesLikeLeftTwoSeventy) {
   Open("a.png", 30, 20);
@@ -185,6 +228,27 @@ TEST_F(EditWindowTest, OpeningAOneBitPictureFillsTheUndoSlot) {
   EXPECT_EQ(ShownSize(), QSize(16, 8));
 }
 
+// Undo of a 1-bit picture brings back its pixels, not just its size: a
+// pattern that a wrong picture (mirrored, blank, another one) cannot match.
+TEST_F(EditWindowTest, UndoOfAOneBitPictureBringsBackItsPixels) {
+  QImage mono(16, 8, QImage::Format_Mono);
+  mono.fill(1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < y; ++x) mono.setPixel(x, y, 0);  // a dark triangle at the left
+  ASSERT_TRUE(mono.save(QString::fromStdString((dir / "pattern.bmp").string()), "BMP"));
+  OpenThroughCommand(form, dir / "pattern.bmp");
+  const TBitmap opened = *form.FPicture;
+  ASSERT_NE(opened, FlipHorizontal(opened));
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(*form.FPicture, opened);
+  EXPECT_FALSE(form.Commands->Undo1->isEnabled());
+
+  form.Commands->Mirrorhorizontally1->trigger();
+  EXPECT_EQ(*form.FPicture, FlipHorizontal(opened));
+  form.Commands->Undo1->trigger();
+  EXPECT_EQ(*form.FPicture, opened);
+}
+
 // ---- The dialog as a view over its model ----
 
 TEST(ChangeSizeDialogView, ShowsTheInchTextsAndFollowsTyping) {
@@ -228,6 +292,79 @@ TEST(ChangeSizeDialogView, RefusesTextThatIsNotANumberAndOversizedAnswers) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[1].contains("too large"));
   EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// Each way of leaving the width box with a text that is not a number says
+// "Invalid number: " exactly once: leaving twice with the same text (which
+// editingFinished, firing only on a change, once let pass silently), and
+// Enter (which once showed that message and then OK's own).
+struct LeaveCase {
+  const char* name;
+  std::function<void(gui::TForm4&)> leave;
+  std::vector<QString> messages;
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+void TabAway(gui::TForm4& d) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(d.Edit1, &out);
+}
+
+class ChangeSizeLeaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(ChangeSizeLeaving, ShowsInvalidNumberOncePerExit) {
+  gui::TForm4 dialog;
+  std::vector<QString> messages;
+  dialog.ShowMessage = [&](const QString& m) { messages.push_back(m); };
+  dialog.Prepare({}, 1000, 750);
+  dialog.show();
+  dialog.Edit1->setText("abc");
+  emit dialog.Edit1->textEdited("abc");
+  GetParam().leave(dialog);
+  EXPECT_EQ(messages, GetParam().messages);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Edit1->text(), "abc");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ChangeSizeLeaving,
+    ::testing::Values(
+        LeaveCase{"TabbingAwayTwice",
+                  [](gui::TForm4& d) {
+                    TabAway(d);
+                    TabAway(d);
+                  },
+                  {"Invalid number: abc", "Invalid number: abc"}},
+        LeaveCase{"EnterInTheBox",
+                  [](gui::TForm4& d) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(d.Edit1, &enter);
+                  },
+                  {"Invalid number: abc"}},
+        LeaveCase{"OkClicked", [](gui::TForm4& d) { d.Button1->click(); },
+                  {"Invalid number: abc"}},
+        LeaveCase{"FocusLostToAnotherWindow",
+                  [](gui::TForm4& d) {
+                    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                    QCoreApplication::sendEvent(d.Edit1, &out);
+                  },
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "1,000" in a locale that writes 1.5 is a thousand pixels, not one.
+TEST(ChangeSizeDialogView, ThousandsSeparatorTypedAsTheWidth) {
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());
+  gui::TForm4 dialog;
+  dialog.Prepare({}, 1000, 750);
+  dialog.CBox1->setChecked(false);
+  dialog.Edit1->setText("1,000");
+  emit dialog.Edit1->textEdited("1,000");
+  dialog.Button1->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.FNewWidth(), 1000);
+  EXPECT_EQ(dialog.FNewHeight(), 750);
+  QLocale::setDefault(before);
 }
 
 // The real modal path: the unit chosen in the dialog reaches the settings

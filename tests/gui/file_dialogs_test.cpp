@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "gui/mainwindow/file_dialogs.h"
 #include "gui/mainwindow/picture_preview.h"
@@ -38,6 +40,32 @@ TEST(FileDialogs, SaveDialogHasItsOwnSizeAndAsksBeforeReplacing) {
   EXPECT_GE(dialog->width(), gui::kFileDialogSize.width());
   EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
   EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+// The detail view's size, type and date columns fit their texts (they were
+// clipped at Qt's fixed start widths); the name column takes the rest.
+TEST(FileDialogs, DetailColumnsAreNotClipped) {
+  TScratchDir dir;
+  WriteSamplePng(dir / "a-picture-with-a-long-name.png", 300, 200);
+  const auto dialog = gui::MakeOpenDialog(nullptr, QString::fromStdString(dir.Path().string()));
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->show();
+  auto* tree = dialog->findChild<QTreeView*>("treeView");
+  ASSERT_NE(tree, nullptr);
+  for (int i = 0; i < 100 && tree->model()->rowCount(tree->rootIndex()) == 0; ++i) Settle(20);
+  ASSERT_GT(tree->model()->rowCount(tree->rootIndex()), 0);
+  Settle(50);
+  QHeaderView* header = tree->header();
+  for (int column = 1; column < header->count(); ++column) {
+    // Every shown cell's text fits its column.
+    for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row) {
+      const QModelIndex cell = tree->model()->index(row, column, tree->rootIndex());
+      EXPECT_GE(header->sectionSize(column), tree->fontMetrics().horizontalAdvance(cell.data().toString()))
+          << column << " " << cell.data().toString().toStdString();
+    }
+    EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+  }
+  dialog->hide();
 }
 
 // The preview shows what opening would give: the picture and its size, a

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -65,6 +67,27 @@ TEST(FolderBrowser, OkWritesTheCurrentFolderBack) {
   QTimer::singleShot(0, &browser, [&] { browser.Button1->click(); });
   EXPECT_TRUE(browser.Browse(edit));
   EXPECT_EQ(edit.text().toStdString(), (dir / "a").string());
+}
+
+// A folder chosen in the tree, as a user clicks it, is what OK writes back
+// (not the folder the browser opened at).
+TEST(FolderBrowser, FolderChosenInTheTreeIsWrittenByOk) {
+  TScratchDir dir;
+  std::filesystem::create_directories(dir / "a");
+  std::filesystem::create_directories(dir / "b" / "inner");
+  gui::TForm13 browser;
+  QLineEdit edit(Q(dir / "a"));
+  QTimer::singleShot(0, &browser, [&] {
+    auto* model = qobject_cast<QFileSystemModel*>(browser.DirectoryListBox1->model());
+    ASSERT_NE(model, nullptr);
+    const QModelIndex inner = model->index(Q(dir / "b" / "inner"));
+    ASSERT_TRUE(inner.isValid());
+    browser.DirectoryListBox1->setCurrentIndex(inner);
+    EXPECT_EQ(browser.CurrentFolder().toStdString(), (dir / "b" / "inner").string());
+    browser.Button1->click();
+  });
+  EXPECT_TRUE(browser.Browse(edit));
+  EXPECT_EQ(edit.text().toStdString(), (dir / "b" / "inner").string());
 }
 
 // Guards against Cancel or Esc leaking the navigation into the destination box.

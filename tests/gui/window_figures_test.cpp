@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
 
+#include "core/platform/saving_text.h"
+#include "gui/mainwindow/page_control.h"
 #include "core/platform/image_reader.h"
 #include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/avif_palette.h"
+#include "gui/palettes/gif_palette.h"
 #include "gui/palettes/jpg_palette.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
@@ -37,6 +41,11 @@ class WindowFigures : public ::testing::Test {
     ASSERT_TRUE(form.FLoaded);
   }
   QString Panel(int i) const { return form.SBar1->PanelText(i); }
+  // The saving of the result in `file` against the opened file, as shown.
+  QString Saving(const std::filesystem::path& file) const {
+    return QString::fromStdString(
+        SavingText(std::filesystem::file_size(form.FFileName), std::filesystem::file_size(file)));
+  }
 };
 
 // Guards against the figure replacing or changing the size texts, a lossless
@@ -51,7 +60,7 @@ TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
   form.JPGimage1Click();
   EXPECT_EQ(Panel(2), "JPG size: " + gui::UserFileSizeText(form.FTempJpg));
   EXPECT_TRUE(Panel(4).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(4).toStdString();
-  EXPECT_EQ(Panel(5), "");
+  EXPECT_EQ(Panel(5), Saving(form.FTempJpg));
 
   form.PNGimage1Click();
   EXPECT_EQ(Panel(2), "PNG size: " + gui::UserFileSizeText(form.FTempPng));
@@ -162,7 +171,7 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   EXPECT_EQ(form.Form5->SEdit1->Value(), target->Chosen.JPG_quality);
   EXPECT_LT(form.Form5->SEdit1->Value(), 75);
   EXPECT_EQ(form.Form5->TBar1->value(), target->Chosen.JPG_quality);
-  EXPECT_EQ(Panel(5), "");
+  EXPECT_EQ(Panel(5), Saving(form.FTempJpg));
   // Showing the choice is no setting change: nothing more is scheduled.
   form.RecreateTimers[0]->stop();
   form.CreateCommand(TOutputFormat::JPG);
@@ -179,6 +188,62 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
   WaitForQualityFigures(form);
   EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
+}
+
+// A search for the size limit shows its choice in the palette, but the
+// user's own setting is not lost: turning the limit off brings it back (and
+// re-creates with it), and the settings file keeps it meanwhile. A search
+// once left 256 colours at 2 and quality 75 at 1 for good.
+TEST_F(WindowFigures, TurningTheTargetOffBringsBackTheUsersOwnSetting) {
+  SetAutoCreate(form, true, true, false, false);
+  OpenSample(320, 240);
+  form.Form7->RB8->click();  // 256 colours
+  for (TSettingsPalette* palette : {static_cast<TSettingsPalette*>(form.Form5),
+                                    static_cast<TSettingsPalette*>(form.Form7)})
+    palette->TargetSize->SetValue(TTargetSize{true, 1024});  // nothing fits 1 KB
+  form.CreateCommand(TOutputFormat::JPG);
+  form.CreateCommand(TOutputFormat::GIF);
+  ASSERT_EQ(form.Form5->SEdit1->Value(), 1);
+  ASSERT_TRUE(form.Form7->RB1->isChecked());  // 2 colours
+
+  TCompressionSettings stored;
+  form.Form7->StoreUserSettings(stored);
+  EXPECT_EQ(stored.GIF_colors, 7);
+  EXPECT_TRUE(form.Form7->RB1->isChecked());  // storing leaves the shown choice
+
+  form.Form5->show();
+  form.Form5->TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_EQ(form.Form5->SEdit1->Value(), 75);
+  EXPECT_EQ(form.Form5->TBar1->value(), 75);
+  EXPECT_TRUE(form.RecreateTimers[0]->isActive());
+  form.Form7->TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_TRUE(form.Form7->RB8->isChecked());
+  // A later search starts again from the user's own setting.
+  form.Form5->TargetSize->CBoxTarget->setChecked(true);
+  form.CreateCommand(TOutputFormat::JPG);
+  form.Form5->TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_EQ(form.Form5->SEdit1->Value(), 75);
+}
+
+// Beside each result's size: its saving against the original file, in the
+// last panel and in the tab's tool tip, for every created result.
+TEST_F(WindowFigures, SavingAgainstTheOriginalIsShownInThePanelAndTheTabTip) {
+  SetAutoCreate(form, true, true, true, false);
+  OpenSample(320, 240);
+  const std::uint64_t original = std::filesystem::file_size(form.FFileName);
+  for (TOutputFormat format : {TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::PNG}) {
+    form.SelectResultTab(format);
+    const std::uint64_t result = std::filesystem::file_size(form.TempFile(format));
+    const QString saving = Saving(form.TempFile(format));
+    ASSERT_FALSE(saving.isEmpty());
+    EXPECT_EQ(Panel(5), saving) << FormatOf(format).Name;
+    EXPECT_EQ(saving.startsWith(QChar(0x2212)), result < original * 995 / 1000) << saving.toStdString();
+    const QString tip = form.PageControl1->tabToolTip(int(FormatIndex(format)));
+    EXPECT_TRUE(tip.contains(gui::UserFileSizeText(form.TempFile(format)))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(saving)) << tip.toStdString();
+  }
+  // A result not created has no tip to give.
+  EXPECT_EQ(form.PageControl1->tabToolTip(int(FormatIndex(TOutputFormat::TIF))), "");
 }
 
 // A web format's palette as the size-limit test needs it.

@@ -1,6 +1,7 @@
 // The ways a picture enters the main window besides the open dialog, and the
 // way a result leaves it: paste and copy through the clipboard, a dropped
 // file, the file named on the command line, and the "Recent files" submenu.
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -171,6 +172,17 @@ TEST_F(PictureEntry, PasteAndCopyDoNothingWhileBusy) {
   Paste()->trigger();
   form.FBusy = false;
   EXPECT_FALSE(form.FLoaded);
+
+  // Copy too: with a created result, a busy window leaves the clipboard alone.
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 20, 20));
+  ASSERT_TRUE(form.Created(form.ActiveSlot()));
+  QApplication::clipboard()->setText("kept");
+  form.FBusy = true;
+  form.Commands->Copytoclipboard1->trigger();
+  form.FBusy = false;
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "kept");
+  form.Commands->Copytoclipboard1->trigger();
+  EXPECT_FALSE(QApplication::clipboard()->image().isNull());  // and copies once idle
 }
 
 // A file dropped on the window opens as if chosen in the open dialog; a drag
@@ -231,9 +243,31 @@ TEST_F(PictureEntry, RecentFilesListTheOpenedFiles) {
   ASSERT_NE(menu, nullptr);
   emit menu->aboutToShow();
   ASSERT_EQ(menu->actions().size(), expected.size());
-  EXPECT_EQ(menu->actions()[1]->text().toStdString(), "&2 " + files[8].filename().string());
+  // The entry names the file and its folder.
+  EXPECT_EQ(menu->actions()[1]->text(), "&2 " + gui::RecentEntryText(QString::fromStdString(files[8].string())));
+  EXPECT_TRUE(menu->actions()[1]->text().startsWith("&2 " + QString::fromStdString(files[8].filename().string()) + "   "));
   menu->actions()[1]->trigger();
   EXPECT_EQ(next.FFileName, files[8].string());
+
+  // Its place: after every save command, in a group of its own.
+  auto* fileMenu = qobject_cast<QMenu*>(menu->parent());
+  ASSERT_NE(fileMenu, nullptr);
+  QStringList order;
+  for (QAction* a : fileMenu->actions()) order << (a->isSeparator() ? "-" : a->objectName().isEmpty() ? a->text() : a->objectName());
+  const qsizetype recent = order.indexOf("&Recent files");
+  ASSERT_GT(recent, 0) << order.join(",").toStdString();
+  EXPECT_EQ(order[recent - 1], "-") << order.join(",").toStdString();
+  EXPECT_EQ(order[recent + 1], "-") << order.join(",").toStdString();
+  EXPECT_EQ(order[recent - 2], "SaveasAVIF1") << order.join(",").toStdString();
+}
+
+TEST(RecentEntry, NamesTheFolderAfterTheFileAndShortensALongOne) {
+  EXPECT_EQ(gui::RecentEntryText("/srv/pictures/cat.png"), "cat.png   /srv/pictures");
+  EXPECT_EQ(gui::RecentEntryText(QDir::homePath() + "/cat.png"), "cat.png   ~");
+  const QString deep = "/a/" + QString(80, 'x') + "/cat.png";
+  const QString text = gui::RecentEntryText(deep);
+  EXPECT_LT(text.size(), 70);
+  EXPECT_TRUE(text.contains(QChar(0x2026)));
 }
 
 

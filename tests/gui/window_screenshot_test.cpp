@@ -4,6 +4,8 @@
 // in the ordinary test run it still checks that the window paints its views.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QToolBar>
 #include <QCoreApplication>
@@ -16,8 +18,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "gui/dialogs/change_size_dialog.h"
+#include "gui/dialogs/zoom_dialog.h"
 #include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/edit_commands.h"
+#include "gui/palettes/spin_edit.h"
 #include "gui/mainwindow/layouts.h"
+#include "gui/mainwindow/view_commands.h"
 #include "gui/platform/image_view.h"
 #include "window_fixture.h"
 
@@ -105,6 +112,58 @@ TEST(WindowScreenshot, ZoomSliderIsVisibleAtTheDefaultSize) {
   // The slider works there: a drag to 446 zooms to 200 %.
   form.TrackBar1->setValue(446);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
+}
+
+// The two dialogs of the main window, as a user meets them: the zoom dialog
+// over a zoomed picture and the change-size dialog with a number typed in
+// the width box ("1,000").
+TEST(WindowScreenshot, ZoomAndChangeSizeDialogs) {
+  TScratchDir dir;
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  form.setGeometry(40, 40, 900, 640);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
+  ASSERT_TRUE(form.FLoaded);
+  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
+
+  form.Arbitrary1Click();
+  gui::TForm2& zoom = *form.Form2;
+  ASSERT_TRUE(zoom.isVisible());
+  zoom.TrackBar1->setValue(446);  // 200 %, previewed
+  Settle(200);
+  EXPECT_EQ(zoom.SpinEdit1->Value(), 200);
+  if (!out.isEmpty()) ASSERT_TRUE(zoom.grab().save(QString::fromLocal8Bit(out) + "/zoom-dialog.png", "PNG"));
+  zoom.Button2->click();
+
+  gui::TForm4& size = form.Edits->Form4();
+  size.Prepare({}, 320, 240);
+  size.show();
+  size.Edit1->setText("1,000");
+  emit size.Edit1->textEdited("1,000");
+  Settle(200);
+  if (!out.isEmpty()) ASSERT_TRUE(size.grab().save(QString::fromLocal8Bit(out) + "/change-size-dialog.png", "PNG"));
+  size.reject();
+}
+
+// A result compared with the original: split at the divider, then the
+// amplified difference.
+TEST(WindowScreenshot, CompareViews) {
+  TScratchDir dir;
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  form.setGeometry(40, 40, 900, 640);
+  form.show();
+  OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
+  form.GIFimage1Click();
+  auto* commands = form.findChild<gui::TViewCommands*>();
+  ASSERT_NE(commands, nullptr);
+  const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
+  commands->Compare1->trigger();
+  Settle(200);
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->CompareMode(), gui::TCompareMode::Split);
+  if (!out.isEmpty()) ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-split.png", "PNG"));
+  commands->Difference1->trigger();
+  Settle(200);
+  if (!out.isEmpty()) ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-difference.png", "PNG"));
 }
 
 }  // namespace

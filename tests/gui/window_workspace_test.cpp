@@ -1,6 +1,11 @@
 // The main window's workspace end to end: opening pictures, the results and
 // their status texts, failures that must leave the program usable, the zoom
 // coupling and saving results.
+#include "gui/mainwindow/file_dialogs.h"
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QDir>
+#include <QMessageBox>
 #include <QActionGroup>
 #include <QAction>
 #include <QLabel>
@@ -82,6 +87,11 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
   EXPECT_EQ(said.rfind("Cannot read broken.png: ", 0), 0u) << said;
   EXPECT_GT(said.size(), std::string("Cannot read broken.png: ").size());
   EXPECT_EQ(said.find(dir.Path().string()), std::string::npos) << said;
+  // The panel is 100 pixels wide: a message box says it whole, without blocking.
+  auto* box = form.findChild<QMessageBox*>("OpenFailure");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text().toStdString(), said);
+  box->close();
   WriteAll(dir / "unknown.xyz", {1, 2, 3});
   OpenThroughCommand(form, dir / "unknown.xyz");
   EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "Cannot read unknown.xyz: Unsupported file type");
@@ -308,6 +318,34 @@ TEST_F(WindowTest, SavingCopiesTheTemporaryFileExactly) {
   EXPECT_EQ(saved[saved.size() - 2], 0x00);  // image data terminator, then the trailer:
   EXPECT_EQ(saved.back(), 0x3B);              // no credit comment survives
   EXPECT_TRUE(form.FSaveJpgPath.empty());  // only the JPG save remembers its folder
+}
+
+// The save dialog offers "<picture name>.<ext>" in the folder of the last
+// save of any result in this run (at first the picture's own folder).
+TEST_F(WindowTest, TheSaveDialogSuggestsThePictureNameInTheLastSaveFolder) {
+  std::filesystem::create_directories(dir / "pictures");
+  std::filesystem::create_directories(dir / "out");
+  OpenThroughCommand(form, WriteSamplePng(dir / "pictures" / "holiday.png", 24, 24));
+  std::vector<gui::TSaveDialogSpec> asked;
+  form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec& spec) {
+    asked.push_back(spec);
+    return QString::fromStdString((dir / "out" / "first.jpg").string());
+  };
+  form.Saves->SaveasJPG1Click();
+  form.Saves->SaveasGIF1Click();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].SuggestedName, "holiday.jpg");
+  EXPECT_EQ(asked[0].StartFolder.toStdString(), (dir / "pictures").string());
+  EXPECT_EQ(asked[1].SuggestedName, "holiday.gif");
+  EXPECT_EQ(asked[1].StartFolder.toStdString(), (dir / "out").string());
+
+  // The dialog itself starts there with the name filled in.
+  const auto dialog = gui::MakeSaveDialog(nullptr, asked[1]);
+  EXPECT_EQ(QDir(dialog->directory()).canonicalPath().toStdString(),
+            std::filesystem::canonical(dir / "out").string());
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), "holiday.gif");
 }
 
 // A save that fails (temporary file gone) must leave an existing destination intact.

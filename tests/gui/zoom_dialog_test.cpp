@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 #include "gui/dialogs/zoom_dialog.h"
 #include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/view_sync.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/platform/image_view.h"
 #include "window_fixture.h"
@@ -125,6 +128,39 @@ TEST_F(ZoomDialog, CancelRestoresTheZoomAndTheFullImageMark) {
   EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), fitted);
   EXPECT_DOUBLE_EQ(form.ImageEnView2->Zoom(), fitted);
   EXPECT_EQ(Marks(), marks);
+}
+
+// A zoom chosen with OK after "Full image" outlives a resize of the window:
+// the dialog once set the menu marks behind the synchroniser's back, and the
+// resize timer, reading the synchroniser's "Full image", re-fitted the views.
+TEST_F(ZoomDialog, ZoomChosenAfterFullImageSurvivesAResize) {
+  OpenPicture(2000, 1000, true);
+  form.Commands->Fullimage1->trigger();
+  form.Arbitrary1Click();
+  dialog.SpinEdit1->SetValue(50);
+  dialog.Button1->click();
+  EXPECT_FALSE(form.Views->FullImageChecked());
+  form.Timer1->setInterval(1);
+  form.resize(900, 640);
+  QTest::qWait(100);
+  for (int slot = 0; slot < int(kOutputFormats.size()); ++slot)
+    EXPECT_EQ(form.ResultView(gui::TResultSlot(slot))->Zoom(), 50.0) << slot;
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 50.0);
+  EXPECT_TRUE(form.Commands->Arbitrary1->isChecked());
+}
+
+// "Preview" off: the track bar zooms nothing; checking it again previews the
+// dialog's zoom on the active result view at once.
+TEST_F(ZoomDialog, RecheckingPreviewShowsTheZoomOnTheActiveResult) {
+  OpenPicture(80, 60, true);
+  form.Arbitrary1Click();
+  dialog.CheckBox1->click();
+  ASSERT_FALSE(dialog.CheckBox1->isChecked());
+  dialog.TrackBar1->setValue(446);
+  EXPECT_EQ(form.ImageEnView2->Zoom(), 100.0);
+  EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
+  dialog.CheckBox1->click();
+  EXPECT_EQ(form.ImageEnView2->Zoom(), 200.0);
 }
 
 TEST_F(ZoomDialog, EscapeCancelsToo) {

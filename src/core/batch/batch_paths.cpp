@@ -18,6 +18,14 @@ std::string TrimText(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+std::string BatchFolder(std::string_view destFolder) {
+  std::string folder = TrimText(destFolder);
+  const bool root = !folder.empty() && IsSeparator(folder.front());
+  while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+  if (folder.empty() && root) folder = "/";
+  return folder;
+}
+
 std::string BatchSourcePath(const TBatchFile& row) {
   return TrimText(row.Folder) + TrimText(row.Name);
 }
@@ -37,8 +45,8 @@ std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
 
 std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
                                 TBatchFileType type, std::string_view suffix) {
-  std::string dest = TrimText(destFolder);
-  if (dest.empty() || !IsSeparator(dest.back())) dest += '/';
+  std::string dest = BatchFolder(destFolder);
+  if (dest != "/") dest += '/';
   dest += BatchBaseName(sourcePath);
   dest += suffix;
   dest += FormatOf(type).Extension;

@@ -12,6 +12,11 @@ namespace plumvex {
 // (every character up to and including the space).
 std::string TrimText(std::string_view text);
 
+// The folder a destination text names: trimmed, and without trailing path
+// separators of either kind ('/' or '\\'), so "out", "out/" and "out\\" are one
+// folder (and not a folder named "out\\"); only separators give "/".
+std::string BatchFolder(std::string_view destFolder);
+
 // Trimmed folder text followed by the trimmed name text.
 std::string BatchSourcePath(const TBatchFile& row);
 
@@ -20,11 +25,10 @@ std::string BatchSourcePath(const TBatchFile& row);
 // name without a full stop ("noext") is kept whole.
 std::string BatchBaseName(std::string_view path);
 
-// The trimmed destination folder, one path separator added unless it already
-// ends with one ('/' or '\\'), the base name of the row's source and the
-// type's lower-case extension: "out" and "out/" both give "out/Image.jpg" for
-// a JPG row named "Image.JPEG". A `suffix` goes between the base name and the
-// extension ("_web" gives "out/Image_web.jpg").
+// The destination folder (BatchFolder), one '/', the base name of the row's
+// source and the type's lower-case extension: "out", "out/" and "out\\" all
+// give "out/Image.jpg" for a JPG row named "Image.JPEG". A `suffix` goes
+// between the base name and the extension ("_web" gives "out/Image_web.jpg").
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
                              TBatchFileType type, std::string_view suffix = {});
 

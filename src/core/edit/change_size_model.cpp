@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "core/platform/bitmap.h"
 
@@ -26,12 +27,25 @@ float CentimetreFactor(int resolutionUnit) { return resolutionUnit == 0 ? 2.54f 
 // floating-point rounding mode).
 long double RoundEven(long double v) { return std::nearbyintl(v); }
 
-// Shortest decimal text with up to 15 significant digits.
-std::string ShortestText(long double v) {
+// Shortest decimal text with up to 15 significant digits, written with the
+// user's decimal point (to_chars, unlike printf, ignores the C locale).
+std::string ShortestText(long double v, const TNumberSeparators& separators) {
   if (v == 0) v = 0;  // no "-0"
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15Lg", v);
-  return buffer;
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                          std::chars_format::general, 15);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  if (const auto dot = text.find('.'); dot != std::string::npos)
+    text.replace(dot, 1, separators.DecimalPoint);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Separators that users type as a plain blank: the non-breaking spaces some
+// locales group thousands with.
+bool GroupsWithSpace(const std::string& group) {
+  return group == "\u00a0" || group == "\u202f";
 }
 
 std::string Trim(const std::string& text) {
@@ -54,27 +68,73 @@ std::optional<float> ToSingle(long double v) {
 
 }  // namespace
 
-std::string ThreeDecimalText(long double value) { return ShortestText(RoundEven(value * 1000) * 0.001L); }
+std::string ThreeDecimalText(long double value, const TNumberSeparators& separators) {
+  return ShortestText(RoundEven(value * 1000) * 0.001L, separators);
+}
 
-std::optional<long double> ReadNumber(const std::string& text) {
-  std::string s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  // Either decimal separator, as users type it.
-  if (s.find('.') == std::string::npos) std::replace(s.begin(), s.end(), ',', '.');
-  for (char c : s)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.' ||
-          c == 'e' || c == 'E'))
-      return std::nullopt;
-  const char* begin = s.data();
-  if (*begin == '+') ++begin;
+std::optional<long double> ReadNumber(const std::string& text,
+                                      const TNumberSeparators& separators) {
+  const std::string s = Trim(text);
+  const std::string& point = separators.DecimalPoint.empty() ? std::string(".")
+                                                             : separators.DecimalPoint;
+  const std::string& group = separators.GroupSeparator;
+  // The text rewritten in the C form that from_chars reads: sign, digits,
+  // ".", digits, exponent.
+  std::string plain;
+  std::size_t i = 0;
+  auto at = [&](const std::string& mark) {
+    return !mark.empty() && s.compare(i, mark.size(), mark) == 0;
+  };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') plain += '-';
+    ++i;
+  }
+  // The whole part; after a thousands separator come exactly three digits.
+  int groupDigits = 0;  // digits since the last separator
+  bool grouped = false;
+  bool wholeDigits = false;
+  while (i < s.size()) {
+    if (IsDigit(s[i])) {
+      plain += s[i++];
+      ++groupDigits;
+      wholeDigits = true;
+    } else if (at(group) || (s[i] == ' ' && GroupsWithSpace(group))) {
+      if (groupDigits == 0 || (grouped ? groupDigits != 3 : groupDigits > 3)) return std::nullopt;
+      i += s[i] == ' ' ? 1 : group.size();
+      grouped = true;
+      groupDigits = 0;
+    } else {
+      break;
+    }
+  }
+  if (grouped && groupDigits != 3) return std::nullopt;
+  bool fractionDigits = false;
+  if (at(point)) {
+    i += point.size();
+    plain += '.';
+    while (i < s.size() && IsDigit(s[i])) {
+      plain += s[i++];
+      fractionDigits = true;
+    }
+  }
+  if (!wholeDigits && !fractionDigits) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    plain += s[i++];
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) plain += s[i++];
+    if (i == s.size() || !IsDigit(s[i])) return std::nullopt;
+    while (i < s.size() && IsDigit(s[i])) plain += s[i++];
+  }
+  if (i != s.size()) return std::nullopt;
   long double value = 0;
-  const auto [end, error] = std::from_chars(begin, s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
     return std::nullopt;
   return value;
 }
 
-TChangeSizeModel::TChangeSizeModel(const TChangeSizeSettings& settings) : settings_(settings) {
+TChangeSizeModel::TChangeSizeModel(const TChangeSizeSettings& settings,
+                                   TNumberSeparators separators)
+    : settings_(settings), separators_(std::move(separators)) {
   settings_.U_width = std::clamp(settings_.U_width, 0, 2);
   settings_.U_height = settings_.U_width;
   settings_.U_resolution = std::clamp(settings_.U_resolution, 0, 1);
@@ -83,7 +143,7 @@ TChangeSizeModel::TChangeSizeModel(const TChangeSizeSettings& settings) : settin
 }
 
 std::optional<int> TChangeSizeModel::TextToPixels(const std::string& text) const {
-  const std::optional<long double> v = ReadNumber(text);
+  const std::optional<long double> v = ReadNumber(text, separators_);
   if (!v) return std::nullopt;
   if (settings_.U_width == kPixels) return ToInt(RoundEven(*v));
   const std::optional<float> single = ToSingle(*v);
@@ -98,7 +158,7 @@ std::string TChangeSizeModel::PixelsToText(int pixels) const {
   const float factor = settings_.U_width == kInches ? InchFactor(settings_.U_resolution)
                                                     : CentimetreFactor(settings_.U_resolution);
   return ShortestText(RoundEven(1000 * static_cast<long double>(factor) * pixels /
-                                settings_.R_resolution) * 0.001L);
+                                settings_.R_resolution) * 0.001L, separators_);
 }
 
 std::string TChangeSizeModel::LinkedText(float value) const {
@@ -106,7 +166,7 @@ std::string TChangeSizeModel::LinkedText(float value) const {
     const std::optional<int> px = ToInt(RoundEven(value));
     return px ? std::to_string(*px) : std::string();
   }
-  return ThreeDecimalText(value);
+  return ThreeDecimalText(value, separators_);
 }
 
 void TChangeSizeModel::RefreshTexts() {
@@ -132,7 +192,7 @@ void TChangeSizeModel::Open(int width, int height) {
 
 void TChangeSizeModel::Edit1Change(const std::string& text) {
   widthText_ = text;
-  const std::optional<long double> read = ReadNumber(text);
+  const std::optional<long double> read = ReadNumber(text, separators_);
   if (!read) return;
   const std::optional<float> w = ToSingle(*read);
   if (!w) return;
@@ -156,7 +216,7 @@ void TChangeSizeModel::Edit1Change(const std::string& text) {
 
 void TChangeSizeModel::Edit2Change(const std::string& text) {
   heightText_ = text;
-  const std::optional<long double> read = ReadNumber(text);
+  const std::optional<long double> read = ReadNumber(text, separators_);
   if (!read) return;
   const std::optional<float> h = ToSingle(*read);
   if (!h) return;
@@ -176,10 +236,10 @@ void TChangeSizeModel::Edit2Change(const std::string& text) {
 }
 
 std::optional<std::string> TChangeSizeModel::ExitBox(std::string& text) {
-  const std::optional<long double> v = ReadNumber(text);
+  const std::optional<long double> v = ReadNumber(text, separators_);
   const std::optional<float> single = v ? ToSingle(*v) : std::nullopt;
   if (!single) return "Invalid number: " + Trim(text);
-  text = ThreeDecimalText(*single);
+  text = ThreeDecimalText(*single, separators_);
   return std::nullopt;
 }
 
@@ -217,11 +277,17 @@ void TChangeSizeModel::SpinEdit1Change(int resolution) {
   RecomputeFromTexts();
 }
 
-std::optional<std::string> TChangeSizeModel::Button1Click() {
+std::optional<std::string> TChangeSizeModel::Button1Click(int* badBox) {
   const std::optional<int> w = TextToPixels(widthText_);
-  if (!w) return "'" + Trim(widthText_) + "' is not a valid number";
+  if (!w) {
+    if (badBox) *badBox = 1;
+    return "Invalid number: " + Trim(widthText_);
+  }
   const std::optional<int> h = TextToPixels(heightText_);
-  if (!h) return "'" + Trim(heightText_) + "' is not a valid number";
+  if (!h) {
+    if (badBox) *badBox = 2;
+    return "Invalid number: " + Trim(heightText_);
+  }
   // A typing slip such as 100000 x 100000 would ask for tens of gigabytes.
   if (*w > 0 && *h > 0 && std::uint64_t(*w) * std::uint64_t(*h) > kMaxPixels)
     return "The new size of " + std::to_string(*w) + " x " + std::to_string(*h) +

@@ -21,18 +21,32 @@ struct TChangeSizeSettings {
 constexpr int kMinResolution = 1;
 constexpr int kMaxResolution = 100000;
 
-// The three-decimal text of a number: Round(v × 1000) × 0.001, ties to even,
-// in its shortest form with up to 15 significant digits ("13.889", "7.5", "376").
-std::string ThreeDecimalText(long double value);
+// The user's number separators (UTF-8): the decimal point and the thousands
+// separator of their locale. The window passes its locale's; the defaults are
+// the C locale's.
+struct TNumberSeparators {
+  std::string DecimalPoint = ".";
+  std::string GroupSeparator = ",";
+};
 
-// Reads a number as the dialog does: optional blanks around it, sign,
-// decimals, exponent. Nothing for anything else (and for infinities).
-std::optional<long double> ReadNumber(const std::string& text);
+// The three-decimal text of a number: Round(v × 1000) × 0.001, ties to even,
+// in its shortest form with up to 15 significant digits ("13.889", "7.5",
+// "376"), written with the user's decimal point.
+std::string ThreeDecimalText(long double value, const TNumberSeparators& separators = {});
+
+// Reads a number as the dialog does, with the user's separators: optional
+// blanks around it, sign, thousands separators between groups of three digits
+// in the whole part ("1,000"), the decimal point, an exponent. Nothing for
+// anything else: a thousands separator is never taken for a decimal point, so
+// "1,5" in a locale that writes 1.5 is not a number (and neither are infinities).
+std::optional<long double> ReadNumber(const std::string& text,
+                                      const TNumberSeparators& separators = {});
 
 // TChangeSizeModel: state and rules of the change-size dialog.
 class TChangeSizeModel {
  public:
-  explicit TChangeSizeModel(const TChangeSizeSettings& settings = {});
+  explicit TChangeSizeModel(const TChangeSizeSettings& settings = {},
+                            TNumberSeparators separators = {});
 
   // Opening the dialog on a picture of `width` × `height` pixels: fills the
   // texts and FNewWidth/FNewHeight, computes AspectRatio, checks the box.
@@ -42,7 +56,8 @@ class TChangeSizeModel {
   void Edit1Change(const std::string& text);  // width typed
   void Edit2Change(const std::string& text);  // height typed
   // Leaving a box: normalises its text, or returns the message
-  // "Invalid number: <trimmed text>" and leaves the text as it is.
+  // "Invalid number: <trimmed text>" and leaves the text as it is. Every
+  // exit with such a text answers so, also the second one with the same text.
   std::optional<std::string> Edit1Exit();
   std::optional<std::string> Edit2Exit();
   void Box1Change(int unit);
@@ -52,9 +67,10 @@ class TChangeSizeModel {
   void SpinEdit1Change(int resolution);
   void CBox1Change(bool keepAspectRatio) { keepAspect_ = keepAspectRatio; }
   // OK: the pixel sizes of both texts. Returns an error message (and keeps
-  // the dialog open) when a text is not a number or the size is beyond what a
-  // picture may hold.
-  std::optional<std::string> Button1Click();
+  // the dialog open) when a text is not a number ("Invalid number: ", as on
+  // leaving the box) or the size is beyond what a picture may hold.
+  // `badBox` (when given) receives 1 or 2 for the box whose text is not a number.
+  std::optional<std::string> Button1Click(int* badBox = nullptr);
   // Cancel or Esc: 0 by 0, the picture is not resized.
   void Button2Click();
 
@@ -81,6 +97,7 @@ class TChangeSizeModel {
   std::optional<std::string> ExitBox(std::string& text);
 
   TChangeSizeSettings settings_;
+  TNumberSeparators separators_;
   std::string widthText_ = "0";
   std::string heightText_ = "0";
   long double aspectRatio_ = 0;

@@ -266,7 +266,7 @@ void TForm11::Button4Click() {
     Options->EditSuffix->setFocus();
     return;
   }
-  const std::string folder = TrimText(Edit1->text().toStdString());
+  const std::string folder = BatchFolder(Edit1->text().toStdString());
   if (folder.empty()) {
     AskUser({QStringLiteral("Please choose a destination folder."), TMessageIcon::Information, false});
     Edit1->setFocus();

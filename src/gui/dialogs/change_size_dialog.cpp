@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +14,16 @@
 #include "gui/palettes/spin_edit.h"
 
 namespace plumvex::gui {
+
+namespace {
+
+// The separators of the user's locale, which the boxes are read and written with.
+TNumberSeparators UserSeparators() {
+  const QLocale locale;
+  return {locale.decimalPoint().toStdString(), locale.groupSeparator().toStdString()};
+}
+
+}  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   setObjectName("Form4");
@@ -87,8 +99,11 @@ void TForm4::BuildControls() {
 
   connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
   connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
-  connect(Edit1, &QLineEdit::editingFinished, this, [this] { Edit1Exit(); });
-  connect(Edit2, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
+  // Leaving a box is its focus going elsewhere, every time: editingFinished
+  // fires only when the text changed since, and Enter would report a bad
+  // text twice (once on leaving, once from OK).
+  Edit1->installEventFilter(this);
+  Edit2->installEventFilter(this);
   connect(Box1, &QComboBox::activated, this, [this] { Box1Change(); });
   connect(Box2, &QComboBox::activated, this, [this] { Box2Change(); });
   connect(Box3, &QComboBox::activated, this, [this] { Box3Change(); });
@@ -101,7 +116,7 @@ void TForm4::BuildControls() {
 
 void TForm4::Prepare(const TChangeSizeSettings& settings, int pictureWidth, int pictureHeight) {
   closing_ = false;
-  model_ = TChangeSizeModel(settings);
+  model_ = TChangeSizeModel(settings, UserSeparators());
   model_.Open(pictureWidth, pictureHeight);
   const TChangeSizeSettings& s = model_.Settings();
   const QSignalBlocker b1(Box1), b2(Box2), b3(Box3), b4(Box4), b5(SpinEdit1), b6(CBox1);
@@ -180,9 +195,24 @@ void TForm4::Box4Change() { model_.Box4Change(Box4->currentIndex()); }
 
 void TForm4::SpinEdit1Change() { model_.SpinEdit1Change(SpinEdit1->Value()); }
 
+bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    // A focus lost to another window (a message box, the desktop) is no exit.
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (watched == Edit1) Edit1Exit();
+      if (watched == Edit2) Edit2Exit();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 void TForm4::Button1Click() {
-  if (const auto error = model_.Button1Click()) {
+  int badBox = 0;
+  if (const auto error = model_.Button1Click(&badBox)) {
     Message(QString::fromStdString(*error));
+    if (badBox == 1) Edit1->setFocus();
+    if (badBox == 2) Edit2->setFocus();
     return;
   }
   accept();

@@ -1,6 +1,5 @@
 #include "gui/dialogs/zoom_dialog.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/mainwindow/command_table.h"
+#include "gui/mainwindow/view_sync.h"
 #include "gui/mainwindow/zoom_math.h"
 #include "gui/palettes/spin_edit.h"
 #include "gui/platform/image_view.h"
@@ -82,7 +81,7 @@ void TForm2::FormShow() {
   SpinEdit1->SetValue(RoundHalfEven(savedZoom_));
   // The track bar's reaction is on: a moved position already previews.
   TrackBar1->setValue(ZoomDialogPosition(savedZoom_));
-  for (int i = 0; i < 8; ++i) savedMarks_[i] = form_.Commands->ZoomItems[i]->isChecked();
+  savedMark_ = form_.Views->ZoomMark();
 }
 
 void TForm2::TrackBar1Change() {
@@ -116,21 +115,14 @@ void TForm2::Preview() {
 
 void TForm2::Button1Click() {
   // A number typed beyond the range reads as typed until the box loses the focus.
-  const int zoom = std::clamp(SpinEdit1->Value(), 1, kMaxZoom);
-  for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
-                             form_.ImageEnView4, form_.ImageEnView5}) {
-    view->SetZoom(zoom);
-  }
-  for (QAction* item : form_.Commands->ZoomItems) item->setChecked(item == form_.Commands->Arbitrary1);
+  // The synchroniser holds the zoom menu's mark: setting the menu here
+  // behind its back once let the next resize re-fit "Full image".
+  form_.Views->UserDefinedZoom(std::clamp(SpinEdit1->Value(), 1, kMaxZoom));
   hide();
 }
 
 void TForm2::Button2Click() {
-  for (TImageEnView* view : {form_.ImageEnView1, form_.ImageEnView2, form_.ImageEnView3,
-                             form_.ImageEnView4, form_.ImageEnView5}) {
-    view->SetZoom(savedZoom_);
-  }
-  for (int i = 0; i < 8; ++i) form_.Commands->ZoomItems[i]->setChecked(savedMarks_[i]);
+  form_.Views->RestoreZoom(savedZoom_, savedMark_);
   hide();
 }
 

@@ -5,7 +5,6 @@
 // Cancel (or Esc) restores the zoom and the zoom menu's marks found at showing.
 // Modeless and on top of the main window.
 #include <QDialog>
-#include <array>
 
 class QCheckBox;
 class QLabel;
@@ -40,7 +39,7 @@ class TForm2 : public QDialog {
   void Button1Click();
   void Button2Click();
 
-  // What FormShow saved: the "Original" view's zoom and the eight zoom marks.
+  // What FormShow saved: the "Original" view's zoom (and the zoom menu's mark).
   double SavedZoom() const { return savedZoom_; }
 
  protected:
@@ -54,7 +53,7 @@ class TForm2 : public QDialog {
 
   TForm1& form_;
   double savedZoom_ = 100.0;
-  std::array<bool, 8> savedMarks_{};
+  int savedMark_ = 3;  // the zoom menu's marked item at showing
   bool spinQuiet_ = false;   // SpinEdit1Change suspended
   bool trackQuiet_ = false;  // TrackBar1Change suspended
 };

@@ -27,6 +27,7 @@ void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
   t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
   t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
   t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
+  t.Undo1->setEnabled(false);  // until an edit fills the undo slot
   t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", "Copy &to clipboard", QKeySequence("Ctrl+C"));
   t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", "Past &from clipboard", QKeySequence("Ctrl+V"));
 }

@@ -20,6 +20,11 @@ TEditCommands::~TEditCommands() = default;
 
 void TEditCommands::ShowPicture(TBitmap picture) {
   form_.ReplacePicture(std::move(picture));
+  UpdateUndo1();
+}
+
+void TEditCommands::UpdateUndo1() {
+  if (form_.Commands) form_.Commands->Undo1->setEnabled(form_.FLoaded && undo_.Held());
 }
 
 void TEditCommands::Begin() {

@@ -36,6 +36,9 @@ class TEditCommands : public QObject {
 
   // The undo slot; opening a 1-bit picture (and pasting) fill it as well.
   TUndoSlot& UndoSlot() { return undo_; }
+  // Enables "&Undo" (menu, toolbar, popups) exactly while there is a picture
+  // and the slot holds one; called after everything that fills or empties it.
+  void UpdateUndo1();
 
   // The change-size dialog, made on first use.
   TForm4& Form4();

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "gui/mainwindow/picture_preview.h"
 
@@ -21,6 +23,7 @@ void Prepare(QFileDialog& dialog, const QSize& size) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.resize(size);
+  FitFileColumns(dialog);
 }
 
 // Shows `dialog` modally and keeps the size it had when it was closed.
@@ -58,6 +61,19 @@ constexpr TFilterEntry kOpenFilters[] = {
 };
 
 }  // namespace
+
+void FitFileColumns(QFileDialog& dialog) {
+  // The detail view's header: Qt gives every column a fixed start width,
+  // which cut "Date Modified" and long sizes off.
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  if (!tree) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(40);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < header->count(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 QStringList OpenDialogFilters() {
   QStringList filters;
@@ -99,6 +115,8 @@ std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TSaveDialogSp
   dialog->setDefaultSuffix(spec.DefaultSuffix);
   dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
   dialog->setOption(QFileDialog::ReadOnly, false);
+  if (!spec.StartFolder.isEmpty() && QDir(spec.StartFolder).exists()) dialog->setDirectory(spec.StartFolder);
+  if (!spec.SuggestedName.isEmpty()) dialog->selectFile(spec.SuggestedName);
   return dialog;
 }
 

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/recent_files.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <exception>
@@ -16,7 +17,20 @@ namespace {
 constexpr const char* kSection = "Recent";
 
 std::string KeyOf(int i) { return "File" + std::to_string(i + 1); }
+// Folders longer than this are shortened in the middle.
+constexpr int kFolderChars = 48;
 }  // namespace
+
+QString RecentEntryText(const QString& file) {
+  const QFileInfo info(file);
+  QString folder = QDir::toNativeSeparators(info.absolutePath());
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
+  if (home.size() > 1 && (folder == home || folder.startsWith(home + QDir::separator())))
+    folder = "~" + folder.mid(home.size());
+  if (folder.size() > kFolderChars)
+    folder = folder.left(kFolderChars / 2 - 1) + QStringLiteral("\u2026") + folder.right(kFolderChars / 2);
+  return info.fileName() + QStringLiteral("   ") + folder;
+}
 
 TRecentFiles::TRecentFiles(std::filesystem::path store, QObject* parent)
     : QObject(parent), store_(std::move(store)) {}
@@ -70,8 +84,9 @@ void TRecentFiles::RebuildMenu() {
   menu_->clear();
   const QStringList files = Files();
   for (int i = 0; i < files.size(); ++i) {
-    // "&1 name" gives each entry a number key; the full path is the tool tip.
-    QAction* item = menu_->addAction(QString("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName().replace("&", "&&")));
+    // "&1 name   folder" gives each entry a number key and tells apart two
+    // files of one name; the full path is the tool tip.
+    QAction* item = menu_->addAction(QString("&%1 %2").arg(i + 1).arg(RecentEntryText(files[i]).replace("&", "&&")));
     item->setToolTip(files[i]);
     item->setStatusTip(files[i]);
     const QString file = files[i];

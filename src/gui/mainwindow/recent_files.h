@@ -14,6 +14,10 @@ class QMenu;
 
 namespace plumvex::gui {
 
+// A recent entry's text: the file's name, then its folder ("~" for the home
+// folder, a long one shortened in the middle), so two files of one name differ.
+QString RecentEntryText(const QString& file);
+
 // The recently opened files, newest first, at most kMaxRecentFiles.
 class TRecentFiles : public QObject {
   Q_OBJECT

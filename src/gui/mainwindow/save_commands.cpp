@@ -17,11 +17,24 @@ TSaveCommands::TSaveCommands(TForm1& form) : form_(form) {
   ChooseSaveFile = [this](const TSaveDialogSpec& spec) { return ExecSaveDialog(&form_, spec); };
 }
 
+TSaveDialogSpec TSaveCommands::DialogFor(TOutputFormat format) const {
+  TSaveDialogSpec spec = SaveDialogSpec(format);
+  // A pasted picture ("***") has no name of its own to offer.
+  const bool named = !form_.FFileName.empty() && form_.FFileName != "***";
+  const std::filesystem::path picture = named ? std::filesystem::path(form_.FFileName) : std::filesystem::path();
+  spec.StartFolder = lastFolder_;
+  if (spec.StartFolder.isEmpty()) spec.StartFolder = QString::fromStdString(form_.FSaveJpgPath);
+  if (spec.StartFolder.isEmpty() && named) spec.StartFolder = QString::fromStdString(picture.parent_path().string());
+  if (named) spec.SuggestedName = QString::fromStdString(picture.stem().string()) + "." + spec.DefaultSuffix;
+  return spec;
+}
+
 void TSaveCommands::Save(TOutputFormat format) {
   if (form_.FBusy || !form_.Created(format)) return;
-  const QString chosen = ChooseSaveFile(SaveDialogSpec(format));
+  const QString chosen = ChooseSaveFile(DialogFor(format));
   if (chosen.isEmpty()) return;
   const std::filesystem::path target = chosen.toStdString();
+  lastFolder_ = QString::fromStdString(target.parent_path().string());
   // Only the JPG folder is remembered; the other three keys keep what was read.
   if (format == TOutputFormat::JPG) form_.FSaveJpgPath = target.parent_path().string();
   // A failed copy stays silent, as every save failure does; the destination is

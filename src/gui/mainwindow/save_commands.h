@@ -34,8 +34,14 @@ class TSaveCommands : public QObject {
   // Replaces the save dialog (tests give a file name here; empty = cancelled).
   std::function<QString(const TSaveDialogSpec&)> ChooseSaveFile;
 
+  // The save dialog of `format` for the picture now loaded: the format's
+  // texts, the folder of the last save (at first the remembered JPG folder,
+  // else the picture's own) and "<picture name>.<ext>".
+  TSaveDialogSpec DialogFor(TOutputFormat format) const;
+
  private:
   TForm1& form_;
+  QString lastFolder_;  // where a result was last saved in this run
 };
 
 }  // namespace plumvex::gui

@@ -36,6 +36,8 @@ void TViewSynchroniser::Attach(TZoomControls controls) {
     connect(views_.Results[slot], &TImageEnView::ViewChange, this, [this, slot] { ResultViewChange(slot); });
   }
   for (TImageEnView* view : AllViews()) {
+    connect(view, &TImageEnView::WheelZoom, this,
+            [this, view](int steps, QPointF at) { ZoomBy(view, steps, at); });
     connect(view, &TImageEnView::MouseMoved, this,
             [this, view](Qt::MouseButtons b) { MouseMoved(view, b); });
     connect(view, &TImageEnView::MouseReleased, this, [] {
@@ -79,6 +81,37 @@ void TViewSynchroniser::Fullimage1Click() {
   CheckOnly(kFullImageItem);
 }
 
+int TViewSynchroniser::SteppedZoom(double zoom, int steps) {
+  double z = zoom;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    const double next = steps > 0 ? std::round(z * 1.25) : std::round(z / 1.25);
+    // At small zooms a quarter rounds away: one percent is the least step.
+    z = steps > 0 ? std::max(next, std::floor(z) + 1) : std::min(next, std::ceil(z) - 1);
+  }
+  return std::clamp(int(z), 1, int(kMaxZoom));
+}
+
+void TViewSynchroniser::ZoomBy(TImageEnView* view, int steps, QPointF at) {
+  if (context_.Busy() || !context_.Loaded() || steps == 0) return;
+  // Only a view that leads: "Original", or the active result view.
+  if (view != views_.Original && view != ActiveResultViewIfCreated()) return;
+  // A zoom the user steered leaves "&Full image": the view-change handler
+  // then marks the preset or "User defined..." it reaches, and a resize no
+  // longer re-fits.
+  if (FullImageChecked()) CheckOnly(kUserDefinedItem);
+  view->SetZoomAbout(SteppedZoom(view->Zoom(), steps), at);
+}
+
+void TViewSynchroniser::UserDefinedZoom(double zoom) { RestoreZoom(zoom, kUserDefinedItem); }
+
+void TViewSynchroniser::RestoreZoom(double zoom, int zoomMark) {
+  // As with "&Full image": the mark goes on first so that the views' change
+  // handlers (which mark a preset they meet) leave it, and again afterwards.
+  CheckOnly(std::clamp(zoomMark, 0, int(controls_.ZoomItems.size()) - 1));
+  for (TImageEnView* view : AllViews()) view->SetZoom(zoom);
+  CheckOnly(std::clamp(zoomMark, 0, int(controls_.ZoomItems.size()) - 1));
+}
+
 void TViewSynchroniser::SetZoom(int z) {
   for (int i = 0; i < 6; ++i) {
     if (kPresets[i] == z) {
@@ -109,7 +142,7 @@ TImageEnView* TViewSynchroniser::ActiveResultViewIfCreated() const {
 
 void TViewSynchroniser::AlignView(TImageEnView* view) {
   FSyncViews = false;
-  view->SetZoom(FZoom);
+  view->SetZoom(followZoom_);
   view->SetViewXY(FViewX, FViewY);
   FSyncViews = true;
 }
@@ -134,9 +167,10 @@ void TViewSynchroniser::ImageEnView1ViewChange() {
     FViewX = view->ViewX();
     FViewY = view->ViewY();
     FZoom = zoom;
+    followZoom_ = FollowZoom(view->Zoom());
     MoveSliderQuietly(PositionOfZoom(FZoom));
     if (TImageEnView* result = ActiveResultViewIfCreated()) {
-      result->SetZoom(FZoom);
+      result->SetZoom(followZoom_);
       result->SetViewXY(FViewX, FViewY);
     }
     FSyncViews = true;
@@ -157,11 +191,18 @@ void TViewSynchroniser::ResultViewChange(int slot) {
     FViewX = view->ViewX();
     FViewY = view->ViewY();
     FZoom = zoom;
+    followZoom_ = FollowZoom(view->Zoom());
     MoveSliderQuietly(PositionOfZoom(FZoom));
-    views_.Original->SetZoom(FZoom);
+    views_.Original->SetZoom(followZoom_);
     views_.Original->SetViewXY(FViewX, FViewY);
     FSyncViews = true;
   }
+}
+
+double TViewSynchroniser::FollowZoom(double exact) const {
+  // The fitted zoom of "&Full image" is kept whole: rounded up to a whole
+  // percent it no longer fits and leaves scroll bars of a few pixels.
+  return FullImageChecked() ? exact : double(FZoom);
 }
 
 bool TViewSynchroniser::ViewHasPicture(TImageEnView* view) const {

@@ -6,6 +6,7 @@
 // handed the views and the zoom controls, and asks the workspace the
 // few things it needs through TViewSyncContext.
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <functional>
@@ -77,8 +78,26 @@ class TViewSynchroniser : public QObject {
   // Moves the slider to `position` without running TrackBar1Change.
   void MoveSliderQuietly(int position);
 
+  // Ctrl+wheel and Ctrl+plus/minus: `steps` zoom steps in (positive) or
+  // out, a quarter more or less each in whole percent, keeping the picture
+  // point under `at` (viewport pixels of `view`) in place; the other views
+  // follow as from any zoom of that view.
+  void ZoomBy(TImageEnView* view, int steps, QPointF at);
+  // The whole percent `steps` zoom steps from `zoom` (1..1000).
+  static int SteppedZoom(double zoom, int steps);
+
+  // The zoom dialog's answers. OK: every view gets `zoom` and "User
+  // defined..." alone is marked. Cancel: every view gets the zoom found at
+  // showing and the mark goes back to the item `zoomMark` held then.
+  void UserDefinedZoom(double zoom);
+  void RestoreZoom(double zoom, int zoomMark);
+
   // Whether "&Full image" holds the zoom menu's mark.
   bool FullImageChecked() const { return zoomMark_ == kFullImageItem; }
+  // The item holding the zoom menu's one mark (index into the eight items).
+  // This record, not the menu, is the mark: the resize timer and the
+  // view-change handlers read it, so every zoom command goes through here.
+  int ZoomMark() const { return zoomMark_; }
   // Puts the zoom menu's one mark back on the item the zoom commands chose.
   void ShowZoomMark();
 
@@ -91,6 +110,8 @@ class TViewSynchroniser : public QObject {
   static constexpr int kFullImageItem = 6;
 
   void CheckOnly(int zoomItem);  // index into the eight zoom items
+  // The zoom the following views get for a leading view's `exact` zoom.
+  double FollowZoom(double exact) const;
   void MouseMoved(TImageEnView* view, Qt::MouseButtons buttons);
   bool ViewHasPicture(TImageEnView* view) const;
   TImageEnView* ActiveResultViewIfCreated() const;
@@ -100,6 +121,7 @@ class TViewSynchroniser : public QObject {
   TViewSyncContext context_;
   TZoomControls controls_;
   int FZoom = 0;
+  double followZoom_ = 0;  // FZoom, or the fitted zoom while "&Full image" holds the mark
   int FViewX = 0, FViewY = 0;
   // True when a change of one view may be copied to the others; cleared while
   // the synchroniser itself moves a view.

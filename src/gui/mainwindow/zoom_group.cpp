@@ -44,6 +44,10 @@ void BuildZoomGroup(TCommandTable& t) {
   row->addWidget(label17);
   row->addWidget(t.TrackBar1, 1);
   row->addWidget(t.Label15);
+  // What a wide toolbar gives the group beyond the slider's widest goes
+  // after the zoom text: spread between the items it once parted "Zoom:" from
+  // its slider by most of the window's width.
+  row->addStretch(1);
   t.ToolBar1->addWidget(panel13);
 }
 

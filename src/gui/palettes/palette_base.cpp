@@ -94,6 +94,12 @@ void TSettingsPalette::Schedule() {
 }
 
 void TSettingsPalette::ShowChosenSettings(const TCompressionSettings& chosen) {
+  if (!ownSettings_) {
+    TCompressionSettings own;
+    ReadPipelineSettings(own);
+    ownSettings_ = own;
+  }
+  lastChosen_ = chosen;
   showingChosen_ = true;
   ApplyChosenSettings(chosen);
   showingChosen_ = false;
@@ -108,10 +114,33 @@ QCheckBox* TSettingsPalette::MakeKeepAlphaCheck(int top) {
   return check;
 }
 
+void TSettingsPalette::StoreUserSettings(TCompressionSettings& s) {
+  if (!ownSettings_) {
+    StoreSettings(s);
+    return;
+  }
+  showingChosen_ = true;
+  ApplyChosenSettings(*ownSettings_);
+  StoreSettings(s);
+  ApplyChosenSettings(lastChosen_);
+  showingChosen_ = false;
+}
+
 void TSettingsPalette::MakeTargetSize(int top) {
   TargetSize = new TTargetSizeBox(width() - 16, body_);
   TargetSize->move(8, top);
-  connect(TargetSize, &TTargetSizeBox::changed, this, [this] { Schedule(); });
+  connect(TargetSize, &TTargetSizeBox::changed, this, [this] {
+    // The limit turned off: the user's own setting returns, and the
+    // re-creation below uses it.
+    if (!TargetSize->Value().On && ownSettings_) {
+      const TCompressionSettings own = *ownSettings_;
+      ownSettings_.reset();
+      showingChosen_ = true;
+      ApplyChosenSettings(own);
+      showingChosen_ = false;
+    }
+    Schedule();
+  });
   AddDragSurfaces({TargetSize});
 }
 
@@ -164,6 +193,7 @@ void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces)
 
 bool TSettingsPalette::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonRelease)
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 // re-creation on the main window's timer while it is visible.
 #include <QWidget>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 #include "core/settings/compression_settings.h"
@@ -49,7 +50,12 @@ class TSettingsPalette : public QWidget {
   // After a run that searched for the size limit: the controls show the
   // setting the search chose (quality, colours or scheme) so that the user
   // sees what was picked. Schedules nothing: the result already is that file.
+  // The user's own setting is kept aside at the first such run and comes
+  // back when "Target size:" is turned off (a search once left 2 colours or
+  // quality 1 behind for good).
   void ShowChosenSettings(const TCompressionSettings& chosen);
+  // StoreSettings with the user's own setting where a search's choice is shown.
+  void StoreUserSettings(TCompressionSettings& s);
 
   // The format's size limit ("Target size:").
   TTargetSizeBox* TargetSize = nullptr;
@@ -134,6 +140,9 @@ class TSettingsPalette : public QWidget {
   QFrame* body_ = nullptr;
   bool captionsFitted_ = false;
   bool showingChosen_ = false;  // ShowChosenSettings runs: changes schedule nothing
+  // The settings the user had before a search's choice was shown, and that choice.
+  std::optional<TCompressionSettings> ownSettings_;
+  TCompressionSettings lastChosen_;
   QTimer* recreateTimer_ = nullptr;
   TPalettePlacement placement_;
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release

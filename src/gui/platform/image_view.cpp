@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -38,6 +39,7 @@ TImageEnView::TImageEnView(QWidget* parent) : QAbstractScrollArea(parent) {
 void TImageEnView::SetPicture(std::shared_ptr<const TBitmap> picture) {
   transparent_ = AlphaPlaneImage(picture);
   picture_ = StoredRowsImage(std::move(picture));
+  difference_ = QImage();
   ++quiet_;
   UpdateScrollBars();
   --quiet_;
@@ -68,18 +70,22 @@ void TImageEnView::UpdateScrollBars() {
 }
 
 void TImageEnView::SetZoom(double percent) {
+  // Keep the picture point at the centre of the view where it is.
+  const QSize port = viewport()->size();
+  SetZoomAbout(percent, QPointF(port.width() / 2.0, port.height() / 2.0));
+}
+
+void TImageEnView::SetZoomAbout(double percent, QPointF at) {
   if (!(percent > 0)) return;
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
   if (percent == zoom_) return;  // no change, no signal: handlers re-apply zooms
-  // Keep the picture point at the centre of the view where it is.
-  const QSize port = viewport()->size();
-  const double cx = (ViewX() + port.width() / 2.0) / zoom_;
-  const double cy = (ViewY() + port.height() / 2.0) / zoom_;
+  const double cx = (ViewX() + at.x()) / zoom_;
+  const double cy = (ViewY() + at.y()) / zoom_;
   zoom_ = percent;
   ++quiet_;
   UpdateScrollBars();
-  horizontalScrollBar()->setValue(int(std::lround(cx * zoom_ - port.width() / 2.0)));
-  verticalScrollBar()->setValue(int(std::lround(cy * zoom_ - port.height() / 2.0)));
+  horizontalScrollBar()->setValue(int(std::lround(cx * zoom_ - at.x())));
+  verticalScrollBar()->setValue(int(std::lround(cy * zoom_ - at.y())));
   --quiet_;
   viewport()->update();
   emit ViewChange();
@@ -155,10 +161,7 @@ const QPixmap& Checkerboard() {
 
 }  // namespace
 
-void TImageEnView::paintEvent(QPaintEvent* event) {
-  QPainter p(viewport());
-  p.fillRect(event->rect(), background_);
-  if (picture_.isNull()) return;
+void TImageEnView::DrawStored(QPainter& p, const QImage& image, const QRect& area) const {
   const QSizeF zoomed = ZoomedSize();
   const QPointF origin = PictureOrigin();
   const double left = origin.x();
@@ -166,32 +169,118 @@ void TImageEnView::paintEvent(QPaintEvent* event) {
   // Draw only the picture pixels that reach the exposed area, so that a high
   // zoom of a big picture never scales more than the screen shows.
   const double scale = Scale();
-  const QRectF exposed = QRectF(event->rect()).intersected(QRectF(left, top, zoomed.width(), zoomed.height()));
+  const QRectF exposed = QRectF(area).intersected(QRectF(left, top, zoomed.width(), zoomed.height()));
   if (exposed.isEmpty()) return;
   const int sx0 = std::max(0, int(std::floor((exposed.left() - left) / scale)));
   const int sy0 = std::max(0, int(std::floor((exposed.top() - top) / scale)));
-  const int sx1 = std::min(picture_.width(), int(std::ceil((exposed.right() - left) / scale)) + 1);
-  const int sy1 = std::min(picture_.height(), int(std::ceil((exposed.bottom() - top) / scale)) + 1);
+  const int sx1 = std::min(image.width(), int(std::ceil((exposed.right() - left) / scale)) + 1);
+  const int sy1 = std::min(image.height(), int(std::ceil((exposed.bottom() - top) / scale)) + 1);
+  if (sx1 <= sx0 || sy1 <= sy0) return;
   const QRectF target(left + sx0 * scale, top + sy0 * scale, (sx1 - sx0) * scale, (sy1 - sy0) * scale);
+  p.save();
   p.setClipRect(exposed);
   p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 100.0);
-  if (!transparent_.isNull()) {
+  if (&image == &picture_ && !transparent_.isNull()) {
     // Squares of a fixed screen size, anchored at the picture's corner, so
     // that they scroll with it and stay the same at every zoom.
     QBrush checks(Checkerboard());
     checks.setTransform(QTransform::fromTranslate(left, top));
     p.fillRect(target, checks);
     p.drawImage(target, transparent_, QRect(sx0, sy0, sx1 - sx0, sy1 - sy0));
+    p.restore();
     return;
   }
   // The stored rows run bottom to top: the rows sy0..sy1 of the picture are
   // the image's rows h-sy1..h-sy0, drawn mirrored about the target's middle.
-  const QRect source(sx0, picture_.height() - sy1, sx1 - sx0, sy1 - sy0);
+  const QRect source(sx0, image.height() - sy1, sx1 - sx0, sy1 - sy0);
   p.setTransform(QTransform(1, 0, 0, -1, 0, target.top() + target.bottom()));
-  p.drawImage(target, picture_, source);
+  p.drawImage(target, image, source);
+  p.restore();
+}
+
+void TImageEnView::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  p.fillRect(event->rect(), background_);
+  if (picture_.isNull()) return;
+  const bool comparing = !compare_.isNull() && compare_.size() == picture_.size();
+  if (comparing && compareMode_ == TCompareMode::Difference) {
+    if (difference_.isNull()) difference_ = DifferenceImage(picture_, compare_);
+    DrawStored(p, difference_, event->rect());
+    return;
+  }
+  if (comparing && compareMode_ == TCompareMode::Split) {
+    // The original left of the divider, the result right of it: one zoom and
+    // one scroll position, so every detail meets its counterpart at the line.
+    const int x = DividerX();
+    const QRect left = event->rect().intersected(QRect(0, 0, x, viewport()->height()));
+    const QRect right = event->rect().intersected(QRect(x, 0, viewport()->width() - x, viewport()->height()));
+    if (!left.isEmpty()) DrawStored(p, compare_, left);
+    if (!right.isEmpty()) DrawStored(p, picture_, right);
+    DrawDivider(p);
+    return;
+  }
+  DrawStored(p, picture_, event->rect());
+}
+
+void TImageEnView::DrawDivider(QPainter& p) const {
+  const int x = DividerX();
+  const int h = viewport()->height();
+  p.fillRect(QRect(x - 2, 0, 4, h), QColor(0, 0, 0, 110));
+  p.fillRect(QRect(x - 1, 0, 2, h), Qt::white);
+  // A grip in the middle says the line can be dragged.
+  const QRect grip(x - 6, h / 2 - 16, 12, 32);
+  p.setPen(QColor(60, 60, 60));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(grip, 4, 4);
+  for (int dy : {-6, 0, 6}) p.drawLine(grip.center().x() - 3, h / 2 + dy, grip.center().x() + 3, h / 2 + dy);
+}
+
+int TImageEnView::DividerX() const { return int(std::lround(divider_ * viewport()->width())); }
+
+bool TImageEnView::NearDivider(const QPoint& at) const {
+  return compareMode_ == TCompareMode::Split && !compare_.isNull() && std::abs(at.x() - DividerX()) <= 6;
+}
+
+void TImageEnView::SetComparison(const QImage& storedRows) {
+  compare_ = storedRows;
+  difference_ = QImage();
+  viewport()->update();
+}
+
+void TImageEnView::SetCompareMode(TCompareMode mode) {
+  compareMode_ = mode;
+  if (mode != TCompareMode::Split) viewport()->setCursor(Qt::ArrowCursor);
+  viewport()->update();
+}
+
+void TImageEnView::SetDivider(double share) {
+  divider_ = std::clamp(share, 0.0, 1.0);
+  viewport()->update();
+}
+
+QImage TImageEnView::DifferenceImage(const QImage& a, const QImage& b) {
+  if (a.isNull() || a.size() != b.size()) return {};
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  QImage out(x.size(), QImage::Format_RGB32);
+  auto gained = [](int p, int q) { return std::min(255, std::abs(p - q) * kDifferenceGain); };
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* px = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* py = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    auto* po = reinterpret_cast<QRgb*>(out.scanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      po[col] = qRgb(gained(qRed(px[col]), qRed(py[col])), gained(qGreen(px[col]), qGreen(py[col])),
+                     gained(qBlue(px[col]), qBlue(py[col])));
+    }
+  }
+  return out;
 }
 
 void TImageEnView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && NearDivider(event->position().toPoint())) {
+    draggingDivider_ = true;
+    return;
+  }
   if (event->button() == Qt::LeftButton) {
     dragging_ = true;
     dragStart_ = event->position().toPoint();
@@ -201,6 +290,12 @@ void TImageEnView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TImageEnView::mouseMoveEvent(QMouseEvent* event) {
+  if (draggingDivider_) {
+    SetDivider(event->position().x() / std::max(1, viewport()->width()));
+    return;
+  }
+  if (compareMode_ == TCompareMode::Split)
+    viewport()->setCursor(NearDivider(event->position().toPoint()) ? Qt::SplitHCursor : Qt::ArrowCursor);
   if (dragging_ && (event->buttons() & Qt::LeftButton)) {
     const QPoint delta = event->position().toPoint() - dragStart_;
     horizontalScrollBar()->setValue(dragScrollStart_.x() - delta.x());
@@ -210,8 +305,25 @@ void TImageEnView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TImageEnView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() == Qt::LeftButton) {
+    dragging_ = false;
+    draggingDivider_ = false;
+  }
   emit MouseReleased();
+}
+
+void TImageEnView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QAbstractScrollArea::wheelEvent(event);
+    return;
+  }
+  // 120 eighths of a degree make one notch; a fine-grained wheel or touch
+  // pad adds up to whole notches.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  wheelAngle_ -= steps * 120;
+  if (steps != 0) emit WheelZoom(steps, event->position());
+  event->accept();
 }
 
 void TImageEnView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -11,6 +11,11 @@ class QMenu;
 
 namespace plumvex::gui {
 
+// What a result view shows beside its own picture: nothing, the original
+// left of a draggable divider and the result right of it, or the amplified
+// difference of the two.
+enum class TCompareMode { Off, Split, Difference };
+
 // A scrolling, zooming view of one picture; the picture is centred when it is
 // smaller than the view and can be dragged with the left mouse button.
 class TImageEnView : public QAbstractScrollArea {
@@ -34,6 +39,8 @@ class TImageEnView : public QAbstractScrollArea {
   // less is refused; the view keeps the point in its centre where it was.
   double Zoom() const { return zoom_; }
   void SetZoom(double percent);
+  // The same, keeping the picture point under `at` (viewport pixels) where it is.
+  void SetZoomAbout(double percent, QPointF at);
 
   // Scroll position: the zoomed picture's pixel shown at the view's top-left corner.
   int ViewX() const;
@@ -46,6 +53,24 @@ class TImageEnView : public QAbstractScrollArea {
   // scroll bar; it is moved only as far as needed to stay clear of the bar.
   QPointF PictureOrigin() const;
 
+  // ---- Comparing with another picture (the original) ----
+  // The picture to compare with, as another view holds it (StoredPicture of
+  // the "Original" view, whose pixels are shared, not copied).
+  void SetComparison(const QImage& storedRows);
+  const QImage& StoredPicture() const { return picture_; }
+  void SetCompareMode(TCompareMode mode);
+  TCompareMode CompareMode() const { return compareMode_; }
+  // Where the divider stands, as a share of the viewport's width (0..1).
+  double Divider() const { return divider_; }
+  void SetDivider(double share);
+  // The divider's x in viewport pixels.
+  int DividerX() const;
+  // Each channel's absolute difference, times this, in the difference view.
+  static constexpr int kDifferenceGain = 4;
+  // The difference picture of two stored-row images of one size (a null
+  // image when the sizes differ): |a - b| × kDifferenceGain per channel.
+  static QImage DifferenceImage(const QImage& a, const QImage& b);
+
   void SetBackground(const QColor& color);
   void SetPopupMenu(QMenu* menu) { popup_ = menu; }
 
@@ -55,6 +80,9 @@ class TImageEnView : public QAbstractScrollArea {
   void MouseMoved(Qt::MouseButtons buttons);
   void MouseReleased();
   void DoubleClicked();
+  // Ctrl+wheel: `steps` notches in (positive) or out, about `at` (viewport
+  // pixels). The view does not zoom itself: the zoom belongs to the views' synchroniser.
+  void WheelZoom(int steps, QPointF at);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,10 +93,15 @@ class TImageEnView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   double Scale() const;
   QSizeF ZoomedSize() const;
+  // Draws the stored-row `image` where the picture lies, within `exposed`.
+  void DrawStored(QPainter& p, const QImage& image, const QRect& exposed) const;
+  void DrawDivider(QPainter& p) const;
+  bool NearDivider(const QPoint& at) const;
   void UpdateScrollBars();
 
   QImage picture_;  // the shown bitmap's rows, bottom row first (StoredRowsImage)
@@ -82,6 +115,12 @@ class TImageEnView : public QAbstractScrollArea {
   QPoint dragStart_;
   QPoint dragScrollStart_;
   int quiet_ = 0;  // scroll bar moves made by the view itself, announced once afterwards
+  QImage compare_;     // the picture compared with, stored rows like picture_
+  QImage difference_;  // made from picture_ and compare_ when first needed
+  TCompareMode compareMode_ = TCompareMode::Off;
+  double divider_ = 0.5;
+  bool draggingDivider_ = false;
+  int wheelAngle_ = 0;  // Ctrl+wheel eighths of a degree not yet a whole notch
 };
 
 }  // namespace plumvex::gui

@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
@@ -27,6 +29,7 @@
 #include "gui/mainwindow/recent_files.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/status_bar.h"
+#include "gui/mainwindow/view_commands.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
@@ -56,6 +59,20 @@ TProgramFiles DefaultProgramFiles() {
   if (installed) files.FHelpName = installedHelp;
   return files;
 }
+
+namespace {
+// The compare and step-zoom commands, added to the View and Zoom menus.
+void AttachViewCommands(TForm1& form) {
+  auto* commands = new TViewCommands(form);
+  QMenu* viewMenu = nullptr;
+  QMenu* zoomMenu = nullptr;
+  for (QAction* a : form.menuBar()->actions()) {
+    if (a->text() == "&View") viewMenu = a->menu();
+    if (a->text() == "&Zoom") zoomMenu = a->menu();
+  }
+  commands->AttachMenus(viewMenu, zoomMenu);
+}
+}  // namespace
 
 TForm1::TForm1(const TProgramFiles& files, QWidget* parent) : QMainWindow(parent) {
   FIniName = files.FIniName;
@@ -171,6 +188,7 @@ void TForm1::BuildWindow() {
   Commands = BuildCommandTable(*this);
   Clipboard->FollowClipboard(Commands->Pastfromclipboard1);
   AttachRecentFiles();
+  AttachViewCommands(*this);
   setAcceptDrops(true);
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;

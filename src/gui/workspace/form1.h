@@ -170,6 +170,7 @@ class TForm1 : public QMainWindow {
   void OpenFile(const QString& fileName);
   // Opens the file named by the program's only argument (`plumvex FILE`);
   // `arguments` are the program's, its own name first. Without one, nothing.
+  // A shown window opens it once the window manager has put it on screen.
   void OpenCommandLineFile(const QStringList& arguments);
   // Makes `picture` the loaded picture, from the clipboard: caption, "***" as
   // file name, the previous picture into the undo slot, results re-created.
@@ -257,11 +258,17 @@ class TForm1 : public QMainWindow {
   void FormShow();
   void FormResize();
   void ReportResult(TResultSlot slot);
+  // Each result tab's tool tip: its size and the saving against the original.
+  void UpdateTabTips();
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
   QString OriginalSizeText() const;
   // Reads `fileName` into the workspace; false with the reader's message in
   // `whyNot` when it cannot be read (the workspace is then left as it was).
   bool LoadPicture(const std::string& fileName, std::string& whyNot);
+  // Opens `file` once the window is on screen (see OpenCommandLineFile).
+  void OpenWhenShown(const QString& file, int triesLeft);
+  static constexpr int kShowWaitTries = 100;
+  static constexpr int kShowWaitMilliseconds = 20;
   void ReportOpenedPicture();
   // The settings file (settings glue).
   void ReadSettings();

@@ -1,6 +1,7 @@
 // TForm1: opening a picture file (from the dialog, a drop, the command line or
 // Recent files), pasting one, and the re-creation rule after every change of
 // the picture.
+#include <QMessageBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <exception>
 
 #include "core/pipelines/colour_plan.h"
@@ -44,8 +46,16 @@ void TForm1::OpenFile(const QString& chosen) {
   std::string whyNot;
   if (!LoadPicture(fileName, whyNot)) {
     // A file that cannot be read leaves the previous picture and its results
-    // as they were, but says so: a silent failure looks like a hang.
-    SBar1->SetPanelText(0, QString::fromStdString(OpenFailureText(fileName, whyNot)));
+    // as they were, but says so: a silent failure looks like a hang. The
+    // first panel is too narrow for the reason, so a message box shows the
+    // whole text; it does not block, which keeps a drop or a start-up open
+    // from waiting on it.
+    const QString failure = QString::fromStdString(OpenFailureText(fileName, whyNot));
+    SBar1->SetPanelText(0, failure);
+    auto* box = new QMessageBox(QMessageBox::Warning, "Plumvex", failure, QMessageBox::Ok, this);
+    box->setObjectName("OpenFailure");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
     SetScreenCursor(TScreenCursor::crDefault);
     ProcessPendingEvents();
     return;
@@ -102,6 +112,7 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
     ImageEnView1->SetBackground(palette().color(QPalette::Button));
     FLoaded = true;
+    Edits->UpdateUndo1();
     Views->TakeOriginalPosition();
     return true;
   } catch (const std::exception& e) {
@@ -114,7 +125,20 @@ void TForm1::OpenCommandLineFile(const QStringList& arguments) {
   if (arguments.size() < 2) return;
   // A file URL (as some file managers pass) is taken as its local path.
   const QUrl url(arguments[1]);
-  OpenFile(url.isLocalFile() ? url.toLocalFile() : arguments[1]);
+  OpenWhenShown(url.isLocalFile() ? url.toLocalFile() : arguments[1], kShowWaitTries);
+}
+
+void TForm1::OpenWhenShown(const QString& file, int triesLeft) {
+  // A window just shown is not on screen yet: a palette placed beside it then
+  // was mapped one title bar too high, over the tabs (the window manager
+  // had not placed the window). The open waits until the window is shown
+  // and active, two seconds at most; a window not shown at all opens at once.
+  const QWindow* window = windowHandle();
+  if (triesLeft > 0 && isVisible() && window && !(window->isExposed() && isActiveWindow())) {
+    QTimer::singleShot(kShowWaitMilliseconds, this, [this, file, triesLeft] { OpenWhenShown(file, triesLeft - 1); });
+    return;
+  }
+  OpenFile(file);
 }
 
 void TForm1::PastePicture(TBitmap picture) {
@@ -125,6 +149,7 @@ void TForm1::PastePicture(TBitmap picture) {
   ReplacePicture(std::move(picture));
   ImageEnView1->SetBackground(palette().color(QPalette::Button));
   FLoaded = true;
+  Edits->UpdateUndo1();
   Views->TakeOriginalPosition();
   setWindowTitle(kClipboardCaption);
   ProcessPendingEvents();
@@ -169,16 +194,16 @@ void TForm1::AutoCreateResults() {
 }
 
 void TForm1::AttachRecentFiles() {
-  // "Recent files" goes below the save commands of the File menu.
+  // "Recent files" goes in a group of its own between the save commands
+  // (all of them: it once split them) and "Batch conversion...".
   QMenu* fileMenu = nullptr;
   for (QObject* holder : Commands->Open1->associatedObjects()) {
     if (auto* menu = qobject_cast<QMenu*>(holder)) fileMenu = menu;
   }
   if (!fileMenu) return;
-  const QList<QAction*> items = fileMenu->actions();
-  const qsizetype after = items.indexOf(Commands->SaveasTIFF1);
-  QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
+  QAction* before = fileMenu->actions().contains(Commands->Batchconversion1) ? Commands->Batchconversion1 : nullptr;
   Recent->AttachMenu(fileMenu, before, [this](const QString& file) { OpenFile(file); });
+  if (before) fileMenu->insertSeparator(before);
 }
 
 namespace {

@@ -1,4 +1,8 @@
 // TForm1: the result tabs, the View menu's tab commands and the size report.
+#include <filesystem>
+#include <system_error>
+
+#include "core/platform/saving_text.h"
 #include "gui/mainwindow/page_control.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -8,6 +12,41 @@
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
+
+namespace {
+
+// The size the results are measured against: the file on disk, or 3 bytes
+// per pixel for a pasted picture; 0 when unknown.
+std::uint64_t OriginalBytes(const TForm1& form) {
+  if (form.FFileName == "***") {
+    return form.FPicture ? std::uint64_t(form.FPicture->Width()) * 3 * std::uint64_t(form.FPicture->Height()) : 0;
+  }
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(form.FFileName, error);
+  return error ? 0 : bytes;
+}
+
+std::uint64_t ResultBytes(const TForm1& form, TResultSlot slot) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(form.TempFile(slot), error);
+  return error ? 0 : bytes;
+}
+
+}  // namespace
+
+void TForm1::UpdateTabTips() {
+  // Each created result's tab tells its size and the saving at a glance.
+  const std::uint64_t original = OriginalBytes(*this);
+  for (TResultSlot slot : kResultSlots) {
+    QString tip;
+    if (Created(slot)) {
+      const QString saving = QString::fromStdString(SavingText(original, ResultBytes(*this, slot)));
+      tip = QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot));
+      if (!saving.isEmpty()) tip += " (" + saving + ")";
+    }
+    PageControl1->setTabToolTip(int(FormatIndex(slot)), tip);
+  }
+}
 
 bool TForm1::PageControl1Changing() {
   if (FBusy || Creating()) return false;
@@ -21,6 +60,7 @@ bool TForm1::PageControl1Changing() {
 
 void TForm1::PageControl1Change() {
   ShowActivePalette();
+  UpdateTabTips();
   const TResultSlot slot = ActiveSlot();
   if (Created(slot)) {
     ReportResult(slot);
@@ -41,8 +81,11 @@ void TForm1::ReportResult(TResultSlot slot) {
   // The size texts stay as they are; the quality figure and a missed size
   // limit have panels of their own.
   SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(Figures(slot))));
-  SBar1->SetPanelText(5, QString::fromStdString(
-                             TargetPanelText(Figures(slot), UserDecimalPoint().toStdString())));
+  // The last panel: the saving against the original ("−62 %"), then a
+  // missed size limit.
+  const QString saving = QString::fromStdString(SavingText(OriginalBytes(*this), ResultBytes(*this, slot)));
+  const QString target = QString::fromStdString(TargetPanelText(Figures(slot), UserDecimalPoint().toStdString()));
+  SBar1->SetPanelText(5, target.isEmpty() ? saving : saving.isEmpty() ? target : saving + ", " + target);
 }
 
 QString TForm1::OriginalSizeText() const {

@@ -56,7 +56,7 @@ void TForm1::WriteSettings() {
   v.FSplitPos = Panel1->SplitPos();
   v.FSettings = FSettings;
   for (TResultSlot slot : kResultSlots) {
-    if (TSettingsPalette* palette = Palette(slot)) palette->StoreSettings(v.FSettings);
+    if (TSettingsPalette* palette = Palette(slot)) palette->StoreUserSettings(v.FSettings);
   }
   v.U_width = U_width;
   v.U_height = U_height;
