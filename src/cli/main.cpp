@@ -160,7 +160,7 @@ int Run(const std::vector<std::string>& args) {
 
   std::optional<TWorkerRun> worker;
   try {
-    worker.emplace(options.Worker, SettingsHash(options.Types, settings, options.Edits));
+    worker.emplace(options.Worker, SettingsHash(options.Types, settings, options.Edits, options.Batch));
   } catch (const std::exception& e) {
     std::cerr << "plumvex-cli: " << e.what() << "\n";
     return dynamic_cast<const EStorageFault*>(&e) ? kExitTryAgain : kExitUsage;
@@ -213,6 +213,8 @@ int Run(const std::vector<std::string>& args) {
     ++failed;
     bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
   }
+  // Sources whose results are up to date count as skipped, one per type.
+  totals.Skipped += int(worker->SkippedSources().size() * options.Types.size());
   if (!options.Json)
     for (const std::string& source : worker->SkippedSources())
       bar.Message(stdout, source + ": skipped, its results are up to date");

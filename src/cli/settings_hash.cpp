@@ -20,7 +20,8 @@ std::string EditText(const TEditStep& step) {
 }  // namespace
 
 std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
-                                  const TCompressionSettings& settings, const TEditList& edits) {
+                                  const TCompressionSettings& settings, const TEditList& edits,
+                                  const TBatchOptions& batch) {
   std::string text = "types=";
   for (std::size_t i = 0; i < types.size(); ++i)
     text += (i ? "," : "") + std::string(FormatOf(types[i]).Name);
@@ -37,6 +38,11 @@ std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
   if (!edits.Empty())
     text += std::string("resize_quality=") +
             (edits.Quality == TResampleQuality::rqHigh ? "high" : "normal") + "\n";
+  if (!batch.Suffix.empty()) text += "suffix=" + batch.Suffix + "\n";
+  if (batch.SkipIfLarger) text += "skip_if_larger=1\n";
+  if (batch.KeepDates) text += "keep_dates=1\n";
+  if (batch.Fit.On())
+    text += "fit=" + std::to_string(batch.Fit.Width) + "x" + std::to_string(batch.Fit.Height) + "\n";
   return text;
 }
 
@@ -50,10 +56,11 @@ std::uint64_t Fnv1a64(const std::string& text) {
 }
 
 std::string SettingsHash(const std::vector<TBatchFileType>& types,
-                         const TCompressionSettings& settings, const TEditList& edits) {
+                         const TCompressionSettings& settings, const TEditList& edits,
+                         const TBatchOptions& batch) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx",
-                static_cast<unsigned long long>(Fnv1a64(CanonicalSettingsText(types, settings, edits))));
+                static_cast<unsigned long long>(Fnv1a64(CanonicalSettingsText(types, settings, edits, batch))));
   return std::string("fnv1a64:") + hex;
 }
 

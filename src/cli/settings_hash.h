@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/batch/batch_job.h"
+#include "core/batch/batch_options.h"
 #include "core/edit/edit_steps.h"
 #include "core/settings/compression_settings.h"
 
@@ -14,10 +15,13 @@ namespace plumvex::cli {
 // The canonical text of the output types, every compression field (by its
 // settings-file key, in table order; the window's auto-create flags, which
 // no batch reads, left out), every size limit and the edits, one "key=value"
-// a line. Two runs whose texts are equal write the same bytes from the same
-// source with the same program version.
+// a line, then the batch options that change which files are written and
+// how (suffix, never bigger, file dates, fit box), each only when it is on,
+// so that a run without them keeps its hash. Two runs whose texts are equal
+// write the same bytes from the same source with the same program version.
 std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
-                                  const TCompressionSettings& settings, const TEditList& edits);
+                                  const TCompressionSettings& settings, const TEditList& edits,
+                                  const TBatchOptions& batch = {});
 
 // 64-bit FNV-1a of `text`.
 std::uint64_t Fnv1a64(const std::string& text);
@@ -25,6 +29,7 @@ std::uint64_t Fnv1a64(const std::string& text);
 // "fnv1a64:" and the 16 hex digits of Fnv1a64(CanonicalSettingsText(...)),
 // the manifest's settings_hash.
 std::string SettingsHash(const std::vector<TBatchFileType>& types,
-                         const TCompressionSettings& settings, const TEditList& edits);
+                         const TCompressionSettings& settings, const TEditList& edits,
+                         const TBatchOptions& batch = {});
 
 }  // namespace plumvex::cli

@@ -169,7 +169,7 @@ TEST_P(CliSourcesInPlace, NoSourceIsOverwritten) {
   EXPECT_EQ(r.ExitCode, 1) << r.Out << r.Err;
   for (const auto& [name, bytes] : before)
     EXPECT_EQ(test::ReadAll(dir / "in" / name), bytes) << name << " was overwritten";
-  EXPECT_EQ(r.Out, "") << "nothing was written";
+  EXPECT_EQ(r.Out.find(" -> "), std::string::npos) << "nothing was written: " << r.Out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

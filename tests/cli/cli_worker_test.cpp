@@ -432,7 +432,10 @@ INSTANTIATE_TEST_SUITE_P(
         TStaleCase{"OutputCutShort", [](const test::TScratchDir& d) { fs::resize_file(d / "out" / "a.jpg", 10); },
                    {}, false},
         TStaleCase{"SettingChanged", [](const test::TScratchDir&) {}, {"--jpg-quality", "50"}, true},
-        TStaleCase{"EditAdded", [](const test::TScratchDir&) {}, {"--mirror", "horizontal"}, true}),
+        TStaleCase{"EditAdded", [](const test::TScratchDir&) {}, {"--mirror", "horizontal"}, true},
+        // The batch options change the files too: other pixels, other names.
+        TStaleCase{"FitAdded", [](const test::TScratchDir&) {}, {"--fit", "8"}, true},
+        TStaleCase{"SuffixAdded", [](const test::TScratchDir&) {}, {"--suffix", "_web"}, true}),
     [](const testing::TestParamInfo<TStaleCase>& info) { return std::string(info.param.name); });
 
 // A manifest whose last line a kill cut short: that line is reported and
@@ -468,8 +471,9 @@ TEST(CliWorker, WithoutAManifestOutputsNotOlderThanTheirSourceAreDone) {
   fs::last_write_time(dir / "b.png", fs::last_write_time(dir / "out" / "b.png") + std::chrono::seconds(5));
   const TRun r = Cli(dir, args);
   ASSERT_EQ(r.ExitCode, 0) << r.Err;
-  EXPECT_EQ(Lines(r.Out).size(), 2u) << r.Out;
+  EXPECT_EQ(Lines(r.Out).size(), 3u) << r.Out;  // the two sources and the summary
   EXPECT_NE(r.Out.find((dir / "a.png").string() + ": skipped"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("1 done, 0 failed, 1 skipped"), std::string::npos) << r.Out;
   EXPECT_NE(r.Out.find((dir / "b.png").string() + " -> "), std::string::npos) << r.Out;
 }
 
