@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "gui/batch/batch_controls.h"
 #include "core/batch/batch_paths.h"
 #include "gui/batch/batch_file_list.h"
 #include "gui/batch/batch_options_box.h"
@@ -34,14 +35,6 @@ constexpr QSize kDialogSize(660, 500);
 constexpr QSize kDialogMinimum(600, 480);
 constexpr int kRightGroupWidth = 256;
 constexpr int kMargin = 8;
-
-template <class W, class... Args>
-W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 // Buttons of this dialog are pressed by click or Space; Enter in the folder
 // box must not start a batch or open a chooser.

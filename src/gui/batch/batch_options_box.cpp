@@ -5,16 +5,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "gui/batch/batch_controls.h"
+
 namespace plumvex::gui {
 namespace {
-
-template <class W, class... Args>
-W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QSpinBox* FitSide(QWidget* parent, const char* name, QRect geometry) {
   auto* spin = Make<QSpinBox>(parent, name, geometry);

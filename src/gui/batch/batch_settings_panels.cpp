@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <array>
 
+#include "gui/batch/batch_controls.h"
 #include "gui/batch/batch_web_panels.h"
 #include "gui/palettes/color_selector.h"
 #include "gui/palettes/gif_palette.h"
@@ -25,15 +26,6 @@ namespace {
 
 constexpr int kPanelHeight = 228;
 constexpr int kTargetTop = 203;  // the "Target size:" row, the same in every panel
-
-// Places a new control under its object name.
-template <class W, class... Args>
-W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 TTargetSizeBox* MakeTargetRow(QFrame* panel) {
   auto* row = new TTargetSizeBox(TBatchSettingsPanels::kPanelWidth - 14, panel);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "gui/batch/batch_controls.h"
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/palette_base.h"
 #include "gui/palettes/spin_edit.h"
@@ -15,15 +16,6 @@
 
 namespace plumvex::gui {
 namespace {
-
-// Places a new control under its object name.
-template <class W, class... Args>
-W* Make(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QFrame* MakePanel(QWidget* group, const char* name, QRect place) {
   auto* panel = Make<QFrame>(group, name, place);
