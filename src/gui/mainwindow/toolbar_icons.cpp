@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <algorithm>
 
@@ -81,7 +83,12 @@ QPixmap Draw(TToolGlyph glyph, bool hot, int ratio) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink = hot ? QColor(0, 0, 160) : QColor(40, 40, 40);
+  // Dark ink on a light theme; under a dark theme the lines take the theme's
+  // text colour, since dark ink on a dark toolbar cannot be seen.
+  const QPalette theme = QGuiApplication::palette();
+  const bool dark = theme.color(QPalette::Window).lightness() < 128;
+  const QColor ink = dark ? (hot ? QColor(130, 180, 255) : theme.color(QPalette::WindowText))
+                          : (hot ? QColor(0, 0, 160) : QColor(40, 40, 40));
   p.setPen(QPen(ink, 1.3));
   const QColor fill = hot ? QColor(255, 220, 110) : QColor(210, 190, 140);
   switch (glyph) {
