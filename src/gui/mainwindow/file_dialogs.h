@@ -43,7 +43,7 @@ struct TSaveDialogSpec {
 
 // A save dialog, ready to show, that asks before replacing a file, hides the
 // read-only option, shows only its filter's description and opens with the
-// size the user last gave a save dialog in this run, in the spec's start
+// size the user last gave a save dialog in this run, in the requested start
 // folder (when it exists) with its suggested name filled in.
 std::unique_ptr<QFileDialog> MakeSaveDialog(QWidget* parent, const TSaveDialogSpec& spec);
 
