@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/pipelines/colour_plan.h"
-#include "core/platform/file_replace.h"
+#include "core/pipelines/failed_run.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_formats.h"
 #include "core/quality/target_pipeline.h"
@@ -25,16 +25,8 @@ TPipelineResult TWorkspaceEngines::Run(TOutputFormat format, const TBitmap& pict
     const TTargetSize* limit = ActiveTargetSize(settings, format);
     result = limit ? RunTargetPipeline(format, encoded, settings, limit->Bytes, planned, progress)
                    : FormatOf(format).Run(encoded, settings, pgImage1_, planned, progress);
-  } catch (const EStorageFault& e) {
-    result = TPipelineResult();
-    result.Error = e.what();
-    result.StorageFault = true;
-  } catch (const std::exception& e) {
-    result = TPipelineResult();
-    result.Error = e.what();
   } catch (...) {
-    result = TPipelineResult();
-    result.Error = "unknown error";
+    result = FailedRunResult();
   }
   if (!target.KeepWorkImage) pgImage1_.SetPixelGraphic(nullptr);
   if (target.MeasureQuality && result.Created && result.ReadBackIsPicture) {

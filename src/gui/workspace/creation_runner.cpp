@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/pipelines/failed_run.h"
 #include "core/platform/usable_cores.h"
 
 namespace plumvex::gui {
@@ -130,12 +131,8 @@ void TCreationRunner::Launch() {
       TPipelineResult result;
       try {
         result = state->Job.Run(progress, threads);
-      } catch (const std::exception& e) {
-        result = TPipelineResult();
-        result.Error = e.what();
       } catch (...) {
-        result = TPipelineResult();
-        result.Error = "unknown error";
+        result = FailedRunResult();
       }
       {
         std::lock_guard lock(state->Mutex);
