@@ -109,8 +109,11 @@ TEST(ProgramWindow, TitleIsExactlyTheCaptionAndTheArgumentOpens) {
   ASSERT_TRUE(window.Started());
   const std::string expected = "Plumvex v1.65 - " + picture.string();
   std::vector<std::string> titles;
+  // Only the main window's caption begins with the version: a window mapped
+  // before its own title arrives (a palette, a popup) briefly carries the
+  // application name instead, which says nothing about the main window.
   for (int wait = 0; wait < 150; ++wait) {  // up to 15 s for start-up and the four results
-    titles = TitlesStartingWith(display, "Plumvex");
+    titles = TitlesStartingWith(display, "Plumvex v");
     bool opened = false;
     for (const std::string& t : titles) opened = opened || t.find(" - ") != std::string::npos;
     if (opened) break;
