@@ -150,7 +150,7 @@ TEST(CliWebFormats, OptionsWriteTheEnginesBytes) {
   s.AVIF_speed = 10;
   s.AVIF_chroma = acChroma444;
   test::TScratchDir engine;
-  for (TBatchFileType type : {TBatchFileType::WEBP, TBatchFileType::AVIF}) {
+  for (TOutputFormat type : {TOutputFormat::WEBP, TOutputFormat::AVIF}) {
     TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s};
     ASSERT_EQ(RunBatch(job, {}).Succeeded, 1);
     const std::string name = "p" + std::string(FormatOf(type).Extension);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/platform/bitmap.h"
+#include "core/platform/local_clock.h"
 #include "core/writers/tiff_errors.h"
 
 namespace plumvex {
@@ -59,10 +60,6 @@ bool CompressionSupported(TImageFormat format, TTiffCompression compression);
 int DpiToPelsPerMeter(int dpi);
 int PelsPerMeterToDpi(int pelsPerMeter);
 
-// Local wall-clock time for the DateTime tag; tests inject a fixed one.
-using TLocalClock = std::function<std::tm()>;
-// The machine's local time now.
-std::tm LocalTimeNow();
 // "yyyy:mm:dd hh:nn:ss", 24-hour, whatever the user's locale.
 std::string TiffDateTime(const std::tm& t);
 

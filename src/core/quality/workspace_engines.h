@@ -1,11 +1,14 @@
 #pragma once
 // TWorkspaceEngines: the objects the format pipelines work with from one run
 // to the next — the work pixel graphic holder (PGImage1) — and the one call
-// that runs a format's pipeline. The main window keeps one for its results; each batch worker
-// keeps its own.
+// that makes a format's result: its pipeline, or its target-size search, and
+// the quality figures of the file read back. It sits above the pipelines, with
+// the search and the figures. The main window keeps one for its results; each
+// batch worker keeps its own.
 #include <filesystem>
 
 #include "core/pipelines/output_formats.h"
+#include "core/quality/quality_figures.h"
 
 namespace plumvex {
 
