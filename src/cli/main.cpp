@@ -1,4 +1,4 @@
-// plumvex-cli: compresses picture files to JPG, GIF, PNG and TIF without a
+// plumvex-cli: compresses picture files to every output format (output_formats.h) without a
 // window, through the batch engine's per-file steps, so every result holds
 // exactly the bytes a batch run with the same settings writes.
 #include <unistd.h>

@@ -396,7 +396,7 @@ TEST(CliBatch, SettingsFileWithOverride) {
   expected.TIF_bw = false;    // from the file
   test::TScratchDir engine;
   for (TOutputFormat type : {TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::TIF}) {
-    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected};
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected, {}, {}};
     ASSERT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 1);
     const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;

@@ -151,7 +151,7 @@ TEST(CliWebFormats, OptionsWriteTheEnginesBytes) {
   s.AVIF_chroma = acChroma444;
   test::TScratchDir engine;
   for (TOutputFormat type : {TOutputFormat::WEBP, TOutputFormat::AVIF}) {
-    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s};
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s, {}, {}};
     ASSERT_EQ(RunBatch(job, {}).Succeeded, 1);
     const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;

@@ -1,6 +1,6 @@
 #pragma once
 // TBatchJob: what one batch run converts — the listed files, the destination
-// folder, the one output type and a copy of the compression settings.
+// folder, its output types and a copy of the compression settings.
 #include <string>
 #include <vector>
 

@@ -28,8 +28,6 @@ class TImageEnIO : public TIOProgressContext {
   // Attaches the caller's bitmap (not copied; it must outlive the attachment).
   // Loading then replaces its content and saving writes it.
   void AttachBitmap(TBitmap* bitmap) { attached_ = bitmap; }
-  void DetachBitmap() { attached_ = nullptr; }
-  bool HasAttachedBitmap() const { return attached_ != nullptr; }
 
   // The attached bitmap, or the component's own one when none is attached.
   TBitmap& Bitmap() { return attached_ ? *attached_ : own_; }

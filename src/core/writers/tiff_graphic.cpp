@@ -107,13 +107,6 @@ void TTiffGraphic::NewImage(int width, int height, int format, const std::vector
   compression_ = format_ == ifBlackWhite ? tfcCcittG4 : tfcPackbits;
 }
 
-void TTiffGraphic::SetWidth(int) {
-  throw EEnvisionError("Dimensions must be change with the NewImage method");
-}
-void TTiffGraphic::SetHeight(int) {
-  throw EEnvisionError("Dimensions must be change with the NewImage method");
-}
-
 void TTiffGraphic::SetCompression(int value) {
   if (value < 0 || value >= int(kCompressionNames.size()) ||
       !CompressionSupported(format_, TTiffCompression(value))) {

@@ -81,14 +81,6 @@ class TTiffGraphic {
 
   int Width() const { return canvas_.Width(); }
   int Height() const { return canvas_.Height(); }
-  // The size belongs to NewImage: both throw EEnvisionError
-  // "Dimensions must be change with the NewImage method".
-  void SetWidth(int);
-  void SetHeight(int);
-
-  TImageFormat ImageFormat() const { return format_; }
-  int XPelsPerMeter() const { return xPelsPerMeter_; }
-  int YPelsPerMeter() const { return yPelsPerMeter_; }
 
   // Rows padded to 4 bytes, bottom-up, with the format's depth and palette.
   TBitmap& Canvas() { return canvas_; }
@@ -100,7 +92,6 @@ class TTiffGraphic {
   void SetCompression(int value);
 
   int RowsPerStrip() const { return rowsPerStrip_; }
-  void SetRowsPerStrip(int rows) { rowsPerStrip_ = rows; }
 
   void SetClock(TLocalClock clock) { clock_ = std::move(clock); }
 
