@@ -143,7 +143,9 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
       jxl.JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE) != JXL_DEC_SUCCESS ||
       jxl.JxlDecoderSetInput(decoder, data.data(), data.size()) != JXL_DEC_SUCCESS)
     Fail("cannot start the JPEG XL decoder");
-  jxl.JxlDecoderCloseInput(decoder);
+  // The input is left open: libjxl then asks for more at the end of a
+  // truncated file (with it closed, it only says the file is corrupt). Once
+  // the picture is there, a request for more is the end of the file.
 
   JxlBasicInfo info{};
   bool haveInfo = false;
@@ -155,7 +157,10 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
   for (;;) {
     const JxlDecoderStatus status = jxl.JxlDecoderProcessInput(decoder);
     if (status == JXL_DEC_ERROR) Fail("corrupt JPEG XL data");
-    if (status == JXL_DEC_NEED_MORE_INPUT) Fail("truncated JPEG XL data");
+    if (status == JXL_DEC_NEED_MORE_INPUT) {
+      if (!haveImage) Fail("truncated JPEG XL data");
+      break;
+    }
     if (status == JXL_DEC_SUCCESS) break;
     if (status == JXL_DEC_BOX) {
       exif.Start();
