@@ -150,7 +150,9 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
   JxlBasicInfo info{};
   bool haveInfo = false;
   bool alpha = false;
-  std::vector<std::uint8_t> pixels;
+  // Left uninitialised, so that a small file claiming a large picture and
+  // ending early costs address space only, never touched pages.
+  std::unique_ptr<std::uint8_t[]> pixels;
   std::vector<std::uint8_t> icc;
   bool haveImage = false;
   TExifBox exif(decoder);
@@ -184,8 +186,8 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
       if (jxl.JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS ||
           size != std::size_t(info.xsize) * info.ysize * format.num_channels)
         Fail("corrupt JPEG XL data");
-      pixels.resize(size);
-      if (jxl.JxlDecoderSetImageOutBuffer(decoder, &format, pixels.data(), pixels.size()) != JXL_DEC_SUCCESS)
+      pixels.reset(new std::uint8_t[size]);
+      if (jxl.JxlDecoderSetImageOutBuffer(decoder, &format, pixels.get(), size) != JXL_DEC_SUCCESS)
         Fail("corrupt JPEG XL data");
     } else if (status == JXL_DEC_FULL_IMAGE) {
       haveImage = true;
@@ -195,7 +197,7 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
     }
   }
   exif.Finish();
-  if (!haveImage || pixels.empty()) Fail("JPEG XL file without a picture");
+  if (!haveImage || !pixels) Fail("JPEG XL file without a picture");
 
   const int width = int(info.xsize);
   const int height = int(info.ysize);
@@ -204,7 +206,7 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
   if (alpha) bitmap.AddAlphaPlane();
   TRowProgress progress(options.OnProgress, height);
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = pixels.data() + std::size_t(width) * channels * std::size_t(y);
+    const std::uint8_t* row = pixels.get() + std::size_t(width) * channels * std::size_t(y);
     if (alpha) {
       CompositeRgbaRowKeeping(bitmap, y, row, options.Background);
     } else {
