@@ -330,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JxlRecompress,
 // Without metadata the EXIF block and the comment are taken out before the
 // recompression, the profile stays: what rebuilds is the JPEG without them.
 TEST(JxlRecompressMetadata, LeftOutSegmentsAreGoneFromTheRebuiltJpeg) {
-  const test::TJpegFixture source = WithMetadata().Jpeg;
+  test::TJpegFixture source = WithMetadata().Jpeg;
+  source.Markers[0] = test::ExifSegment(test::ExifBlock(1));
   test::TJpegFixture withoutMetadata = source;
   withoutMetadata.Markers = MarkersFromMetadata({{}, WideGamutProfile()});
   const TJpegRecompression made = RecompressJpeg(test::MakeJpeg(source), 7, 0, false);
@@ -360,6 +361,7 @@ struct TRefusalCase {
   std::string Name;
   Bytes (*Jpeg)();
   std::string Reason;
+  bool KeepMetadata = true;
 };
 
 void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Name; }
@@ -378,7 +380,7 @@ Bytes Relabelled(int marker) {
 class JxlRecompressRefusal : public ::testing::TestWithParam<TRefusalCase> {};
 
 TEST_P(JxlRecompressRefusal, SaysWhy) {
-  const TJpegRecompression made = RecompressJpeg(GetParam().Jpeg(), 7, 0, true);
+  const TJpegRecompression made = RecompressJpeg(GetParam().Jpeg(), 7, 0, GetParam().KeepMetadata);
   EXPECT_FALSE(made.Done());
   EXPECT_TRUE(made.File.empty());
   EXPECT_EQ(made.Refusal, GetParam().Reason);
@@ -397,6 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return jpeg;
                      },
                      "truncated JPEG"},
+        TRefusalCase{"TurnedButMetadataLeftOut", [] { return test::MakeJpeg(WithMetadata().Jpeg); },
+                     "its orientation is in the EXIF block left out", false},
         TRefusalCase{"NotAJpeg", [] { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, "not a JPEG file"}),
     [](const auto& info) { return info.param.Name; });
 

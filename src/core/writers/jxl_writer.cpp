@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/platform/errors.h"
+#include "core/platform/exif_orientation.h"
 #include "core/platform/jxl_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/usable_cores.h"
@@ -16,6 +17,7 @@ namespace {
 // The largest distance libjxl 0.7 accepts (later releases take up to 25).
 constexpr float kMaxDistance = 15.0f;
 
+// Destroys a libjxl encoder.
 struct TEncoderDestroy {
   void operator()(JxlEncoder* encoder) const { Jxl().JxlEncoderDestroy(encoder); }
 };
@@ -182,6 +184,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
 struct TJpegLayout {
   std::string Refusal;                              // why libjxl cannot take it; empty when it can
   std::vector<std::pair<std::size_t, std::size_t>> Metadata;  // [start, end) of removable segments
+  int Orientation = 1;                              // of the first EXIF segment
 };
 
 bool IsIccSegment(std::span<const std::uint8_t> payload) {
@@ -199,6 +202,7 @@ TJpegLayout JpegLayout(std::span<const std::uint8_t> jpeg) {
     return layout;
   }
   bool frameSeen = false;
+  bool exifSeen = false;
   std::size_t at = 2;
   while (at + 4 <= jpeg.size()) {
     if (jpeg[at] != 0xFF) {
@@ -249,6 +253,12 @@ TJpegLayout JpegLayout(std::span<const std::uint8_t> jpeg) {
     const bool app = marker >= 0xE0 && marker <= 0xEF;
     const bool keptApp = marker == 0xE0 || marker == 0xEE || (marker == 0xE2 && IsIccSegment(payload));
     if ((app && !keptApp) || marker == 0xFE) layout.Metadata.emplace_back(at, at + 2 + length);
+    static constexpr std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (marker == 0xE1 && !exifSeen && payload.size() > sizeof kExif &&
+        std::memcmp(payload.data(), kExif, sizeof kExif) == 0) {
+      exifSeen = true;
+      layout.Orientation = ExifOrientation(payload.subspan(sizeof kExif));
+    }
     at += 2 + length;
   }
   layout.Refusal = "truncated JPEG";
@@ -292,6 +302,12 @@ TJpegRecompression RecompressJpeg(std::span<const std::uint8_t> jpeg, int effort
   const TJpegLayout layout = JpegLayout(jpeg);
   if (!layout.Refusal.empty()) {
     result.Refusal = layout.Refusal;
+    return result;
+  }
+  // libjxl takes the picture's orientation from the EXIF block; without it
+  // the file would show the picture as stored, not as the JPEG shows it.
+  if (!keepMetadata && layout.Orientation != 1) {
+    result.Refusal = "its orientation is in the EXIF block left out";
     return result;
   }
   std::vector<std::uint8_t> stripped;

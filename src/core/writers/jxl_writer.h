@@ -63,7 +63,8 @@ struct TJpegRecompression {
 // usable core. With `keepMetadata` false the JPEG's EXIF, XMP, IPTC and
 // comment segments are taken out first (what is rebuilt is the JPEG
 // without them); the ICC profile and the JFIF/Adobe segments always stay,
-// since the colours depend on them. A JPEG libjxl cannot take (arithmetic-
+// since the colours depend on them, and a JPEG whose EXIF block turns the
+// picture is refused (the turn would go with the block). A JPEG libjxl cannot take (arithmetic-
 // coded, lossless, 12-bit, CMYK, damaged) gives a refusal saying why,
 // never an exception for the file itself: the caller then encodes the
 // pixels. Throws EInvalidGraphic only when libjxl cannot be loaded.

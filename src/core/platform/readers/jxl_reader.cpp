@@ -40,6 +40,7 @@ namespace {
 // A JPEG XL file (or EXIF box) larger than this is refused before it is read.
 constexpr std::size_t kMaxFileBytes = std::size_t(1) << 30;
 
+// Destroys a libjxl decoder.
 struct TDecoderDestroy {
   void operator()(JxlDecoder* d) const { Jxl().JxlDecoderDestroy(d); }
 };
