@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipelines/colour_plan.h"
 #include "core/pipelines/jxl_pipeline.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
@@ -259,6 +260,25 @@ TEST(JxlWriter, IccProfileKeptOrLeftOut) {
   TIOParamsVals stripped;
   Decode(Encode(picture, params, {75, 3, true}), stripped);
   EXPECT_TRUE(stripped.JpegMarkers.empty());
+}
+
+// A lossy file is coded in XYB: what it gives back is the picture rendered
+// into sRGB from its profile (and no profile), as the window would show the
+// source, not the samples of the wide profile taken for sRGB.
+TEST(JxlWriter, LossyWithProfileReadsBackInSrgb) {
+  const TBitmap picture = test::MakePhotoLike(48, 32);
+  TIOParamsVals params;
+  params.JpegMarkers = MarkersFromMetadata({{}, WideGamutProfile()});
+  TBitmap shown = picture;
+  TIOParamsVals shownParams = params;
+  TakeIntoSrgb(shown, shownParams);
+  ASSERT_GT(MeanDifference(shown, picture), 8.0);  // the profile matters for this picture
+
+  TIOParamsVals found;
+  const TBitmap back = Decode(Encode(picture, params, {95, 7, false}), found);
+  EXPECT_TRUE(found.JpegMarkers.empty());
+  // Lossy noise alone is about 3 here (as for an sRGB picture at this quality).
+  EXPECT_LT(MeanDifference(back, shown), 5.0);
 }
 
 // A source whose EXIF says "turn a quarter clockwise" is read upright; its
