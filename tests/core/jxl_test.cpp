@@ -262,6 +262,25 @@ TEST(JxlWriter, IccProfileKeptOrLeftOut) {
   EXPECT_TRUE(stripped.JpegMarkers.empty());
 }
 
+// A grey profile (a grey JPEG source's) cannot describe the RGB samples
+// written: the file is marked sRGB instead of failing.
+TEST(JxlWriter, GreyProfileOnColourPictureLeftOut) {
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+  cmsFreeToneCurve(gamma);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(grey, nullptr, &size);
+  Bytes icc(size);
+  cmsSaveProfileToMem(grey, icc.data(), &size);
+  cmsCloseProfile(grey);
+  const TBitmap picture = test::MakePhotoLike(16, 12);
+  TIOParamsVals params;
+  params.JpegMarkers = MarkersFromMetadata({{}, icc});
+  TIOParamsVals found;
+  EXPECT_TRUE(SamePixels(Decode(Encode(picture, params, {75, 3, true}), found), picture));
+  EXPECT_TRUE(found.JpegMarkers.empty());
+}
+
 // A lossy file is coded in XYB: what it gives back is the picture rendered
 // into sRGB from its profile (and no profile), as the window would show the
 // source, not the samples of the wide profile taken for sRGB.

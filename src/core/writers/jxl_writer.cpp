@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/colour/colour_profile.h"
 #include "core/platform/errors.h"
 #include "core/platform/exif_orientation.h"
 #include "core/platform/jxl_loader.h"
@@ -143,7 +144,9 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   info.orientation = JXL_ORIENT_IDENTITY;
   if (jxl.JxlEncoderSetBasicInfo(encoder, &info) != JXL_ENC_SUCCESS) fail(EncoderErrorText(encoder));
 
-  if (metadata.Icc.empty()) {
+  // A profile of another colour space than the RGB samples (a grey JPEG's)
+  // cannot describe them: they are stored as sRGB, as they are shown.
+  if (metadata.Icc.empty() || ProfileKindOf(metadata.Icc) != TProfileKind::pkRgb) {
     JxlColorEncoding srgb;
     jxl.JxlColorEncodingSetToSRGB(&srgb, JXL_FALSE);
     if (jxl.JxlEncoderSetColorEncoding(encoder, &srgb) != JXL_ENC_SUCCESS) fail(EncoderErrorText(encoder));
@@ -291,9 +294,15 @@ float JxlDistanceForQuality(int quality) {
 bool WriteJxlStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                     const TIOParamsVals& params, const TJxlEncoding& encoding,
                     TIOProgressContext& context) {
-  if (bitmap.BitsPerPixel() == 24) return EncodeTrueColor(stream, bitmap, params, encoding, context);
-  const TBitmap expanded = ToTrueColor(bitmap);
-  return EncodeTrueColor(stream, expanded, params, encoding, context);
+  try {
+    if (bitmap.BitsPerPixel() == 24) return EncodeTrueColor(stream, bitmap, params, encoding, context);
+    const TBitmap expanded = ToTrueColor(bitmap);
+    return EncodeTrueColor(stream, expanded, params, encoding, context);
+  } catch (const EInvalidGraphic&) {
+    // The thread pool's and the encoder's own failures too.
+    context.Aborting = true;
+    throw;
+  }
 }
 
 TJpegRecompression RecompressJpeg(std::span<const std::uint8_t> jpeg, int effort, int threads,

@@ -6,8 +6,9 @@
 // Quality 0..100 becomes a Butteraugli distance as cjxl maps its --quality
 // (JxlDistanceForQuality); 100, or Lossless, writes a lossless (modular)
 // file of the exact pixels. Effort 1..9 trades speed for size (libjxl's
-// default is 7). Colour is 8-bit; the ICC profile found in JpegMarkers is
-// stored when KeepMetadata is set, otherwise the file is marked sRGB. The
+// default is 7). Colour is 8-bit; the RGB ICC profile found in JpegMarkers
+// is stored when KeepMetadata is set, otherwise (or for a profile of another
+// colour space) the file is marked sRGB. The
 // EXIF block goes into an "Exif" box; the picture written is upright, so the
 // codestream says orientation 1, as the EXIF block in JpegMarkers already
 // does. A picture with an alpha plane gets an 8-bit alpha channel (straight)
