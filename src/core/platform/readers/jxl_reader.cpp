@@ -29,6 +29,7 @@
 #include "core/platform/exif_orientation.h"
 #include "core/platform/jxl_loader.h"
 #include "core/platform/picture_metadata.h"
+#include "core/platform/pixel_memory.h"
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/reader_support.h"
 #include "core/platform/regular_file.h"
@@ -151,9 +152,9 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
   JxlBasicInfo info{};
   bool haveInfo = false;
   bool alpha = false;
-  // Left uninitialised, so that a small file claiming a large picture and
-  // ending early costs address space only, never touched pages.
-  std::unique_ptr<std::uint8_t[]> pixels;
+  // Pixel memory is left uninitialised, so that a small file claiming a
+  // large picture and ending early costs address space, not touched pages.
+  std::unique_ptr<std::uint8_t[], TPixelMemoryDeleter> pixels;
   std::vector<std::uint8_t> icc;
   bool haveImage = false;
   TExifBox exif(decoder);
@@ -187,7 +188,8 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
       if (jxl.JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS ||
           size != std::size_t(info.xsize) * info.ysize * format.num_channels)
         Fail("corrupt JPEG XL data");
-      pixels.reset(new std::uint8_t[size]);
+      pixels.reset(static_cast<std::uint8_t*>(AllocatePixelMemory(size)));
+      if (!pixels) Fail("not enough memory to decode the picture");
       if (jxl.JxlDecoderSetImageOutBuffer(decoder, &format, pixels.get(), size) != JXL_DEC_SUCCESS)
         Fail("corrupt JPEG XL data");
     } else if (status == JXL_DEC_FULL_IMAGE) {
