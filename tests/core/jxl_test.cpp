@@ -18,6 +18,7 @@
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/jxl_reader.h"
+#include "core/writers/jxl_jpeg_recompression.h"
 #include "core/writers/jxl_writer.h"
 #include "support/fixture_exif.h"
 #include "support/fixture_jpeg.h"

@@ -10,6 +10,7 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/readers/jxl_reader.h"
 #include "core/platform/regular_file.h"
+#include "core/writers/jxl_jpeg_recompression.h"
 #include "core/writers/jxl_writer.h"
 
 namespace plumvex {

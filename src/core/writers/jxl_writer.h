@@ -1,17 +1,17 @@
 #pragma once
 // The JPEG XL writer: drives libjxl's JxlEncoder (loaded on first use,
 // jxl_loader.h) with the JPEG XL settings and the shared fields of
-// TIOParamsVals, and recompresses JPEG files without loss.
+// TIOParamsVals. A JPEG source is recompressed without loss by
+// jxl_jpeg_recompression.h instead.
 //
 // Quality 0..100 becomes a Butteraugli distance as cjxl maps its --quality
 // (JxlDistanceForQuality); 100, or Lossless, writes a lossless (modular)
 // file of the exact pixels. Effort 1..9 trades speed for size (libjxl's
 // default is 7). Colour is 8-bit; the RGB ICC profile found in JpegMarkers
 // is stored when KeepMetadata is set, otherwise (or for a profile of another
-// colour space) the file is marked sRGB. The
-// EXIF block goes into an "Exif" box; the picture written is upright, so the
-// codestream says orientation 1, as the EXIF block in JpegMarkers already
-// does. A picture with an alpha plane gets an 8-bit alpha channel (straight)
+// colour space) the file is marked sRGB. The EXIF block goes into an "Exif"
+// box; the picture written is upright, so the codestream says orientation 1,
+// as the EXIF block in JpegMarkers already does. A picture with an alpha plane gets an 8-bit alpha channel (straight)
 // when KeepAlpha is set. Threads: EncoderThreads, or every usable core.
 //
 // Progress: the encoder gives no percent; 100 is reported once the file is
@@ -19,8 +19,6 @@
 // treats a failing pass of its thread pool as a broken invariant and ends
 // the process, so a stop request cannot be passed in through the pool.
 #include <cstdint>
-#include <span>
-#include <string>
 #include <vector>
 
 #include "core/writers/stream_writer.h"
@@ -50,26 +48,5 @@ float JxlDistanceForQuality(int quality);
 bool WriteJxlStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                     const TIOParamsVals& params, const TJxlEncoding& encoding,
                     TIOProgressContext& context);
-
-// What RecompressJpeg did: the JPEG XL file, or why there is none.
-struct TJpegRecompression {
-  std::vector<std::uint8_t> File;  // empty when the JPEG was not taken
-  std::string Refusal;             // why not, e.g. "arithmetic-coded JPEG"
-  bool Done() const { return !File.empty(); }
-};
-
-// A JPEG XL file made from the DCT coefficients of the JPEG file `jpeg`,
-// with the data to rebuild that very JPEG from it byte for byte (decoders
-// such as djxl give it back). `effort` as above; `threads` 0 for every
-// usable core. With `keepMetadata` false the JPEG's EXIF, XMP, IPTC and
-// comment segments are taken out first (what is rebuilt is the JPEG
-// without them); the ICC profile and the JFIF/Adobe segments always stay,
-// since the colours depend on them, and a JPEG whose EXIF block turns the
-// picture is refused (the turn would go with the block). A JPEG libjxl cannot take (arithmetic-
-// coded, lossless, 12-bit, CMYK, damaged) gives a refusal saying why,
-// never an exception for the file itself: the caller then encodes the
-// pixels. Throws EInvalidGraphic only when libjxl cannot be loaded.
-TJpegRecompression RecompressJpeg(std::span<const std::uint8_t> jpeg, int effort, int threads,
-                                  bool keepMetadata);
 
 }  // namespace plumvex
