@@ -145,6 +145,13 @@ struct TDistanceCase {
   float Distance;
 };
 
+void PrintTo(const TDistanceCase& c, std::ostream* os) { *os << "quality " << c.Quality; }
+
+std::string DistanceCaseName(const ::testing::TestParamInfo<TDistanceCase>& info) {
+  const int q = info.param.Quality;
+  return q < 0 ? "BelowRange" : q > 100 ? "AboveRange" : "Quality" + std::to_string(q);
+}
+
 class JxlDistance : public ::testing::TestWithParam<TDistanceCase> {};
 
 // cjxl's mapping: lossless at 100, visually lossless (1.0) at 90, linear
@@ -158,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JxlDistance,
                                            TDistanceCase{75, 2.35f}, TDistanceCase{30, 6.4f},
                                            TDistanceCase{20, 9.0667f}, TDistanceCase{0, 15.0f},
                                            TDistanceCase{-5, 15.0f}, TDistanceCase{120, 0.0f}),
-                         [](const auto& info) { return "Quality" + std::to_string(info.index); });
+                         DistanceCaseName);
 
 TEST(JxlDistanceOrder, FallsAsQualityRises) {
   for (int q = 1; q <= 100; ++q) EXPECT_LE(JxlDistanceForQuality(q), JxlDistanceForQuality(q - 1)) << q;
