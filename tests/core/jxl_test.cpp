@@ -386,22 +386,27 @@ TEST(JxlRecompressMetadata, LeftOutSegmentsAreGoneFromTheRebuiltJpeg) {
   EXPECT_EQ(RebuiltJpeg(made.File), test::MakeJpeg(withoutMetadata));
 }
 
-// The picture the recompressed file shows is the source's, upright: the
-// EXIF orientation of the JPEG becomes the file's.
-TEST(JxlRecompressMetadata, ShowsTheSourceUpright) {
+// The picture the recompressed file shows is the source's, upright (the
+// EXIF orientation of the JPEG becomes the file's) and in the source's
+// colours (its profile comes with the samples; libjxl may hand back an
+// equivalent profile of its own making rather than the bytes it was given).
+TEST(JxlRecompressMetadata, ShowsTheSourceUprightInItsColours) {
   test::TScratchDir dir;
   const test::TJpegFixture source = WithMetadata().Jpeg;
   test::WriteAll(dir / "source.jpg", test::MakeJpeg(source));
   TIOParamsVals sourceParams;
-  const TBitmap upright = ReadImageFile(dir / "source.jpg", sourceParams);
+  TBitmap upright = ReadImageFile(dir / "source.jpg", sourceParams);
+  ASSERT_EQ(upright.Width(), source.Height);
   const TJpegRecompression made = RecompressJpeg(test::ReadAll(dir / "source.jpg"), 7, 0, true);
   ASSERT_TRUE(made.Done()) << made.Refusal;
   TIOParamsVals found;
-  const TBitmap back = Decode(made.File, found);
+  TBitmap back = Decode(made.File, found);
   ASSERT_EQ(back.Width(), upright.Width());
   ASSERT_EQ(back.Height(), upright.Height());
+  ASSERT_FALSE(MetadataFromMarkers(found.JpegMarkers).Icc.empty());
+  TakeIntoSrgb(upright, sourceParams);
+  TakeIntoSrgb(back, found);
   EXPECT_LT(MeanDifference(back, upright), 2.0);
-  EXPECT_EQ(MetadataFromMarkers(found.JpegMarkers).Icc, WideGamutProfile());
 }
 
 struct TRefusalCase {
