@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -13,6 +14,7 @@
 #include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_reader.h"
 #include "core/quality/workspace_engines.h"
+#include "support/fixture_exif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -70,17 +72,51 @@ TEST_P(FormatRow, ReadsItsOwnResultBack) {
 TEST_P(FormatRow, SettingsAndLimitRowsAreItsOwn) {
   const TFormatDescriptor& d = FormatOf(GetParam());
   EXPECT_EQ(d.Key, Upper(d.Name));
-  const auto fields = SettingsFieldsOf(d.Format);
-  ASSERT_FALSE(fields.empty());
-  bool create = false;
-  for (const TSettingsField* f : fields) {
-    EXPECT_EQ(f->Group, d.Key);
+  bool create = false, keepMetadata = false, keepAlpha = false;
+  for (const TSettingsField* f : SettingsFieldsOf(d.Format)) {
+    keepMetadata = keepMetadata || f->Bool == &TCompressionSettings::Keep_metadata;
+    keepAlpha = keepAlpha || f->Bool == &TCompressionSettings::Keep_alpha;
+    if (f->Bool == &TCompressionSettings::Keep_metadata || f->Bool == &TCompressionSettings::Keep_alpha)
+      continue;
+    EXPECT_EQ(f->Group, d.Key) << f->Key;
     EXPECT_TRUE(f->Key.starts_with(d.Key) || f->Key.ends_with(d.Key)) << f->Key;
     create = create || f->Bool == d.Create;
   }
   EXPECT_TRUE(create);
+  EXPECT_EQ(keepMetadata, d.CarriesExif);
+  EXPECT_EQ(keepAlpha, d.HoldsAlpha);
   EXPECT_EQ(TargetSizeFieldOf(d.Format).Format, d.Key);
   EXPECT_EQ(TargetSizeFieldOf(d.Format).Member, d.Target);
+}
+
+// What the row says its results carry is what a result written with the
+// source's EXIF block and transparency reads back with.
+TEST_P(FormatRow, CapabilitiesAreWhatItsFileKeeps) {
+  const TFormatDescriptor& d = FormatOf(GetParam());
+  test::TScratchDir dir;
+  TBitmap picture = Gradient(24, 16);
+  picture.AddAlphaPlane();
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      std::uint8_t* p = picture.AlphaRow(y) + 4 * x;
+      const TColor c = picture.PixelColor(x, y);
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c), p[3] = std::uint8_t(x * 10);
+    }
+  TIOParamsVals source;
+  source.JpegMarkers.push_back(test::ExifSegment(test::ExifBlock(1)));
+  TWorkspaceEngines engines;
+  TPipelineTarget target(dir / ("result" + std::string(d.Extension)));
+  target.ReadBack = false;
+  target.WriterParams = &source;
+  ASSERT_TRUE(engines.Run(d.Format, picture, TCompressionSettings{}, target).Created);
+
+  TIOParamsVals read;
+  const TBitmap back = ReadImageFile(target.File, read);
+  const bool exif = std::any_of(read.JpegMarkers.begin(), read.JpegMarkers.end(), [](const TJpegMarker& m) {
+    return m.Code == 0xE1 && m.Data.size() > 4 && std::equal(m.Data.begin(), m.Data.begin() + 4, "Exif");
+  });
+  EXPECT_EQ(exif, d.CarriesExif);
+  EXPECT_EQ(back.HasAlpha(), d.HoldsAlpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatRow, ::testing::ValuesIn(kOutputFormats),

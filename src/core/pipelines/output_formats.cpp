@@ -48,7 +48,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&JPG image", .SaveTitle = "Save JPG image",
      .SaveFilter = "JPEG Bitmap (JPG) (*.jpg)", .BatchStages = 2, .Run = kJpeg,
      .Writer = &WriteJpegStream, .DefaultOn = true, .KeepsProfile = &WhenKeepingMetadata,
-     .MaxSide = 65500},
+     .MaxSide = 65500, .CarriesExif = true, .HoldsAlpha = false},
     {.Format = TOutputFormat::GIF, .Name = "gif", .Extension = ".gif", .Extensions = kGifExtensions,
      .Key = "GIF", .Create = &TCompressionSettings::Create_GIF, .Target = &TTargetSizes::GIF,
      .TabCaption = " GIF", .CreateText = "Create GIF:", .SizeLabel = "GIF size: ",
@@ -57,7 +57,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&GIF image", .SaveTitle = "Save GIF image",
      .SaveFilter = "CompuServe Bitmap (GIF) (*.gif)", .BatchStages = 3, .Run = kGif,
      .Writer = nullptr, .DefaultOn = true, .KeepsProfile = &NeverKeepsProfile,
-     .MaxSide = kMaxGifSide},
+     .MaxSide = kMaxGifSide, .CarriesExif = false, .HoldsAlpha = false},
     {.Format = TOutputFormat::PNG, .Name = "png", .Extension = ".png", .Extensions = kPngExtensions,
      .Key = "PNG", .Create = &TCompressionSettings::Create_PNG, .Target = &TTargetSizes::PNG,
      .TabCaption = " PNG", .CreateText = "Create PNG:", .SizeLabel = "PNG size: ",
@@ -66,7 +66,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&PNG image", .SaveTitle = "Save PNG image",
      .SaveFilter = "Portable Network Graphics (PNG) (*.png)", .BatchStages = 3, .Run = kPng,
      .Writer = &WritePngStream, .DefaultOn = true, .KeepsProfile = &LosslessPngKeepsProfile,
-     .MaxSide = 1000000},
+     .MaxSide = 1000000, .CarriesExif = false, .HoldsAlpha = true},
     {.Format = TOutputFormat::TIF, .Name = "tif", .Extension = ".tif", .Extensions = kTifExtensions,
      .Key = "TIF", .Create = &TCompressionSettings::Create_TIF, .Target = &TTargetSizes::TIF,
      .TabCaption = " TIF", .CreateText = "Create TIF:", .SizeLabel = "TIF size: ",
@@ -75,7 +75,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&TIF image", .SaveTitle = "Save TIF image",
      .SaveFilter = "TIFF Bitmap (TIF) (*.tif)", .BatchStages = 3, .Run = kTif,
      .Writer = nullptr, .DefaultOn = true, .KeepsProfile = &ColourTifKeepsProfile,
-     .MaxSide = 0},
+     .MaxSide = 0, .CarriesExif = false, .HoldsAlpha = false},
     {.Format = TOutputFormat::WEBP, .Name = "webp", .Extension = ".webp", .Extensions = kWebpExtensions,
      .Key = "WEBP", .Create = &TCompressionSettings::Create_WEBP, .Target = &TTargetSizes::WEBP,
      .TabCaption = " WEBP", .CreateText = "Create WEBP:", .SizeLabel = "WEBP size: ",
@@ -84,7 +84,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&WEBP image", .SaveTitle = "Save WEBP image",
      .SaveFilter = "WebP image (WEBP) (*.webp)", .BatchStages = 2, .Run = kWebp,
      .Writer = &WriteWebpStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
-     .MaxSide = 16383},
+     .MaxSide = 16383, .CarriesExif = true, .HoldsAlpha = true},
     {.Format = TOutputFormat::AVIF, .Name = "avif", .Extension = ".avif", .Extensions = kAvifExtensions,
      .Key = "AVIF", .Create = &TCompressionSettings::Create_AVIF, .Target = &TTargetSizes::AVIF,
      .TabCaption = " AVIF", .CreateText = "Create AVIF:", .SizeLabel = "AVIF size: ",
@@ -93,7 +93,7 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .ViewMenuCaption = "&AVIF image", .SaveTitle = "Save AVIF image",
      .SaveFilter = "AVIF image (AVIF) (*.avif)", .BatchStages = 2, .Run = kAvif,
      .Writer = &WriteAvifStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
-     .MaxSide = 32768},
+     .MaxSide = 32768, .CarriesExif = true, .HoldsAlpha = true},
 }};
 
 // Each row sits at its format's index, so FormatOf can index the table.
@@ -134,9 +134,13 @@ const TFormatDescriptor* FindFormat(std::string_view name) {
 }
 
 std::vector<const TSettingsField*> SettingsFieldsOf(TOutputFormat format) {
+  const TFormatDescriptor& d = FormatOf(format);
   std::vector<const TSettingsField*> fields;
-  for (const TSettingsField& f : kSettingsFields)
-    if (f.Group == FormatOf(format).Key) fields.push_back(&f);
+  for (const TSettingsField& f : kSettingsFields) {
+    const bool shared = (d.CarriesExif && f.Bool == &TCompressionSettings::Keep_metadata) ||
+                        (d.HoldsAlpha && f.Bool == &TCompressionSettings::Keep_alpha);
+    if (f.Group == d.Key || shared) fields.push_back(&f);
+  }
   return fields;
 }
 

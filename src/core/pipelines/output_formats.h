@@ -75,6 +75,12 @@ struct TFormatDescriptor {
   // what readers take by default (libpng 1000000, libavif 32768), so that a
   // result is never made that cannot be read back.
   int MaxSide;
+  // Its file carries a source's EXIF block (and JPEG's comments) when
+  // Keep_metadata is on: the "Keep metadata" row belongs to its settings.
+  bool CarriesExif;
+  // Its results can keep a source's transparency when Keep_alpha is on (PNG
+  // only lossless): the "Keep transparency" row belongs to its settings.
+  bool HoldsAlpha;
 };
 
 // The descriptor of `format`.
@@ -83,8 +89,9 @@ const TFormatDescriptor& FormatOf(TOutputFormat format);
 // The format whose Name is `name` (lower case), or nullptr.
 const TFormatDescriptor* FindFormat(std::string_view name);
 
-// The rows of kSettingsFields that belong to `format` (Group == its Key), in
-// the table's order.
+// The rows of kSettingsFields a settings editor of `format` shows, in the
+// table's order: its own (Group == its Key), then Keep_metadata when it
+// CarriesExif and Keep_alpha when it HoldsAlpha.
 std::vector<const TSettingsField*> SettingsFieldsOf(TOutputFormat format);
 
 // The row of kTargetSizeFields of `format`.
