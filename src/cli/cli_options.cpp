@@ -69,7 +69,7 @@ int ChoiceValue(const std::string& option, const std::string& text, const TSetti
   throw EUsageError(option + " must be one of " + words + " (got \"" + text + "\")");
 }
 
-// "jpg, gif, png, tif, webp, avif": every type name, in table order.
+// "jpg, gif, png, tif, webp, avif, jxl": every type name, in table order.
 std::string FormatNameList() {
   std::string names;
   for (TOutputFormat format : kOutputFormats)
@@ -195,10 +195,10 @@ std::string UsageText() {
       "                          limit in bytes or null), target_met and\n"
       "                          target_setting (what the search chose)\n"
       "  --target-size SIZE      make each result fit SIZE bytes; K and M mean 1024 and\n"
-      "                          1024*1024 (200K, 1.5M). JPG, WEBP and AVIF take the\n"
-      "                          highest quality, GIF and reduced PNG the most colours,\n"
-      "                          TIF the smallest scheme that fits; when none does, the\n"
-      "                          smallest file is kept and the miss reported\n"
+      "                          1024*1024 (200K, 1.5M). JPG, WEBP, AVIF and JXL take\n"
+      "                          the highest quality, GIF and reduced PNG the most\n"
+      "                          colours, TIF the smallest scheme that fits; when none\n"
+      "                          does, the smallest file is kept and the miss reported\n"
       "  --no-quality            do not read each result back for its SSIM and PSNR\n"
       "                          (about a third less work for a batch of JPG files;\n"
       "                          ssim and psnr are then null)\n"

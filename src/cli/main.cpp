@@ -68,11 +68,15 @@ TLocalClock TiffClock() {
 }
 
 // The plain line of a written output: "SRC -> DEST (12.3 Kb, SSIM 0.987)", with
-// the setting a size limit chose and a missed limit after the SSIM.
+// the setting a size limit chose and a missed limit after the SSIM; a JPEG
+// recompressed without loss says "lossless (JPEG recompressed)" instead.
 std::string WrittenLine(const TBatchFileResult& r, TOutputFormat type,
                         const std::string& decimalPoint) {
   std::string figures = FileSizeText(r.Destination, decimalPoint);
-  if (r.Quality) figures += ", " + QualityText(*r.Quality);
+  if (r.JpegRecompressed)
+    figures += ", " + std::string(kJpegRecompressedText);
+  else if (r.Quality)
+    figures += ", " + QualityText(*r.Quality);
   if (r.Target) {
     figures += ", " + TargetChoiceText(type, *r.Target);
     if (!r.Target->Met) figures += "; " + TargetMissText(*r.Target);

@@ -396,8 +396,8 @@ TEST(BatchContent, JpgFromJpegCarriesMarkersAndDensities) {
 }
 
 // Guards each branch's output form: GIF without the credit comment, lossless
-// PNG equal to the source, TIF a TIFF file, WebP and AVIF files that read
-// back, and the sizes reported.
+// PNG equal to the source, TIF a TIFF file, WebP, AVIF and JPEG XL files
+// that read back, and the sizes reported.
 TEST(BatchContent, EachTypeWritesItsFormat) {
   TScratchDir src, dst;
   test::WriteAll(src / "pic.png", SmallPng());
@@ -437,6 +437,14 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
       }
       case TOutputFormat::AVIF: {
         EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "ftypavif");
+        TIOParamsVals q;
+        EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
+        break;
+      }
+      case TOutputFormat::JXL: {
+        // A bare codestream or the container's signature box.
+        const bool bare = bytes[0] == 0xFF && bytes[1] == 0x0A;
+        EXPECT_TRUE(bare || std::string(bytes.begin() + 4, bytes.begin() + 8) == "JXL ");
         TIOParamsVals q;
         EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
         break;
@@ -489,7 +497,8 @@ INSTANTIATE_TEST_SUITE_P(
                         s.WEBP_lossless = false;
                         s.WEBP_quality = 5;
                       }},
-        TSettingsCase{"AvifQuality", TOutputFormat::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 5; }}),
+        TSettingsCase{"AvifQuality", TOutputFormat::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 5; }},
+        TSettingsCase{"JxlQuality", TOutputFormat::JXL, [](TCompressionSettings& s) { s.JXL_quality = 5; }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Guards against a window left without events for a whole stage of a long

@@ -198,6 +198,15 @@ const TResultCase kResults[] = {
     {"TifColour", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_bw = false; }, true, true, 0.5},
     {"Webp", TOutputFormat::WEBP, [](TCompressionSettings& s) { s.WEBP_quality = 90; }, true, false, 1.0},
     {"Avif", TOutputFormat::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 90; }, true, false, 1.0},
+    // Pixels, not a JPEG source's coefficients: those keep the profile always
+    // (jxl_test.cpp). A lossy JPEG XL file is stored in XYB and decoded into
+    // sRGB, so only the lossless one gives its profile back.
+    {"JxlLossless", TOutputFormat::JXL,
+     [](TCompressionSettings& s) {
+       s.JXL_lossless = true;
+       s.JXL_lossless_JPEG = false;
+     },
+     true, true, 0.5},
 };
 
 struct TColourCase {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/batch/batch_worker.h"
 #include "core/pipelines/colour_plan.h"
 #include "core/pipelines/jxl_pipeline.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
-#include "core/platform/readers/jxl_reader.h"
 #include "core/writers/jxl_jpeg_recompression.h"
 #include "core/writers/jxl_writer.h"
 #include "support/fixture_exif.h"
@@ -60,17 +60,36 @@ TBitmap WithAlpha(TBitmap picture) {
   return picture;
 }
 
-Bytes Encode(const TBitmap& picture, const TIOParamsVals& params, const TJxlEncoding& encoding) {
+// The writer's JPEG XL fields of one encode.
+struct TJxlFields {
+  int Quality = 75;
+  int Effort = 7;
+  bool Lossless = false;
+};
+
+Bytes Encode(const TBitmap& picture, TIOParamsVals params, const TJxlFields& fields) {
+  params.JxlQuality = fields.Quality;
+  params.JxlEffort = fields.Effort;
+  params.JxlLossless = fields.Lossless;
   Bytes bytes;
   TIOProgressContext context;
-  EXPECT_TRUE(WriteJxlStream(bytes, picture, params, encoding, context));
+  EXPECT_TRUE(WriteJxlStream(bytes, picture, params, context));
   return bytes;
+}
+
+// One run of the pipeline, with `uneditedJpeg` as the target's JPEG source.
+TPipelineResult RunJxl(const TBitmap& picture, const TCompressionSettings& settings,
+                       const std::filesystem::path& uneditedJpeg, TPipelineTarget target,
+                       const TPipelineProgress& progress = {}) {
+  target.UneditedJpeg = uneditedJpeg;
+  TPGImage work;
+  return RunJxlPipeline(picture, settings, work, target, progress);
 }
 
 TBitmap Decode(const Bytes& file, TIOParamsVals& params) {
   test::TScratchDir dir;
   test::WriteAll(dir / "out.jxl", file);
-  return ReadJxlFile(dir / "out.jxl", params);
+  return ReadImageFile(dir / "out.jxl", params);
 }
 
 // The JPEG a JPEG XL file was made from, rebuilt by libjxl's decoder.
@@ -175,7 +194,7 @@ TEST(JxlDistanceOrder, FallsAsQualityRises) {
 
 struct TRoundTripCase {
   std::string Name;
-  TJxlEncoding Encoding;
+  TJxlFields Encoding;
   bool Alpha;
   double MaxMeanDifference;  // 0: the exact pixels (and alpha)
 };
@@ -477,7 +496,7 @@ TEST_P(JxlBadFile, RefusedNamingTheFile) {
   TIOParamsVals params;
   params.DpiX = 123;
   try {
-    ReadJxlFile(path, params);
+    ReadImageFile(path, params);
     FAIL() << "read without error";
   } catch (const EInvalidGraphic& e) {
     const std::string message = e.what();
@@ -511,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JxlReader, MissingFileNamed) {
   test::TScratchDir dir;
   TIOParamsVals params;
-  EXPECT_THROW(ReadJxlFile(dir / "none.jxl", params), EInvalidGraphic);
+  EXPECT_THROW(ReadImageFile(dir / "none.jxl", params), EInvalidGraphic);
 }
 
 // --- The pipeline -------------------------------------------------------------------
@@ -522,22 +541,21 @@ TEST(JxlPipeline, WritesAndReadsItsFileBack) {
   test::TScratchDir dir;
   const TBitmap picture = test::MakePhotoLike(45, 27);
   TCompressionSettings settings;
-  const TJxlRunResult window = RunJxlPipelineWith(picture, settings, {}, {}, dir / "window.jxl");
-  ASSERT_TRUE(window.Result.Created) << window.Result.Error;
+  const TPipelineResult window = RunJxl(picture, settings, {}, dir / "window.jxl");
+  ASSERT_TRUE(window.Created) << window.Error;
   EXPECT_FALSE(window.JpegRecompressed);
-  EXPECT_EQ(window.Result.FileSize, std::filesystem::file_size(dir / "window.jxl"));
-  ASSERT_EQ(window.Result.ReadBack.Width(), 45);
-  ASSERT_EQ(window.Result.ReadBack.Height(), 27);
-  EXPECT_LT(MeanDifference(window.Result.ReadBack, picture), 10.0);
+  EXPECT_EQ(window.FileSize, std::filesystem::file_size(dir / "window.jxl"));
+  ASSERT_EQ(window.ReadBack.Width(), 45);
+  ASSERT_EQ(window.ReadBack.Height(), 27);
+  EXPECT_LT(MeanDifference(window.ReadBack, picture), 10.0);
 
   TPipelineTarget batch(dir / "batch.jxl");
   batch.ReadBack = false;
   int stages = 0;
-  const TJxlRunResult run =
-      RunJxlPipelineWith(picture, settings, {}, {}, batch, TPipelineProgress::Steps([&] { ++stages; }));
-  ASSERT_TRUE(run.Result.Created);
-  EXPECT_TRUE(run.Result.ReadBack.Empty());
-  EXPECT_EQ(run.Result.Width, 45);
+  const TPipelineResult run = RunJxl(picture, settings, {}, batch, TPipelineProgress::Steps([&] { ++stages; }));
+  ASSERT_TRUE(run.Created);
+  EXPECT_TRUE(run.ReadBack.Empty());
+  EXPECT_EQ(run.Width, 45);
   EXPECT_EQ(stages, 2);
   EXPECT_EQ(test::ReadAll(dir / "batch.jxl"), test::ReadAll(dir / "window.jxl"));
 }
@@ -563,17 +581,16 @@ TEST_P(JxlPipelineJpegSource, RecompressesOrEncodesPixels) {
   test::WriteAll(dir / "source.jpg", jpeg);
   TIOParamsVals sourceParams;
   const TBitmap picture = ReadImageFile(dir / "source.jpg", sourceParams);
-  TJxlSettings jxl;
-  jxl.LosslessJpeg = c.LosslessJpeg;
-  const TJxlRunResult run =
-      RunJxlPipelineWith(picture, TCompressionSettings{}, jxl, dir / "source.jpg", dir / "out.jxl");
-  ASSERT_TRUE(run.Result.Created) << run.Result.Error;
+  TCompressionSettings settings;
+  settings.JXL_lossless_JPEG = c.LosslessJpeg;
+  const TPipelineResult run = RunJxl(picture, settings, dir / "source.jpg", dir / "out.jxl");
+  ASSERT_TRUE(run.Created) << run.Error;
   EXPECT_EQ(run.JpegRecompressed, c.Recompressed);
   EXPECT_EQ(run.RecompressionRefused, c.Refusal);
   const Bytes file = test::ReadAll(dir / "out.jxl");
   EXPECT_EQ(RebuiltJpeg(file) == jpeg, c.Recompressed);
-  ASSERT_EQ(run.Result.ReadBack.Width(), 50);
-  EXPECT_LT(MeanDifference(run.Result.ReadBack, picture), c.Recompressed ? 2.0 : 10.0);
+  ASSERT_EQ(run.ReadBack.Width(), 50);
+  EXPECT_LT(MeanDifference(run.ReadBack, picture), c.Recompressed ? 2.0 : 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -588,11 +605,62 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JxlPipeline, MissingJpegSourceFallsBackToPixels) {
   test::TScratchDir dir;
   const TBitmap picture = test::MakePhotoLike(20, 20);
-  const TJxlRunResult run = RunJxlPipelineWith(picture, TCompressionSettings{}, {}, dir / "gone.jpg", dir / "out.jxl");
-  ASSERT_TRUE(run.Result.Created) << run.Result.Error;
+  const TPipelineResult run = RunJxl(picture, TCompressionSettings{}, dir / "gone.jpg", dir / "out.jxl");
+  ASSERT_TRUE(run.Created) << run.Error;
   EXPECT_FALSE(run.JpegRecompressed);
   EXPECT_FALSE(run.RecompressionRefused.empty());
 }
+
+// --- The batch's JPEG sources -------------------------------------------------------
+
+struct TBatchJpegCase {
+  std::string Name;
+  std::string SourceName;
+  void (*Configure)(TBatchWorker&, TCompressionSettings&);
+  bool Recompressed;
+};
+
+void PrintTo(const TBatchJpegCase& c, std::ostream* os) { *os << c.Name; }
+
+class JxlBatchJpegSource : public ::testing::TestWithParam<TBatchJpegCase> {};
+
+// A JPEG source the batch leaves as it is becomes a JPEG XL file that
+// rebuilds it byte for byte; a resized, fitted or edited one is encoded from
+// its pixels, since the JPEG no longer holds the picture written.
+TEST_P(JxlBatchJpegSource, RecompressedOnlyWhenUnedited) {
+  const TBatchJpegCase& c = GetParam();
+  test::TScratchDir dir;
+  const Bytes jpeg = test::MakeJpeg(PhotoJpeg(64, 48));
+  test::WriteAll(dir / c.SourceName, jpeg);
+  TBatchWorker worker;
+  worker.MeasureQuality = true;
+  TCompressionSettings settings;
+  c.Configure(worker, settings);
+  const TBatchFileResult r = worker.CompressFile((dir / c.SourceName).string(), (dir / "out.jxl").string(),
+                                                 TOutputFormat::JXL, settings, TSourceGuard());
+  ASSERT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(r.JpegRecompressed, c.Recompressed);
+  EXPECT_EQ(RebuiltJpeg(test::ReadAll(dir / "out.jxl")) == jpeg, c.Recompressed);
+  ASSERT_TRUE(r.Quality.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JxlBatchJpegSource,
+    ::testing::Values(
+        TBatchJpegCase{"Unedited", "photo.jpg", [](TBatchWorker&, TCompressionSettings&) {}, true},
+        TBatchJpegCase{"UpperCaseJpegExtension", "photo.JPEG", [](TBatchWorker&, TCompressionSettings&) {}, true},
+        TBatchJpegCase{"SettingOff", "photo.jpg",
+                       [](TBatchWorker&, TCompressionSettings& s) { s.JXL_lossless_JPEG = false; }, false},
+        TBatchJpegCase{"Fitted", "photo.jpg",
+                       [](TBatchWorker& w, TCompressionSettings&) { w.Options.Fit = {32, 32}; }, false},
+        TBatchJpegCase{"FitBoxLargerThanThePicture", "photo.jpg",
+                       [](TBatchWorker& w, TCompressionSettings&) { w.Options.Fit = {640, 480}; }, true},
+        TBatchJpegCase{"Edited", "photo.jpg",
+                       [](TBatchWorker& w, TCompressionSettings&) {
+                         w.EditPicture = [](TBitmap& p) { p = TBitmap(p.Width(), p.Height(), 24); };
+                       },
+                       false}),
+    [](const auto& info) { return info.param.Name; });
 
 // A target that cannot be written: not created, the reason naming it.
 TEST(JxlPipeline, UnwritableTargetIsNotCreated) {

@@ -41,11 +41,18 @@ TResultFigures Measured(double ssim, bool lossless) {
   return f;
 }
 
+TResultFigures Recompressed() {
+  TResultFigures f = Measured(0.9991, false);
+  f.JpegRecompressed = true;
+  return f;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultPanels,
     testing::Values(TPanelCase{"NotMeasured", {}, "", ""},
                     TPanelCase{"Lossless", Measured(1.0, true), "lossless", ""},
                     TPanelCase{"Lossy", Measured(0.98765, false), "SSIM 0.987", ""},
+                    TPanelCase{"JpegRecompressed", Recompressed(), "lossless (JPEG recompressed)", ""},
                     TPanelCase{"LimitMet", WithTarget(1000, 1000), "", ""},
                     TPanelCase{"MissedByBytes", WithTarget(1000, 1026), "", "26 bytes over target"},
                     TPanelCase{"MissedByOneByte", WithTarget(1000, 1001), "", "1 byte over target"},

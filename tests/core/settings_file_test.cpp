@@ -46,12 +46,18 @@ TSettingsFileValues Changed() {
   v.FSettings.AVIF_speed = 0;
   v.FSettings.AVIF_chroma = acChroma444;
   v.FSettings.Create_AVIF = false;
+  v.FSettings.JXL_quality = 0;
+  v.FSettings.JXL_effort = 9;
+  v.FSettings.JXL_lossless = true;
+  v.FSettings.JXL_lossless_JPEG = false;
+  v.FSettings.Create_JXL = false;
   v.FSettings.Keep_metadata = false;
   v.FSettings.Keep_alpha = false;
   v.FSettings.Targets.JPG = {true, 150 * 1024};
   v.FSettings.Targets.TIF = {false, 3 * 1024};
   v.FSettings.Targets.WEBP = {true, 80 * 1024};
   v.FSettings.Targets.AVIF = {true, std::uint64_t(kTargetKbMax) * 1024};
+  v.FSettings.Targets.JXL = {true, 40 * 1024};
   v.U_width = 2;
   v.R_resolution = 300;
   v.R_quality = 1;
@@ -91,12 +97,14 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "PNG_differing=0\nLosless_PNG=1\nTIF_compression=2\nTIF_bw=1\nTIF_xdpi=300\n"
             "TIF_ydpi=300\nU_width=0\nU_height=0\nU_resolution=0\nR_resolution=72\n"
             "R_quality=0\nHorizontal_panels=0\nBatch_path=\n"
-            "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nWEBP_quality=75\nWEBP_lossless=0\n"
-            "WEBP_effort=4\nAVIF_quality=60\nAVIF_speed=9\nAVIF_chroma=0\nKeep_metadata=1\n"
+            "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nCreate_JXL=1\nWEBP_quality=75\n"
+            "WEBP_lossless=0\nWEBP_effort=4\nAVIF_quality=60\nAVIF_speed=9\nAVIF_chroma=0\n"
+            "JXL_quality=75\nJXL_effort=7\nJXL_lossless=0\nJXL_lossless_JPEG=1\nKeep_metadata=1\n"
             "Keep_alpha=1\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
             "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
             "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n"
+            "JXL_target=0\nJXL_target_KB=200\n"
             "[Batch]\nSkip_larger=0\nSuffix=\nKeep_dates=0\nFit=0\nFit_width=1920\n"
             "Fit_height=1080\nSubfolders=0\n");
 }
@@ -240,13 +248,16 @@ TEST(SettingsFile, FileWithClassicLimitsOnlyReadsUnchangedAndGainsTheWebKeys) {
   EXPECT_EQ(v.FSettings.WEBP_quality, 70);
 
   ASSERT_TRUE(WriteSettingsFile(dir / "plumvex.ini", v));
-  // The newer Keep_alpha key joins its own section, after the keys there;
-  // the [Batch] section follows everything.
+  // The newer JPEG XL and Keep_alpha keys join their own section, after the
+  // keys there, in table order; the [Batch] section follows everything.
   std::string expectedText = older;
   const std::string lastWebKey = "Keep_metadata=1\n";
-  expectedText.insert(expectedText.find(lastWebKey) + lastWebKey.size(), "Keep_alpha=1\n");
+  expectedText.insert(expectedText.find(lastWebKey) + lastWebKey.size(),
+                      "Create_JXL=1\nJXL_quality=75\nJXL_effort=7\nJXL_lossless=0\nJXL_lossless_JPEG=1\n"
+                      "Keep_alpha=1\n");
   const std::string expectedStart =
-      expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n";
+      expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n"
+                     "JXL_target=0\nJXL_target_KB=200\n";
   EXPECT_EQ(ReadText(dir / "plumvex.ini").substr(0, expectedStart.size()), expectedStart);
 }
 

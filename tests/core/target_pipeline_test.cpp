@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TLimitCase{"LosslessPng", TOutputFormat::PNG, true, true},
                     TLimitCase{"Webp", TOutputFormat::WEBP},
                     TLimitCase{"LosslessWebp", TOutputFormat::WEBP, true, false, true},
-                    TLimitCase{"Avif", TOutputFormat::AVIF}),
+                    TLimitCase{"Avif", TOutputFormat::AVIF},
+                    TLimitCase{"Jxl", TOutputFormat::JXL}),
     [](const testing::TestParamInfo<TLimitCase>& info) { return info.param.Name; });
 
 // A limit that is off runs the plain pipeline: no outcome, the palette's value used.

@@ -305,6 +305,9 @@ const TRoundTripCase kRoundTripCases[] = {
     {"WebpLossless", TOutputFormat::WEBP, [](TCompressionSettings& s) { s.WEBP_lossless = true; }, 0.0, true},
     {"WebpLossy", TOutputFormat::WEBP, [](TCompressionSettings&) {}, 1.0, false},
     {"Avif", TOutputFormat::AVIF, [](TCompressionSettings&) {}, 1.0, false},
+    {"JxlLossless", TOutputFormat::JXL, [](TCompressionSettings& s) { s.JXL_lossless = true; }, 0.0, true},
+    // libjxl codes a lossy file's alpha lossily too, at the colour's distance.
+    {"JxlLossy", TOutputFormat::JXL, [](TCompressionSettings&) {}, 2.0, false},
 };
 
 class ResultKeepsAlpha : public ::testing::TestWithParam<TRoundTripCase> {};
@@ -351,6 +354,7 @@ const TCompositedCase kCompositedCases[] = {
      [](TCompressionSettings& s) { s.WEBP_lossless = true, s.Keep_alpha = false; }},
     {"WebpLossyKeepOff", TOutputFormat::WEBP, [](TCompressionSettings& s) { s.Keep_alpha = false; }},
     {"AvifKeepOff", TOutputFormat::AVIF, [](TCompressionSettings& s) { s.Keep_alpha = false; }},
+    {"JxlKeepOff", TOutputFormat::JXL, [](TCompressionSettings& s) { s.Keep_alpha = false; }},
 };
 
 class ResultComposited : public ::testing::TestWithParam<TCompositedCase> {};

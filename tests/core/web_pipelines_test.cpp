@@ -131,7 +131,7 @@ TEST(WebPipelineSettings, SettingsChangeTheFile) {
 
 // Writing is stage 1 of 2 and reading back stage 2 of 2, ending at 100.
 TEST(WebPipelineSettings, ProgressRunsThroughBothStages) {
-  for (TOutputFormat format : {TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+  for (TOutputFormat format : {TOutputFormat::WEBP, TOutputFormat::AVIF, TOutputFormat::JXL}) {
     test::TScratchDir dir;
     std::vector<std::pair<int, int>> marks;  // (stage, percent)
     const TPipelineResult r =
@@ -151,7 +151,7 @@ TEST(WebPipelineSettings, ProgressRunsThroughBothStages) {
 // A failure leaves the slot not created, with the reason, and never throws.
 TEST(WebPipelineSettings, UnwritableTargetIsNotCreated) {
   test::TScratchDir dir;
-  for (TOutputFormat format : {TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+  for (TOutputFormat format : {TOutputFormat::WEBP, TOutputFormat::AVIF, TOutputFormat::JXL}) {
     const TPipelineResult r = RunFormat(format, test::MakePhotoLike(8, 8), TCompressionSettings{},
                                   dir / "no" / "such" / ("x" + std::string(FormatOf(format).Extension)));
     EXPECT_FALSE(r.Created);
@@ -232,6 +232,10 @@ TEST(FormatTable, WebFormatsFollowTheClassicFourAndAreNotDefault) {
   EXPECT_EQ(FormatOf(TOutputFormat::WEBP).TabCaption, " WEBP");
   EXPECT_EQ(FormatOf(TOutputFormat::AVIF).SaveFilter, "AVIF image (AVIF) (*.avif)");
   EXPECT_EQ(FormatOf(TOutputFormat::WEBP).SaveFilter, "WebP image (WEBP) (*.webp)");
+  ASSERT_EQ(FindFormat("jxl"), &FormatOf(TOutputFormat::JXL));
+  EXPECT_EQ(FormatOf(TOutputFormat::JXL).TabCaption, " JXL");
+  EXPECT_EQ(FormatOf(TOutputFormat::JXL).SaveHint, "Save JXL image as...");
+  EXPECT_EQ(FormatOf(TOutputFormat::JXL).SaveFilter, "JPEG XL image (JXL) (*.jxl)");
 }
 
 }  // namespace

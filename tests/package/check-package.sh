@@ -25,7 +25,7 @@ for path in ./usr/bin/plumvex ./usr/bin/plumvex-cli ./usr/share/plumvex/plumvex.
   grep -qxF "$path" <<<"$contents" || { echo "missing from the package: $path"; status=1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libjpeg62-turbo libavif; do
+for library in libqt6widgets6 libjpeg62-turbo libavif libjxl; do
   grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; status=1; }
 done
 dpkg-deb -x "$deb" "$scratch/root"
@@ -42,5 +42,8 @@ options=$(bash -c 'source "$1"; _plumvex_cli_options "$2"' _ \
 for option in --output --type --jpg-quality --no-progressive --avif-speed; do
   grep -qxF -- "$option" <<<"$options" || { echo "completion lacks $option"; status=1; }
 done
+types=$(bash -c 'source "$1"; _plumvex_cli_types "$2"' _ \
+  "$scratch/root/usr/share/bash-completion/completions/plumvex-cli" "$build/src/cli/plumvex-cli")
+[[ " $types " == *" jpg "*" jxl "* ]] || { echo "completion's types lack jpg or jxl: $types"; status=1; }
 [[ $status == 0 ]] && echo "package checks passed: $(basename "$deb")"
 exit $status

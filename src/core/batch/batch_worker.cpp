@@ -13,6 +13,7 @@
 #include "core/batch/fit_box.h"
 #include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
+#include "core/platform/file_extension.h"
 #include "core/platform/file_replace.h"
 #include "core/platform/pixel_memory.h"
 
@@ -67,6 +68,7 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
   // never end up in the result of another.
   loader_.Params = TIOParamsVals{};
   loader_.Background = kWhite;
+  uneditedJpeg_.clear();
   TBitmap& picture = loader_.LoadFromFile(source);
   // The colour reduction and the writers work on true colour: a palette
   // picture (GIF, 4- or 8-bit BMP, 1-bit) must reach median cut as 24-bit, or
@@ -81,7 +83,10 @@ TBitmap& TBatchWorker::Load(const std::string& source) {
   }
   // After the other edits, so that a rotation or a change of size is fitted
   // as the user sees it.
-  FitPictureInside(picture, Options.Fit);
+  const bool fitted = FitPictureInside(picture, Options.Fit);
+  const auto& jpeg = FormatOf(TOutputFormat::JPG).Extensions;
+  const bool isJpeg = std::find(jpeg.begin(), jpeg.end(), LowerExtension(source)) != jpeg.end();
+  uneditedJpeg_ = isJpeg && !EditPicture && !fitted ? std::filesystem::path(source) : std::filesystem::path();
   return picture;
 }
 
@@ -192,6 +197,7 @@ void TBatchWorker::Write(const TBitmap& picture, TOutputFormat type,
   loader_.Params.EncoderThreads = EncoderThreads;
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
+  target.UneditedJpeg = uneditedJpeg_;
   TPipelineResult written =
       engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
   if (!written.Created) {
@@ -213,6 +219,7 @@ void TBatchWorker::Write(const TBitmap& picture, TOutputFormat type,
   result.Bytes = written.FileSize;
   result.Target = written.Target;
   result.Quality = written.Quality;
+  result.JpegRecompressed = written.JpegRecompressed;
   result.Ok = true;
   if (MeasureQuality) {
     // The picture read back for the figures is a block as large as the

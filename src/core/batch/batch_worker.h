@@ -21,7 +21,12 @@
 // with SkipIfLarger the result is written beside the destination first and
 // only put in place when it is smaller than its source; with KeepDates the
 // result then gets the source's modification time.
+//
+// A JPEG source (.jpg, .jpeg, .jpe) that no EditPicture and no fit box
+// changed is handed to the pipelines as TPipelineTarget::UneditedJpeg, so
+// that a JPEG XL result recompresses it without loss.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +63,9 @@ struct TBatchFileResult {
   // The written file against the picture it was made from (with
   // MeasureQuality, when it could be read back and compared).
   std::optional<TQualityFigures> Quality;
+  // The file was made from the JPEG source's coefficients without loss
+  // (TPipelineResult::JpegRecompressed).
+  bool JpegRecompressed = false;
 };
 
 // One result a source is converted into.
@@ -119,6 +127,8 @@ class TBatchWorker {
   TWorkspaceEngines engines_;  // the pipelines and their work pixel graphic
   TLocalClock clock_;
   std::function<void()> idle_;
+  // The source just loaded when it is a JPEG file whose picture is unchanged.
+  std::filesystem::path uneditedJpeg_;
 };
 
 }  // namespace plumvex

@@ -6,9 +6,11 @@
 #include "core/pipelines/tif_pipeline.h"
 #include "core/pipelines/webp_pipeline.h"
 #include "core/pipelines/avif_pipeline.h"
+#include "core/pipelines/jxl_pipeline.h"
 #include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
 #include "core/writers/jpeg_writer.h"
+#include "core/writers/jxl_writer.h"
 #include "core/writers/png_writer.h"
 #include "core/writers/webp_writer.h"
 
@@ -22,6 +24,7 @@ constexpr TPipeline kPng = &RunPngPipeline;
 constexpr TPipeline kTif = &RunTifPipeline;
 constexpr TPipeline kWebp = &RunWebpPipeline;
 constexpr TPipeline kAvif = &RunAvifPipeline;
+constexpr TPipeline kJxl = &RunJxlPipeline;
 
 // Which results carry the source's profile. A GIF never can, and a palette
 // result (reduced PNG, black-and-white TIF) is simplest kept true in sRGB.
@@ -38,6 +41,7 @@ constexpr std::array<std::string_view, 1> kPngExtensions{".png"};
 constexpr std::array<std::string_view, 2> kTifExtensions{".tif", ".tiff"};
 constexpr std::array<std::string_view, 1> kWebpExtensions{".webp"};
 constexpr std::array<std::string_view, 1> kAvifExtensions{".avif"};
+constexpr std::array<std::string_view, 1> kJxlExtensions{".jxl"};
 
 constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
     {.Format = TOutputFormat::JPG, .Name = "jpg", .Extension = ".jpg", .Extensions = kJpegExtensions,
@@ -94,6 +98,16 @@ constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
      .SaveFilter = "AVIF image (AVIF) (*.avif)", .BatchStages = 2, .Run = kAvif,
      .Writer = &WriteAvifStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
      .MaxSide = 32768, .CarriesExif = true, .HoldsAlpha = true},
+    // MaxSide 0: libjxl writes and reads sides far beyond the picture limit.
+    {.Format = TOutputFormat::JXL, .Name = "jxl", .Extension = ".jxl", .Extensions = kJxlExtensions,
+     .Key = "JXL", .Create = &TCompressionSettings::Create_JXL, .Target = &TTargetSizes::JXL,
+     .TabCaption = " JXL", .CreateText = "Create JXL:", .SizeLabel = "JXL size: ",
+     .CreateCaption = "Create JXL image", .SaveMenuCaption = "Save &JXL image as...",
+     .SaveHint = "Save JXL image as...", .SavePopupCaption = "Save JXL image...",
+     .ViewMenuCaption = "&JXL image", .SaveTitle = "Save JXL image",
+     .SaveFilter = "JPEG XL image (JXL) (*.jxl)", .BatchStages = 2, .Run = kJxl,
+     .Writer = &WriteJxlStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
+     .MaxSide = 0, .CarriesExif = true, .HoldsAlpha = true},
 }};
 
 // Each row sits at its format's index, so FormatOf can index the table.

@@ -24,10 +24,10 @@
 namespace plumvex {
 
 // The output formats, in the order every multi-format operation follows.
-enum class TOutputFormat { JPG, GIF, PNG, TIF, WEBP, AVIF };
-inline constexpr std::array<TOutputFormat, 6> kOutputFormats{
-    TOutputFormat::JPG, TOutputFormat::GIF,  TOutputFormat::PNG,
-    TOutputFormat::TIF, TOutputFormat::WEBP, TOutputFormat::AVIF};
+enum class TOutputFormat { JPG, GIF, PNG, TIF, WEBP, AVIF, JXL };
+inline constexpr std::array<TOutputFormat, 7> kOutputFormats{
+    TOutputFormat::JPG,  TOutputFormat::GIF,  TOutputFormat::PNG, TOutputFormat::TIF,
+    TOutputFormat::WEBP, TOutputFormat::AVIF, TOutputFormat::JXL};
 
 // Position of `format` in kOutputFormats (and in every per-format array).
 constexpr std::size_t FormatIndex(TOutputFormat format) { return std::size_t(format); }

@@ -44,6 +44,13 @@ struct TPipelineTarget {
   // caller running several at once; 0 leaves the writer record's
   // (TIOParamsVals::EncoderThreads, by default every usable core).
   int EncoderThreads = 0;
+  // The JPEG file the picture was read from, when the picture is still
+  // exactly that file's content (no mirror, turn, resize or paste since; its
+  // colours may have been taken into sRGB, since the profile travels in the
+  // file); empty otherwise. A format that can store a JPEG's coefficients
+  // without loss (JPEG XL, when its setting allows) recompresses that file
+  // instead of encoding the pixels.
+  std::filesystem::path UneditedJpeg;
   // Leave the written picture in the work image afterwards, as the window's
   // workspace keeps it. The batch never looks at it: without it a run holds
   // one picture fewer while the file is read back.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
@@ -29,6 +30,10 @@ struct TTargetOutcome {
   std::uint64_t MissedBy() const { return Met ? 0 : Size - Target; }
 };
 
+// What the status bar and the command line say of a JpegRecompressed result
+// in place of its quality figure.
+inline constexpr std::string_view kJpegRecompressedText = "lossless (JPEG recompressed)";
+
 // Outcome of one pipeline run: whether the result counts as created, the file
 // read back (what the result view shows) and the written file's size.
 struct TPipelineResult {
@@ -50,6 +55,12 @@ struct TPipelineResult {
   std::optional<TColor> TransparentColor;
   // Set by a run that searched for a size limit (target_pipeline.h).
   std::optional<TTargetOutcome> Target;
+  // The file was made from the JPEG source's coefficients without loss
+  // (TPipelineTarget::UneditedJpeg): it rebuilds that JPEG byte for byte.
+  bool JpegRecompressed = false;
+  // Why a JPEG source offered for recompression was encoded from its pixels
+  // instead (e.g. "arithmetic-coded JPEG"); empty otherwise.
+  std::string RecompressionRefused;
   // The file read back against the picture, when the target asked for it
   // (TPipelineTarget::MeasureQuality) and the two could be compared; filled
   // in above the pipelines (core/quality/workspace_engines.h).

@@ -40,6 +40,11 @@ struct TIOParamsVals {
   int AvifSpeed = 9;          // 0 slowest .. 10 fastest
   bool AvifChroma444 = false; // 4:4:4 instead of 4:2:0 chroma
 
+  // JPEG XL writer fields.
+  int JxlQuality = 75;        // 0..100, mapped to a distance; 100 is lossless
+  int JxlEffort = 7;          // 1 fastest .. 9 slowest and smallest
+  bool JxlLossless = false;   // exact pixels whatever the quality
+
   // Threads a multi-threaded encoder (AV1) may use; 0: every usable core
   // (usable_cores.h). A caller running several encodes at once divides them.
   int EncoderThreads = 0;

@@ -78,6 +78,7 @@ TTempFiles TempFilesIn(const std::filesystem::path& tempDir) {
   files.FTempTif = tempDir / "temp.tif";
   files.FTempWebp = tempDir / "temp.webp";
   files.FTempAvif = tempDir / "temp.avif";
+  files.FTempJxl = tempDir / "temp.jxl";
   return files;
 }
 

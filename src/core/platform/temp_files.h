@@ -1,7 +1,8 @@
 #pragma once
 // Where the program keeps its own files: the settings file "plumvex.ini", the
 // help file "plumvex.hlp" and the folder "Temp" of the temporary results
-// "temp.jpg", "temp.gif", "temp.png", "temp.tif", "temp.webp", "temp.avif".
+// "temp.jpg", "temp.gif", "temp.png", "temp.tif", "temp.webp", "temp.avif",
+// "temp.jxl".
 //
 // They live next to the executable when that folder is writable (a portable
 // install). Otherwise the settings file goes to $XDG_CONFIG_HOME/plumvex and the
@@ -27,6 +28,7 @@ struct TTempFiles {
   std::filesystem::path FTempTif;
   std::filesystem::path FTempWebp;
   std::filesystem::path FTempAvif;
+  std::filesystem::path FTempJxl;
 };
 
 // The temporary files inside the folder `tempDir` itself.

@@ -5,6 +5,7 @@
 namespace plumvex {
 
 std::string QualityPanelText(const TResultFigures& figures) {
+  if (figures.JpegRecompressed) return std::string(kJpegRecompressedText);
   return figures.Quality ? QualityText(*figures.Quality) : std::string();
 }
 

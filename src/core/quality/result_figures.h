@@ -16,11 +16,16 @@ namespace plumvex {
 struct TResultFigures {
   std::optional<TQualityFigures> Quality;
   std::optional<TTargetOutcome> Target;
+  bool JpegRecompressed = false;  // made from the JPEG source's coefficients
 
-  static TResultFigures Of(const TPipelineResult& result) { return {result.Quality, result.Target}; }
+  static TResultFigures Of(const TPipelineResult& result) {
+    return {result.Quality, result.Target, result.JpegRecompressed};
+  }
 };
 
-// The quality panel: "SSIM 0.987", "lossless", or empty when not measured.
+// The quality panel: "SSIM 0.987", "lossless", "lossless (JPEG
+// recompressed)" for a JPEG recompressed without loss, or empty when not
+// measured.
 std::string QualityPanelText(const TResultFigures& figures);
 
 // The target panel after a miss: "12.5 Kb over target" ("26 bytes over

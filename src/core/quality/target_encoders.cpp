@@ -10,6 +10,7 @@
 #include "core/pipelines/avif_pipeline.h"
 #include "core/pipelines/gif_pipeline.h"
 #include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/jxl_pipeline.h"
 #include "core/pipelines/png_pipeline.h"
 #include "core/pipelines/reduce_colours.h"
 #include "core/pipelines/tif_pipeline.h"
@@ -19,6 +20,7 @@
 #include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
 #include "core/writers/jpeg_writer.h"
+#include "core/writers/jxl_writer.h"
 #include "core/writers/png_writer.h"
 #include "core/writers/tiff_graphic.h"
 #include "core/writers/webp_writer.h"
@@ -30,6 +32,7 @@ constexpr int kLowestColourIndex = 0;   // 2 colours
 constexpr int kHighestColourIndex = 7;  // 256 colours
 constexpr int kLowestWebQuality = 0;     // WebP and AVIF quality
 constexpr int kHighestWebQuality = 100;
+constexpr int kHighestLossyJxlQuality = 99;  // 100 is lossless
 
 // A writer of a whole file from the picture and its record (the pipelines'
 // stream writers).
@@ -178,6 +181,12 @@ TEncodeAtSetting AvifQualityEncoder(const TBitmap& picture, const TCompressionSe
                            &ApplyAvifSettings, &WriteAvifStream, "AVIF");
 }
 
+TEncodeAtSetting JxlQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                   const TTargetSearchContext& context) {
+  return WebQualityEncoder(picture, settings, context, &TCompressionSettings::JXL_quality,
+                           &ApplyJxlSettings, &WriteJxlStream, "JPEG XL");
+}
+
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
                             std::uint64_t target, const TTargetSearchContext& context) {
   TTargetResult result{
@@ -245,6 +254,19 @@ TTargetResult FitAvifToSize(const TBitmap& picture, const TCompressionSettings& 
                         Reporting(AvifQualityEncoder(picture, settings, context), context)),
       settings};
   result.Settings.AVIF_quality = result.Fit.Setting;
+  return result;
+}
+
+TTargetResult FitJxlToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target, const TTargetSearchContext& context) {
+  const TEncodeAtSetting encode = Reporting(JxlQualityEncoder(picture, settings, context), context);
+  if (settings.JXL_lossless) {
+    const std::array<int, 1> only{settings.JXL_quality};
+    return {FitSmallestOf(only, target, encode), settings};
+  }
+  TTargetResult result{FitHighestSetting(kLowestWebQuality, kHighestLossyJxlQuality, target, encode),
+                       settings};
+  result.Settings.JXL_quality = result.Fit.Setting;
   return result;
 }
 

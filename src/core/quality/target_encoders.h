@@ -17,6 +17,8 @@
 //    <= 7 encodes), every other setting (effort, speed, chroma) as set.
 //  - WebP in lossless mode: quality is not used; the one file is made and
 //    reported, as for lossless PNG.
+//  - JPEG XL: the highest quality 0..99 that fits (100 would be lossless),
+//    effort as set; in lossless mode the one file is made and reported.
 #include <cstdint>
 #include <functional>
 
@@ -31,7 +33,7 @@ namespace plumvex {
 // What a search is told besides the picture and the settings, so that the
 // file it keeps is the one the format's pipeline would write for that target.
 struct TTargetSearchContext {
-  // JPG, WebP, AVIF: the writer record to start from (the batch passes the one that read
+  // JPG, WebP, AVIF, JPEG XL: the writer record to start from (the batch passes the one that read
   // the source, so its resolution and markers carry over); none: a fresh one.
   // PNG and TIF take only its ICC profile. Must outlive the search.
   const TIOParamsVals* WriterParams = nullptr;
@@ -41,7 +43,7 @@ struct TTargetSearchContext {
 
 // A target-size run: the search outcome and the settings with the chosen
 // value in place (JPG_quality, GIF_colors, PNG_colors, TIF_compression,
-// WEBP_quality or AVIF_quality), so
+// WEBP_quality, AVIF_quality or JXL_quality), so
 // that the caller can show what was picked.
 struct TTargetResult {
   TTargetFit Fit;
@@ -62,6 +64,8 @@ TEncodeAtSetting WebpQualityEncoder(const TBitmap& picture, const TCompressionSe
                                     const TTargetSearchContext& context = {});
 TEncodeAtSetting AvifQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
                                     const TTargetSearchContext& context = {});
+TEncodeAtSetting JxlQualityEncoder(const TBitmap& picture, const TCompressionSettings& settings,
+                                   const TTargetSearchContext& context = {});
 
 TTargetResult FitJpegToSize(const TBitmap& picture, const TCompressionSettings& settings,
                             std::uint64_t target, const TTargetSearchContext& context = {});
@@ -75,5 +79,7 @@ TTargetResult FitWebpToSize(const TBitmap& picture, const TCompressionSettings& 
                             std::uint64_t target, const TTargetSearchContext& context = {});
 TTargetResult FitAvifToSize(const TBitmap& picture, const TCompressionSettings& settings,
                             std::uint64_t target, const TTargetSearchContext& context = {});
+TTargetResult FitJxlToSize(const TBitmap& picture, const TCompressionSettings& settings,
+                           std::uint64_t target, const TTargetSearchContext& context = {});
 
 }  // namespace plumvex

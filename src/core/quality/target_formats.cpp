@@ -17,6 +17,10 @@ std::string AvifChoice(const TCompressionSettings& s) {
   return "quality " + std::to_string(s.AVIF_quality);
 }
 
+std::string JxlChoice(const TCompressionSettings& s) {
+  return s.JXL_lossless ? std::string("lossless") : "quality " + std::to_string(s.JXL_quality);
+}
+
 std::string GifChoice(const TCompressionSettings& s) {
   return std::to_string(ColorCountOfIndex(s.GIF_colors)) + " colors";
 }
@@ -33,13 +37,14 @@ std::string TifChoice(const TCompressionSettings& s) {
 
 // Most tries: binary search over 1..100 (or 0..100) makes 7, over the eight
 // colour counts 4; the TIF search encodes each of at most five schemes.
-constexpr std::array<TTargetFormat, 6> kTargetFormats{{
+constexpr std::array<TTargetFormat, 7> kTargetFormats{{
     {TOutputFormat::JPG, &FitJpegToSize, 7, &QualityChoice},
     {TOutputFormat::GIF, &FitGifToSize, 4, &GifChoice},
     {TOutputFormat::PNG, &FitPngToSize, 4, &PngChoice},
     {TOutputFormat::TIF, &FitTifToSize, 5, &TifChoice},
     {TOutputFormat::WEBP, &FitWebpToSize, 7, &WebpChoice},
     {TOutputFormat::AVIF, &FitAvifToSize, 7, &AvifChoice},
+    {TOutputFormat::JXL, &FitJxlToSize, 7, &JxlChoice},
 }};
 
 }  // namespace

@@ -20,7 +20,8 @@ struct TTargetFormat {
                        std::uint64_t target, const TTargetSearchContext& context);
   int MostTries;  // encodes the search makes at most
   // The chosen setting for people: "quality 63", "64 colors", "lossless",
-  // "compression g4"; WebP and AVIF as JPG, lossless WebP "lossless".
+  // "compression g4"; WebP, AVIF and JPEG XL as JPG, lossless WebP and
+  // JPEG XL "lossless".
   std::string (*ChoiceText)(const TCompressionSettings& chosen);
 };
 

@@ -64,12 +64,18 @@ struct TCompressionSettings {
   int AVIF_chroma;   // TAvifChromaChoice
   bool Create_AVIF;
 
+  int JXL_quality;         // 0..100, mapped to a distance; 100 is lossless
+  int JXL_effort;          // 1 (fastest) .. 9 (slowest, smallest)
+  bool JXL_lossless;       // the exact pixels
+  bool JXL_lossless_JPEG;  // recompress an unedited JPEG source from its coefficients
+  bool Create_JXL;
+
   // Carry a source's EXIF, ICC profile and (JPEG) COM/APPn segments into the
   // written file; off strips them from every output type.
   bool Keep_metadata;
 
   // Keep a source's transparency in the results that can hold it (lossless
-  // PNG, WebP, AVIF); off composites them over the background like the rest.
+  // PNG, WebP, AVIF, JPEG XL); off composites them over the background like the rest.
   bool Keep_alpha;
 
   // The per-format size limits. They are no settings field: the settings file
@@ -179,7 +185,7 @@ constexpr TSettingsField InSection(std::string_view section, TSettingsField f) {
 
 // Every field, in the order of the settings file: the Parameters fields, then
 // the Web formats section.
-inline constexpr std::array<TSettingsField, 28> kSettingsFields{{
+inline constexpr std::array<TSettingsField, 33> kSettingsFields{{
     BoolRow("Create_JPG", &TCompressionSettings::Create_JPG, true, "JPG"),
     BoolRow("Create_GIF", &TCompressionSettings::Create_GIF, true, "GIF"),
     BoolRow("Create_PNG", &TCompressionSettings::Create_PNG, true, "PNG"),
@@ -214,6 +220,7 @@ inline constexpr std::array<TSettingsField, 28> kSettingsFields{{
     IntRow("TIF_ydpi", &TCompressionSettings::TIF_ydpi, 1, 10000, 300, "TIF"),
     InSection(kWebFormatsSection, BoolRow("Create_WEBP", &TCompressionSettings::Create_WEBP, true, "WEBP")),
     InSection(kWebFormatsSection, BoolRow("Create_AVIF", &TCompressionSettings::Create_AVIF, true, "AVIF")),
+    InSection(kWebFormatsSection, BoolRow("Create_JXL", &TCompressionSettings::Create_JXL, true, "JXL")),
     InSection(kWebFormatsSection,
               IntRow("WEBP_quality", &TCompressionSettings::WEBP_quality, 0, 100, 75, "WEBP", "webp-quality",
                      TCliValue::Number, "N", "lossy quality, {range}")),
@@ -237,12 +244,24 @@ inline constexpr std::array<TSettingsField, 28> kSettingsFields{{
               IntRow("AVIF_chroma", &TCompressionSettings::AVIF_chroma, acChroma420, acChroma444, acChroma420,
                      "AVIF", "avif-chroma", TCliValue::Choice, "C", "chroma subsampling, 420 or 444", {},
                      kAvifChromaNames)),
+    InSection(kWebFormatsSection,
+              IntRow("JXL_quality", &TCompressionSettings::JXL_quality, 0, 100, 75, "JXL", "jxl-quality",
+                     TCliValue::Number, "N", "quality, {range}: 100 is lossless")),
+    InSection(kWebFormatsSection,
+              IntRow("JXL_effort", &TCompressionSettings::JXL_effort, 1, 9, 7, "JXL", "jxl-effort",
+                     TCliValue::Number, "N", "effort, {range}: slower gives smaller files")),
+    InSection(kWebFormatsSection, BoolRow("JXL_lossless", &TCompressionSettings::JXL_lossless, false, "JXL",
+                                          "jxl-lossless", TCliValue::OnOff, "lossless files (exact pixels)")),
+    InSection(kWebFormatsSection,
+              BoolRow("JXL_lossless_JPEG", &TCompressionSettings::JXL_lossless_JPEG, true, "JXL",
+                      "jxl-lossless-jpeg", TCliValue::OnOff,
+                      "recompress an unedited JPEG source without loss")),
     InSection(kWebFormatsSection, BoolRow("Keep_metadata", &TCompressionSettings::Keep_metadata, true,
                                           "All types", "strip", TCliValue::TurnsOff,
                                           "leave out a source's EXIF, ICC profile and comments")),
     InSection(kWebFormatsSection, BoolRow("Keep_alpha", &TCompressionSettings::Keep_alpha, true, "All types",
                                           "keep-alpha", TCliValue::OnOff,
-                                          "a source's transparency in lossless PNG, WebP and AVIF")),
+                                          "a source's transparency in lossless PNG, WebP, AVIF and JPEG XL")),
 }};
 
 inline TCompressionSettings::TCompressionSettings() {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file "plumvex.ini": sections Path, Window and Parameters with
-// 35 keys, the section Web formats with the settings of the WebP and AVIF
-// results, and the section "Target size" with the per-format size limits
+// 35 keys, the section Web formats with the settings of the WebP, AVIF and
+// JPEG XL results, and the section "Target size" with the per-format size limits
 // (target_sizes.h), and the section "Batch" with the batch window's options
 // (batch_options.h). A file written before the newer sections existed reads
 // unchanged, the new fields taking their defaults. It is read once when the main window is created and written once when

@@ -38,7 +38,7 @@ struct TTargetSize {
 
 // The limits of every output format.
 struct TTargetSizes {
-  TTargetSize JPG, GIF, PNG, TIF, WEBP, AVIF;
+  TTargetSize JPG, GIF, PNG, TIF, WEBP, AVIF, JXL;
   friend bool operator==(const TTargetSizes&, const TTargetSizes&) = default;
 };
 
@@ -49,13 +49,14 @@ struct TTargetSizeField {
 };
 
 // Rows are only ever appended: the keys are written in this order.
-inline constexpr std::array<TTargetSizeField, 6> kTargetSizeFields{{
+inline constexpr std::array<TTargetSizeField, 7> kTargetSizeFields{{
     {"JPG", &TTargetSizes::JPG},
     {"GIF", &TTargetSizes::GIF},
     {"PNG", &TTargetSizes::PNG},
     {"TIF", &TTargetSizes::TIF},
     {"WEBP", &TTargetSizes::WEBP},
     {"AVIF", &TTargetSizes::AVIF},
+    {"JXL", &TTargetSizes::JXL},
 }};
 
 // "JPG_target": on/off, written as 1 or 0.

@@ -46,8 +46,7 @@ std::vector<std::uint8_t> ExifBox(const std::vector<std::uint8_t>& exif) {
 }
 
 bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
-                     const TIOParamsVals& params, const TJxlEncoding& encoding,
-                     TIOProgressContext& context) {
+                     const TIOParamsVals& params, TIOProgressContext& context) {
   // libjxl is loaded on the first JPEG XL file; when it cannot be, the
   // writer stops with the loader's reason, which says what is missing.
   const TJxl& jxl = Jxl();
@@ -60,7 +59,7 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   JxlEncoder* encoder = session.Encoder();
 
   const bool withAlpha = params.KeepAlpha && bitmap.HasAlpha();
-  const bool lossless = encoding.Lossless || encoding.Quality >= 100;
+  const bool lossless = params.JxlLossless || params.JxlQuality >= 100;
   const TPictureMetadata metadata =
       params.KeepMetadata ? MetadataFromMarkers(params.JpegMarkers) : TPictureMetadata{};
 
@@ -101,10 +100,10 @@ bool EncodeTrueColor(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
   JxlEncoderFrameSettings* frame = jxl.JxlEncoderFrameSettingsCreate(encoder, nullptr);
   if (!frame) fail("not enough memory");
   if (jxl.JxlEncoderFrameSettingsSetOption(frame, JXL_ENC_FRAME_SETTING_EFFORT,
-                                           std::clamp(encoding.Effort, 1, 9)) != JXL_ENC_SUCCESS)
+                                           std::clamp(params.JxlEffort, 1, 9)) != JXL_ENC_SUCCESS)
     fail(session.ErrorText());
   const JxlEncoderStatus set = lossless ? jxl.JxlEncoderSetFrameLossless(frame, JXL_TRUE)
-                                        : jxl.JxlEncoderSetFrameDistance(frame, JxlDistanceForQuality(encoding.Quality));
+                                        : jxl.JxlEncoderSetFrameDistance(frame, JxlDistanceForQuality(params.JxlQuality));
   if (set != JXL_ENC_SUCCESS) fail(session.ErrorText());
 
   {
@@ -129,12 +128,11 @@ float JxlDistanceForQuality(int quality) {
 }
 
 bool WriteJxlStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
-                    const TIOParamsVals& params, const TJxlEncoding& encoding,
-                    TIOProgressContext& context) {
+                    const TIOParamsVals& params, TIOProgressContext& context) {
   try {
-    if (bitmap.BitsPerPixel() == 24) return EncodeTrueColor(stream, bitmap, params, encoding, context);
+    if (bitmap.BitsPerPixel() == 24) return EncodeTrueColor(stream, bitmap, params, context);
     const TBitmap expanded = ToTrueColor(bitmap);
-    return EncodeTrueColor(stream, expanded, params, encoding, context);
+    return EncodeTrueColor(stream, expanded, params, context);
   } catch (const EInvalidGraphic&) {
     // The thread pool's and the encoder's own failures too.
     context.Aborting = true;

@@ -1,12 +1,11 @@
 #pragma once
 // The JPEG XL writer: drives libjxl's JxlEncoder (loaded on first use,
-// jxl_loader.h) with the JPEG XL settings and the shared fields of
-// TIOParamsVals. A JPEG source is recompressed without loss by
+// jxl_loader.h) with the JPEG XL fields of TIOParamsVals. A JPEG source is recompressed without loss by
 // jxl_jpeg_recompression.h instead.
 //
-// Quality 0..100 becomes a Butteraugli distance as cjxl maps its --quality
-// (JxlDistanceForQuality); 100, or Lossless, writes a lossless (modular)
-// file of the exact pixels. Effort 1..9 trades speed for size (libjxl's
+// JxlQuality 0..100 becomes a Butteraugli distance as cjxl maps its --quality
+// (JxlDistanceForQuality); 100, or JxlLossless, writes a lossless (modular)
+// file of the exact pixels. JxlEffort 1..9 trades speed for size (libjxl's
 // default is 7). Colour is 8-bit; the RGB ICC profile found in JpegMarkers
 // is stored when KeepMetadata is set, otherwise (or for a profile of another
 // colour space) the file is marked sRGB. The EXIF block goes into an "Exif"
@@ -25,13 +24,6 @@
 
 namespace plumvex {
 
-// The JPEG XL encoder's own settings.
-struct TJxlEncoding {
-  int Quality = 75;       // 0..100, mapped to a distance; 100 is lossless
-  int Effort = 7;         // 1 fastest .. 9 slowest and smallest
-  bool Lossless = false;  // exact pixels whatever the quality
-};
-
 // The Butteraugli distance for a quality of 0..100, as cjxl and later
 // libjxl releases (JxlEncoderDistanceFromQuality) map it: 0 at 100 (lossless),
 // 0.1 + (100 - quality) * 0.09 from 30 up (1.0 at 90, 2.35 at 75), a
@@ -46,7 +38,6 @@ float JxlDistanceForQuality(int quality);
 // is missing; both set `context.Aborting`, and `stream` then keeps only what
 // it held before.
 bool WriteJxlStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
-                    const TIOParamsVals& params, const TJxlEncoding& encoding,
-                    TIOProgressContext& context);
+                    const TIOParamsVals& params, TIOProgressContext& context);
 
 }  // namespace plumvex

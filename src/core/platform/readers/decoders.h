@@ -47,6 +47,8 @@ TBitmap DecodeAvif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    const TReadOptions& options);
 TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    const TReadOptions& options);
+TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
+                  const TReadOptions& options);
 
 // Reads up to `size` bytes into `out` from where the last call ended; 0 at
 // the end of the file. Throws EInvalidGraphic when reading fails.

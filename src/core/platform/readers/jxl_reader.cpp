@@ -16,7 +16,7 @@
 // Metadata: the "Exif" box becomes an EXIF segment in JpegMarkers
 // (picture_metadata.h); a file without one empties the list of everything
 // but the profile. The resolution is not stored in JPEG XL: DpiX/DpiY are 0.
-#include "core/platform/readers/jxl_reader.h"
+#include "core/platform/readers/decoders.h"
 
 #include <cstring>
 #include <memory>
@@ -25,14 +25,11 @@
 #include <vector>
 
 #include "core/platform/errors.h"
-#include "core/platform/exif_orientation.h"
-#include "core/platform/flip_rotate.h"
 #include "core/platform/jxl_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/pixel_memory.h"
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/reader_support.h"
-#include "core/platform/regular_file.h"
 #include "core/platform/usable_cores.h"
 
 namespace plumvex::readers {
@@ -235,40 +232,3 @@ TBitmap DecodeJxl(std::span<const std::uint8_t> data, TIOParamsVals& params,
 }
 
 }  // namespace plumvex::readers
-
-namespace plumvex {
-
-TBitmap ReadJxlFile(const std::filesystem::path& path, TIOParamsVals& params,
-                    const TReadOptions& options) {
-  const std::string name = path.string();
-  const auto named = [&name](const std::string& reason) { return EInvalidGraphic(name + ": " + reason); };
-  std::optional<std::string> bytes;
-  try {
-    bytes = ReadRegularFile(path, readers::kMaxFileBytes);
-  } catch (const EFileError& e) {
-    throw EInvalidGraphic(e.what());
-  }
-  if (!bytes) throw named("no such file");
-  if (bytes->empty()) throw named("empty file");
-  TIOParamsVals decoded = params;
-  decoded.Orientation = 1;
-  TBitmap bitmap;
-  try {
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                             bytes->size());
-    bitmap = readers::DecodeJxl(data, decoded, options);
-    bytes.reset();
-    if (decoded.Orientation != 1) bitmap = Upright(bitmap, decoded.Orientation);
-  } catch (const EInvalidGraphic& e) {
-    throw named(e.what());
-  } catch (const std::bad_alloc&) {
-    throw named("not enough memory to decode the picture");
-  } catch (const std::exception& e) {
-    throw named(e.what());
-  }
-  MakeMarkersUpright(decoded.JpegMarkers);
-  params = std::move(decoded);
-  return bitmap;
-}
-
-}  // namespace plumvex

@@ -40,6 +40,7 @@ constexpr auto kReaders = std::to_array<TReaderEntry>({
     {".heic", DecodeHeif},
     {".heif", DecodeHeif},
     {".hif", DecodeHeif},
+    {".jxl", DecodeJxl},
 });
 
 }  // namespace
