@@ -1,0 +1,158 @@
+#pragma once
+// TSettingsEditor: the controls that show and edit one output format's
+// settings, built either on the format's palette or on its panel in the batch
+// window. Both places hold the same editor class, so a setting, its range
+// (from kSettingsFields), its enabling rule and its linked controls exist
+// once; the place only chooses where each control stands and, where the two
+// places have always named a control differently, which object name it has.
+//
+// An editor reads and writes TCompressionSettings values: "Use global
+// settings" in the batch window is a copy of values from one editor to the
+// other.
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "core/pipelines/output_formats.h"
+#include "core/settings/compression_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QLabel;
+class QSlider;
+class QWidget;
+
+namespace plumvex {
+
+class TColorSelector;
+class TSpinEdit;
+class TTargetSizeBox;
+
+// Where an editor is built.
+enum class TEditorPlace {
+  Palette,     // a 150-pixel settings palette
+  BatchPanel,  // a 153-pixel panel of the batch window
+};
+
+class TSettingsEditor : public QObject {
+  Q_OBJECT
+ public:
+  TOutputFormat Format() const { return format_; }
+  TEditorPlace Place() const { return place_; }
+
+  // Shows this format's fields of `s` (the auto-create flag belongs to the palette).
+  virtual void Load(const TCompressionSettings& s) = 0;
+  // Writes the shown values into this format's fields of `s`: what a run uses.
+  virtual void Store(TCompressionSettings& s) const = 0;
+  // What the settings file keeps, where it differs from a run's values (the
+  // colour combo boxes keep "no selection" for an index they refused).
+  virtual void StoreForFile(TCompressionSettings& s) const { Store(s); }
+  // After a size-limit search: shows the field the search chose, only that one.
+  virtual void ShowChosen(const TCompressionSettings& chosen) = 0;
+  // Applies the enabling rules to the values shown (after values arrive by program).
+  virtual void ApplyRules() {}
+
+  // The format's size limit ("Target size:").
+  TTargetSizeBox* TargetSize = nullptr;
+  // "Keep metadata" and "Keep transparency" where this format shows them
+  // (null otherwise): each is one setting shown by several formats, which
+  // their owner keeps equal (LinkSharedChecks).
+  QCheckBox* KeepMetadata = nullptr;
+  QCheckBox* KeepAlpha = nullptr;
+  // The captions and choice controls a palette is dragged by.
+  std::vector<QWidget*> DragSurfaces;
+
+ signals:
+  // A setting that shows in the window's result changed ("Keep metadata" and
+  // the TIF resolutions change none; a palette re-creates its result on this).
+  void changed();
+
+ protected:
+  TSettingsEditor(TOutputFormat format, QWidget* area, TEditorPlace place);
+
+  // The palette's value or the batch panel's, by this editor's place.
+  template <class T>
+  T At(T palette, T batch) const {
+    return place_ == TEditorPlace::Palette ? palette : batch;
+  }
+  bool OnPalette() const { return place_ == TEditorPlace::Palette; }
+
+  // A new control in the editor's area under `name`, placed at `geometry`.
+  template <class W, class... Args>
+  W* Make(const QString& name, QRect geometry, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)..., area_);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+  }
+  // A check box of an on/off field, starting at the field's default; its
+  // toggles emit changed() when `showsInResult`.
+  QCheckBox* MakeCheck(const QString& name, QRect geometry, const QString& caption,
+                       bool TCompressionSettings::*field, bool showsInResult);
+  // "Keep metadata" (announcing nothing: the window's results never carry a
+  // source's metadata) and "Keep transparency" (announcing its changes), at
+  // the tops given, under the names given.
+  void MakeKeepChecks(const QString& metadataName, int metadataTop, const QString& alphaName, int alphaTop);
+  // The "Target size:" row with its top at `top`, as wide as the place allows.
+  void MakeTargetSize(int top);
+
+  // A number as a captioned number box over a track bar, with captions at
+  // both ends of the bar, the box's top at `top`; the pair stays equal and
+  // emits changed(). `names` are the label's, box's, bar's and the two end
+  // captions' object names on this place; `stepEachValue` moves the bar one
+  // value per step (a setting of few values).
+  struct TNumberRowNames {
+    const char* Label;
+    const char* Box;
+    const char* Bar;
+    const char* Low;
+    const char* High;
+  };
+  struct TNumberRow {
+    QLabel* Label;
+    TSpinEdit* Box;
+    QSlider* Bar;
+    QLabel* Low;
+    QLabel* High;
+  };
+  TNumberRow MakeNumberRow(int top, const TNumberRowNames& names, const QString& caption,
+                           const TIntField& field, const QString& low, const QString& high,
+                           int endWidth, bool stepEachValue);
+
+  // The colour count: "Colors:", its combo box and eight radio buttons
+  // naming the same count, starting at `field`'s default; changes emit changed().
+  struct TColourRow {
+    QLabel* Label;
+    QComboBox* Combo;
+    std::array<QRadioButton*, 8> Radios;
+    TColorSelector* Selector;
+  };
+  TColourRow MakeColourRow(const char* labelName, const char* comboName,
+                           const std::array<const char*, 8>& radioNames, int TCompressionSettings::*field);
+
+  QWidget* Area() const { return area_; }
+
+ private:
+  TOutputFormat format_;
+  QWidget* area_;
+  TEditorPlace place_;
+};
+
+// Range and default of an integer setting, and default of a boolean one, as
+// the settings record's field tables give them.
+const TIntField& IntFieldOf(int TCompressionSettings::*member);
+bool BoolDefaultOf(bool TCompressionSettings::*member);
+
+// Keeps every editor's "Keep metadata" equal, and every "Keep transparency".
+void LinkSharedChecks(const std::vector<TSettingsEditor*>& editors);
+
+// Where the system has no condensed face, a caption in `area` that would be
+// cut off gets a smaller font instead, down to a still readable size
+// (`except` keeps its font).
+void FitCaptions(QWidget* area, const QWidget* except = nullptr);
+
+}  // namespace plumvex
