@@ -60,7 +60,6 @@ TForm7::TForm7(QWidget* parent)
     : TSettingsPalette(TOutputFormat::GIF, QSize(150, 328), QStringLiteral("Panel8"), {"ImageEnView3", "TabSheet3"},
                        parent) {
   setObjectName(QStringLiteral("Form7"));
-  Panel8 = Body();
   Editor = new TGifEditor(Body(), TEditorPlace::Palette);
   Attach(Editor, {&TCompressionSettings::Create_GIF, "CheckBox5", 222, "Button15", 262, "Button16", 292});
   Panel11 = new QFrame(Body());

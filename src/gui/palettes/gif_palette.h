@@ -51,7 +51,6 @@ class TForm7 : public TSettingsPalette {
   void SetTransparentSwatch(TColor colour);
 
   TGifEditor* Editor;
-  QFrame* Panel8;  // the body
   QFrame* Panel11;
 
  private:

@@ -1,7 +1,6 @@
 #include "gui/palettes/jpg_palette.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QSlider>
 
@@ -71,7 +70,6 @@ TForm5::TForm5(QWidget* parent)
     : TSettingsPalette(TOutputFormat::JPG, QSize(150, 333), QStringLiteral("Panel7"), {"ImageEnView2", "TabSheet2"},
                        parent) {
   setObjectName(QStringLiteral("Form5"));
-  Panel7 = Body();
   Editor = new TJpgEditor(Body(), TEditorPlace::Palette);
   Attach(Editor, {&TCompressionSettings::Create_JPG, "CheckBox4", 242, "Button13", 270, "Button12", 300});
 }

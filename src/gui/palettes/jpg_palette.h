@@ -6,7 +6,6 @@
 #include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QSlider;
 
@@ -45,7 +44,6 @@ class TForm5 : public TSettingsPalette {
   explicit TForm5(QWidget* parent = nullptr);
 
   TJpgEditor* Editor;
-  QFrame* Panel7;  // the body
 };
 
 }  // namespace plumvex

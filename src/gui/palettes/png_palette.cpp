@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -82,7 +81,6 @@ TForm8::TForm8(QWidget* parent)
     : TSettingsPalette(TOutputFormat::PNG, QSize(150, 328), QStringLiteral("Panel9"), {"ImageEnView4", "TabSheet4"},
                        parent) {
   setObjectName(QStringLiteral("Form8"));
-  Panel9 = Body();
   Editor = new TPngEditor(Body(), TEditorPlace::Palette);
   Attach(Editor, {&TCompressionSettings::Create_PNG, "CheckBox6", 228, "Button14", 262, "Button17", 292});
 }

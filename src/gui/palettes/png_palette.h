@@ -8,7 +8,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QRadioButton;
 
@@ -50,7 +49,6 @@ class TForm8 : public TSettingsPalette {
   explicit TForm8(QWidget* parent = nullptr);
 
   TPngEditor* Editor;
-  QFrame* Panel9;  // the body
 };
 
 }  // namespace plumvex

@@ -79,7 +79,6 @@ class TSettingsEditor : public QObject {
   T At(T palette, T batch) const {
     return place_ == TEditorPlace::Palette ? palette : batch;
   }
-  bool OnPalette() const { return place_ == TEditorPlace::Palette; }
 
   // A new control in the editor's area under `name`, placed at `geometry`.
   template <class W, class... Args>
@@ -133,8 +132,6 @@ class TSettingsEditor : public QObject {
   };
   TColourRow MakeColourRow(const char* labelName, const char* comboName,
                            const std::array<const char*, 8>& radioNames, int TCompressionSettings::*field);
-
-  QWidget* Area() const { return area_; }
 
  private:
   TOutputFormat format_;

@@ -1,7 +1,6 @@
 #include "gui/palettes/tif_palette.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -106,7 +105,6 @@ TForm9::TForm9(QWidget* parent)
                        parent) {
   setObjectName(QStringLiteral("Form9"));
   setWindowTitle(QStringLiteral(" TIF settings"));  // this one caption begins with a blank
-  Panel10 = Body();
   Editor = new TTifEditor(Body(), TEditorPlace::Palette);
   Attach(Editor, {&TCompressionSettings::Create_TIF, "CheckBox7", 268, "Button18", 298, "Button19", 328});
 }

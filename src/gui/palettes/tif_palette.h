@@ -8,7 +8,6 @@
 #include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QRadioButton;
 
@@ -59,7 +58,6 @@ class TForm9 : public TSettingsPalette {
   explicit TForm9(QWidget* parent = nullptr);
 
   TTifEditor* Editor;
-  QFrame* Panel10;  // the body
 };
 
 }  // namespace plumvex
