@@ -23,6 +23,7 @@
 #include "batch_fixture.h"
 #include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
+#include "core/settings/settings_file.h"
 #include "gui/batch/batch_file_list.h"
 #include "gui/batch/batch_settings_panels.h"
 #include "gui/batch/folder_browser.h"
@@ -371,6 +372,31 @@ TEST_F(BatchDialogFixture, DestinationFolderSurvivesAProgramRestart) {
   gui::TForm11& again = gui::BatchDialog(second);
   again.show();
   EXPECT_EQ(again.Edit1->text().toStdString(), (dir / "other").string());
+}
+
+// Guards against the batch window's remembered values lost by a program run
+// that never opened it (the window keeps them, not the main window).
+TEST(BatchRemembered, ARunWithoutTheBatchWindowKeepsItsValues) {
+  TScratchDir dir;
+  {
+    gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    gui::TForm11& dialog = gui::BatchDialog(form);
+    dialog.FBatchPath = (dir / "out").string();
+    dialog.FBatchSubfolders = true;
+    dialog.FBatchOptions.Suffix = "_web";
+    form.FormClose();
+  }
+  {
+    gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    form.FormClose();
+  }
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  EXPECT_EQ(v.FBatchPath, (dir / "out").string());
+  EXPECT_TRUE(v.FBatchSubfolders);
+  EXPECT_EQ(v.FBatchSuffix, "_web");
+
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  EXPECT_EQ(gui::BatchDialog(form).FBatchPath, (dir / "out").string());
 }
 
 // Guards against a browser choice that does not reach Edit1 or the job.
