@@ -28,8 +28,6 @@
 namespace plumvex::gui {
 namespace {
 
-constexpr int kColorIndex256 = 7;  // "256 colors", the first opening's choice
-
 // The window's first size and its smallest: room for the file list's three
 // columns and four buttons, and for the options under the settings panels.
 constexpr QSize kDialogSize(660, 500);
@@ -306,7 +304,8 @@ void TForm11::FormActivate() {
     for (TBatchFileType type : kOutputFormats) TypeBox(type)->setChecked(type == TBatchFileType::JPG);
     shown_ = TBatchFileType::JPG;
     Panels->ShowPanel(TBatchFileType::JPG);
-    Panels->SetColorIndexes(kColorIndex256);
+    // The settings' defaults: the colour combo boxes, empty until then, name 256 colours.
+    Panels->Load(TCompressionSettings{});
     FBatchFirstShow = false;
     return;
   }

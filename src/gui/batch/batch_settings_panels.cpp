@@ -55,10 +55,4 @@ void TBatchSettingsPanels::Load(const TCompressionSettings& s) {
   for (TSettingsEditor* editor : editors_) editor->Load(s);
 }
 
-void TBatchSettingsPanels::SetColorIndexes(int index) {
-  TCompressionSettings s = Settings();
-  s.GIF_colors = s.PNG_colors = index;
-  Load(s);
-}
-
 }  // namespace plumvex::gui

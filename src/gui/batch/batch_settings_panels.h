@@ -47,8 +47,6 @@ class TBatchSettingsPanels : public QObject {
   TCompressionSettings Settings() const;
   // Shows `s` on every panel ("Use global settings" with the palettes' values).
   void Load(const TCompressionSettings& s);
-  // Shows the colour count of index `index` on every panel that has one.
-  void SetColorIndexes(int index);
 
  private:
   std::array<QFrame*, kOutputFormats.size()> panels_{};

@@ -83,7 +83,7 @@ TAvifPalette::TAvifPalette(QWidget* parent)
                        {"ImageEnView7", "TabSheet7"}, parent) {
   setObjectName(QStringLiteral("AvifPalette"));
   Editor = new TAvifEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_AVIF, "AutoCreateCheck", 264, "CreateButton", 292, "SaveButton", 322});
+  Attach(Editor, {"AutoCreateCheck", 264, "CreateButton", 292, "SaveButton", 322});
 }
 
 }  // namespace plumvex

@@ -24,12 +24,18 @@ TSettingsEditor* MakeEditorOf(QWidget* area, TEditorPlace place) {
 
 // In kOutputFormats order.
 const std::array<TFormatPaletteRow, kOutputFormats.size()> kRows{{
-    {TOutputFormat::JPG, "Panel1", MakePaletteOf<TForm5>, MakeEditorOf<TJpgEditor>},
-    {TOutputFormat::GIF, "Panel2", MakePaletteOf<TForm7>, MakeEditorOf<TGifEditor>},
-    {TOutputFormat::PNG, "Panel3", MakePaletteOf<TForm8>, MakeEditorOf<TPngEditor>},
-    {TOutputFormat::TIF, "Panel4", MakePaletteOf<TForm9>, MakeEditorOf<TTifEditor>},
-    {TOutputFormat::WEBP, "PanelWebp", MakePaletteOf<TWebpPalette>, MakeEditorOf<TWebpEditor>},
-    {TOutputFormat::AVIF, "PanelAvif", MakePaletteOf<TAvifPalette>, MakeEditorOf<TAvifEditor>},
+    {TOutputFormat::JPG, "Panel1", &TCompressionSettings::Create_JPG,
+     MakePaletteOf<TForm5>, MakeEditorOf<TJpgEditor>},
+    {TOutputFormat::GIF, "Panel2", &TCompressionSettings::Create_GIF,
+     MakePaletteOf<TForm7>, MakeEditorOf<TGifEditor>},
+    {TOutputFormat::PNG, "Panel3", &TCompressionSettings::Create_PNG,
+     MakePaletteOf<TForm8>, MakeEditorOf<TPngEditor>},
+    {TOutputFormat::TIF, "Panel4", &TCompressionSettings::Create_TIF,
+     MakePaletteOf<TForm9>, MakeEditorOf<TTifEditor>},
+    {TOutputFormat::WEBP, "PanelWebp", &TCompressionSettings::Create_WEBP,
+     MakePaletteOf<TWebpPalette>, MakeEditorOf<TWebpEditor>},
+    {TOutputFormat::AVIF, "PanelAvif", &TCompressionSettings::Create_AVIF,
+     MakePaletteOf<TAvifPalette>, MakeEditorOf<TAvifEditor>},
 }};
 
 }  // namespace

@@ -17,6 +17,7 @@ class TSettingsPalette;
 struct TFormatPaletteRow {
   TOutputFormat Format;
   const char* BatchPanelName;  // "Panel1" (JPG) .. "Panel4" (TIF), "PanelWebp", "PanelAvif"
+  bool TCompressionSettings::*AutoCreate;  // the palette's "Automatically create TYPE"
   TSettingsPalette* (*MakePalette)(QWidget* parent);
   TSettingsEditor* (*MakeEditor)(QWidget* area, TEditorPlace place);
 };

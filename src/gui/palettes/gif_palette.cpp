@@ -61,7 +61,7 @@ TForm7::TForm7(QWidget* parent)
                        parent) {
   setObjectName(QStringLiteral("Form7"));
   Editor = new TGifEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_GIF, "CheckBox5", 222, "Button15", 262, "Button16", 292});
+  Attach(Editor, {"CheckBox5", 222, "Button15", 262, "Button16", 292});
   Panel11 = new QFrame(Body());
   Panel11->setObjectName(QStringLiteral("Panel11"));
   Panel11->setGeometry(120, 222, 17, 17);

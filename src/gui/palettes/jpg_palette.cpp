@@ -71,7 +71,7 @@ TForm5::TForm5(QWidget* parent)
                        parent) {
   setObjectName(QStringLiteral("Form5"));
   Editor = new TJpgEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_JPG, "CheckBox4", 242, "Button13", 270, "Button12", 300});
+  Attach(Editor, {"CheckBox4", 242, "Button13", 270, "Button12", 300});
 }
 
 }  // namespace plumvex

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "gui/palettes/format_palettes.h"
 #include "gui/palettes/target_size_box.h"
 
 namespace plumvex {
@@ -80,7 +81,7 @@ void TSettingsPalette::Schedule() {
 
 void TSettingsPalette::Attach(TSettingsEditor* editor, const TPaletteButtons& buttons) {
   editor_ = editor;
-  autoCreateField_ = buttons.AutoCreateField;
+  autoCreateField_ = PaletteRowOf(format_).AutoCreate;
   TargetSize = editor->TargetSize;
   const QString type = TextOf(FormatOf(format_).TabCaption).trimmed();
   auto place = [](QWidget* control, const char* name, QRect geometry) {
@@ -89,7 +90,7 @@ void TSettingsPalette::Attach(TSettingsEditor* editor, const TPaletteButtons& bu
   };
   AutoCreateCheck = new QCheckBox("Automatically create " + type, body_);
   place(AutoCreateCheck, buttons.AutoCreateName, {8, buttons.AutoCreateTop, 138, 18});
-  AutoCreateCheck->setChecked(BoolDefaultOf(buttons.AutoCreateField));
+  AutoCreateCheck->setChecked(BoolDefaultOf(autoCreateField_));
   CreateButton = new QPushButton(TextOf(FormatOf(format_).CreateCaption), body_);
   place(CreateButton, buttons.CreateName, {8, buttons.CreateTop, 134, 25});
   SaveButton = new QPushButton(QStringLiteral("Save the result to file..."), body_);

@@ -32,7 +32,6 @@ struct TPalettePlacement {
 // (the format's auto-create flag), "Create TYPE image" and "Save the result
 // to file...", each with its object name and top.
 struct TPaletteButtons {
-  bool TCompressionSettings::*AutoCreateField;
   const char* AutoCreateName;
   int AutoCreateTop;
   const char* CreateName;

@@ -82,7 +82,7 @@ TForm8::TForm8(QWidget* parent)
                        parent) {
   setObjectName(QStringLiteral("Form8"));
   Editor = new TPngEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_PNG, "CheckBox6", 228, "Button14", 262, "Button17", 292});
+  Attach(Editor, {"CheckBox6", 228, "Button14", 262, "Button17", 292});
 }
 
 }  // namespace plumvex

@@ -106,7 +106,7 @@ TForm9::TForm9(QWidget* parent)
   setObjectName(QStringLiteral("Form9"));
   setWindowTitle(QStringLiteral(" TIF settings"));  // this one caption begins with a blank
   Editor = new TTifEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_TIF, "CheckBox7", 268, "Button18", 298, "Button19", 328});
+  Attach(Editor, {"CheckBox7", 268, "Button18", 298, "Button19", 328});
 }
 
 }  // namespace plumvex

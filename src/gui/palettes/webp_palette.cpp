@@ -61,7 +61,7 @@ TWebpPalette::TWebpPalette(QWidget* parent)
                        {"ImageEnView6", "TabSheet6"}, parent) {
   setObjectName(QStringLiteral("WebpPalette"));
   Editor = new TWebpEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {&TCompressionSettings::Create_WEBP, "AutoCreateCheck", 264, "CreateButton", 292, "SaveButton", 322});
+  Attach(Editor, {"AutoCreateCheck", 264, "CreateButton", 292, "SaveButton", 322});
 }
 
 }  // namespace plumvex

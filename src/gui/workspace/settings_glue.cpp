@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "core/settings/settings_file.h"
@@ -113,10 +112,7 @@ void TForm1::PushSettingsToPalettes() {
 
 bool TForm1::AutoCreate(TResultSlot slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
-  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF,  FSettings.Create_PNG,
-                        FSettings.Create_TIF, FSettings.Create_WEBP, FSettings.Create_AVIF};
-  static_assert(std::size(boxes) == kResultSlots.size());
-  return boxes[FormatIndex(slot)];
+  return FSettings.*PaletteRowOf(slot).AutoCreate;
 }
 
 TCompressionSettings TForm1::PipelineSettings(TResultSlot slot) const {
