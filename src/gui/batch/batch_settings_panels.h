@@ -18,6 +18,7 @@ class QWidget;
 
 namespace plumvex::gui {
 
+// The batch window's panels of settings, one per output format.
 class TBatchSettingsPanels : public QObject {
   Q_OBJECT
  public:

@@ -16,18 +16,12 @@ TAvifEditor::TAvifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   const TIntField& speed = IntFieldOf(&TCompressionSettings::AVIF_speed);
   const int top = At(23, 7);
 
-  const TNumberRow q = MakeNumberRow(
-      top,
-      At(TNumberRowNames{"QualityLabel", "QualityEdit", "QualityBar", "QualityLowLabel", "QualityHighLabel"},
-         TNumberRowNames{"", "AvifQualityEdit", "AvifQualityBar", "", ""}),
-      QStringLiteral("AVIF quality:"), quality, QStringLiteral("low"), QStringLiteral("high"), At(40, 50), false);
+  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel", QStringLiteral("AVIF quality:"),
+                                     quality, QStringLiteral("low"), QStringLiteral("high"), At(40, 50), false);
   QualityLabel = q.Label, QualityEdit = q.Box, QualityBar = q.Bar, QualityLowLabel = q.Low, QualityHighLabel = q.High;
-  const TNumberRow sp = MakeNumberRow(
-      top + 74,
-      At(TNumberRowNames{"SpeedLabel", "SpeedEdit", "SpeedBar", "SpeedSlowLabel", "SpeedFastLabel"},
-         TNumberRowNames{"", "AvifSpeedEdit", "AvifSpeedBar", "", ""}),
-      QStringLiteral("Speed:"), speed, At(QStringLiteral("very slow"), QStringLiteral("slower")),
-      QStringLiteral("faster"), At(60, 50), true);
+  const TNumberRow sp = MakeNumberRow(top + 74, "Speed", "SpeedSlowLabel", "SpeedFastLabel", QStringLiteral("Speed:"), speed,
+                                      At(QStringLiteral("very slow"), QStringLiteral("slower")),
+                                      QStringLiteral("faster"), At(60, 50), true);
   SpeedLabel = sp.Label, SpeedEdit = sp.Box, SpeedBar = sp.Bar, SpeedSlowLabel = sp.Low, SpeedFastLabel = sp.High;
   // The encoder's low speeds cost many times the time for a few per cent of
   // the file; a user who tries 0 should know what to expect.

@@ -40,6 +40,7 @@ struct TPaletteButtons {
   int SaveTop;
 };
 
+// A format's settings palette: its editor under a title strip, with auto-create, create and save.
 class TSettingsPalette : public QWidget {
   Q_OBJECT
  public:

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
+#include <string_view>
 
 #include "gui/palettes/color_selector.h"
 #include "gui/palettes/spin_edit.h"
@@ -49,16 +50,18 @@ void TSettingsEditor::MakeTargetSize(int top) {
   connect(TargetSize, &TTargetSizeBox::changed, this, &TSettingsEditor::changed);
 }
 
-TSettingsEditor::TNumberRow TSettingsEditor::MakeNumberRow(int top, const TNumberRowNames& names,
-                                                           const QString& caption, const TIntField& field,
-                                                           const QString& low, const QString& high,
-                                                           int endWidth, bool stepEachValue) {
+TSettingsEditor::TNumberRow TSettingsEditor::MakeNumberRow(int top, const QString& name, const QString& lowName,
+                                                           const QString& highName, const QString& caption,
+                                                           const TIntField& field, const QString& low,
+                                                           const QString& high, int endWidth, bool stepEachValue) {
+  const std::string_view type = FormatOf(format_).Name;
+  const QString batchPrefix = QString::fromLatin1(type.data(), qsizetype(type.size()));
+  const QString prefix = At(QString(), batchPrefix.left(1).toUpper() + batchPrefix.mid(1));
   TNumberRow row{};
   const int barWidth = At(138, 141);
-  row.Label = Make<QLabel>(QString::fromLatin1(names.Label), {8, top + 3, 76, 16}, caption);
-  row.Box = Make<TSpinEdit>(QString::fromLatin1(names.Box), {At(88, 96), top, 46, 21}, field.Min, field.Max,
-                            field.Default);
-  row.Bar = Make<QSlider>(QString::fromLatin1(names.Bar), {6, top + 25, barWidth, 26}, Qt::Horizontal);
+  row.Label = Make<QLabel>(At(name + "Label", QString()), {8, top + 3, 76, 16}, caption);
+  row.Box = Make<TSpinEdit>(prefix + name + "Edit", {At(88, 96), top, 46, 21}, field.Min, field.Max, field.Default);
+  row.Bar = Make<QSlider>(prefix + name + "Bar", {6, top + 25, barWidth, 26}, Qt::Horizontal);
   SetUpTrackBar(row.Bar, field.Default);
   if (stepEachValue) {
     row.Bar->setRange(field.Min, field.Max);
@@ -67,8 +70,8 @@ TSettingsEditor::TNumberRow TSettingsEditor::MakeNumberRow(int top, const TNumbe
     row.Bar->setValue(field.Default);
   }
   const int right = At(140, 143);
-  row.Low = Make<QLabel>(QString::fromLatin1(names.Low), {10, top + 51, endWidth, 14}, low);
-  row.High = Make<QLabel>(QString::fromLatin1(names.High), {right - endWidth, top + 51, endWidth, 14}, high);
+  row.Low = Make<QLabel>(At(lowName, QString()), {10, top + 51, endWidth, 14}, low);
+  row.High = Make<QLabel>(At(highName, QString()), {right - endWidth, top + 51, endWidth, 14}, high);
   row.High->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LinkSpinAndTrackBar(row.Box, row.Bar, [this] { emit changed(); });
   DragSurfaces.insert(DragSurfaces.end(), {row.Label, row.Low, row.High});

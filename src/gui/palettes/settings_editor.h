@@ -38,6 +38,7 @@ enum class TEditorPlace {
   BatchPanel,  // a 153-pixel panel of the batch window
 };
 
+// The controls of one format's settings on one place, reading and writing settings values.
 class TSettingsEditor : public QObject {
   Q_OBJECT
  public:
@@ -101,16 +102,11 @@ class TSettingsEditor : public QObject {
 
   // A number as a captioned number box over a track bar, with captions at
   // both ends of the bar, the box's top at `top`; the pair stays equal and
-  // emits changed(). `names` are the label's, box's, bar's and the two end
-  // captions' object names on this place; `stepEachValue` moves the bar one
-  // value per step (a setting of few values).
-  struct TNumberRowNames {
-    const char* Label;
-    const char* Box;
-    const char* Bar;
-    const char* Low;
-    const char* High;
-  };
+  // emits changed(). On a palette the controls are named `name` + "Label",
+  // "Edit" and "Bar", and the end captions `lowName` and `highName`; on a
+  // batch panel the box and bar carry the format's name in front
+  // ("WebpQualityEdit") and the captions none. `stepEachValue` moves the bar
+  // one value per step (a setting of few values).
   struct TNumberRow {
     QLabel* Label;
     TSpinEdit* Box;
@@ -118,9 +114,9 @@ class TSettingsEditor : public QObject {
     QLabel* Low;
     QLabel* High;
   };
-  TNumberRow MakeNumberRow(int top, const TNumberRowNames& names, const QString& caption,
-                           const TIntField& field, const QString& low, const QString& high,
-                           int endWidth, bool stepEachValue);
+  TNumberRow MakeNumberRow(int top, const QString& name, const QString& lowName, const QString& highName,
+                           const QString& caption, const TIntField& field, const QString& low,
+                           const QString& high, int endWidth, bool stepEachValue);
 
   // The colour count: "Colors:", its combo box and eight radio buttons
   // naming the same count, starting at `field`'s default; changes emit changed().

@@ -14,18 +14,12 @@ TWebpEditor::TWebpEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   const TIntField& effort = IntFieldOf(&TCompressionSettings::WEBP_effort);
   const int top = At(23, 7);
 
-  const TNumberRow q = MakeNumberRow(
-      top,
-      At(TNumberRowNames{"QualityLabel", "QualityEdit", "QualityBar", "QualityLowLabel", "QualityHighLabel"},
-         TNumberRowNames{"", "WebpQualityEdit", "WebpQualityBar", "", ""}),
-      QStringLiteral("WEBP quality:"), quality, QStringLiteral("low"), QStringLiteral("high"), At(40, 50), false);
+  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel", QStringLiteral("WEBP quality:"),
+                                     quality, QStringLiteral("low"), QStringLiteral("high"), At(40, 50), false);
   QualityLabel = q.Label, QualityEdit = q.Box, QualityBar = q.Bar, QualityLowLabel = q.Low, QualityHighLabel = q.High;
   // libwebp's methods are few: one step per method.
-  const TNumberRow e = MakeNumberRow(
-      top + 74,
-      At(TNumberRowNames{"EffortLabel", "EffortEdit", "EffortBar", "EffortFastLabel", "EffortSmallLabel"},
-         TNumberRowNames{"", "WebpEffortEdit", "WebpEffortBar", "", ""}),
-      QStringLiteral("Effort:"), effort, QStringLiteral("faster"), QStringLiteral("smaller"), 50, true);
+  const TNumberRow e = MakeNumberRow(top + 74, "Effort", "EffortFastLabel", "EffortSmallLabel", QStringLiteral("Effort:"),
+                                     effort, QStringLiteral("faster"), QStringLiteral("smaller"), 50, true);
   EffortLabel = e.Label, EffortEdit = e.Box, EffortBar = e.Bar, EffortFastLabel = e.Low, EffortSmallLabel = e.High;
 
   // The batch panel's check rows are a little tighter, so that its target row fits below.
