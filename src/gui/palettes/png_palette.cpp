@@ -24,14 +24,13 @@ TPngEditor::TPngEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   Differing = MakeCheck(At("CheckBox1", "CheckBox7"), {8, At(126, 116), width, 18}, QStringLiteral("Use differing"),
                         &TCompressionSettings::PNG_differing, true);
   Lossless = MakeCheck(At("CheckBox2", "CheckBox8"), {8, At(148, 138), width, 18},
-                       QStringLiteral("Lossless compression"), &TCompressionSettings::Losless_PNG, true);
+                       QStringLiteral("Lossless compression"), &TCompressionSettings::Losless_PNG, false);
   // Unlike the metadata, transparency shows in the window's results.
   KeepAlpha = MakeCheck(At("KeepAlpha", "PngKeepAlpha"), {8, At(170, 160), width, 18},
                         QStringLiteral("Keep transparency"), &TCompressionSettings::Keep_alpha, true);
   MakeTargetSize(194);
   // The rule runs before the change is announced, so that a re-creation
   // sees the controls as they will stay.
-  disconnect(Lossless, &QCheckBox::toggled, this, &TSettingsEditor::changed);
   connect(Lossless, &QCheckBox::toggled, this, [this] {
     ApplyRules();
     emit changed();

@@ -26,10 +26,10 @@ TSettingsEditor::TSettingsEditor(TOutputFormat format, QWidget* area, TEditorPla
     : QObject(area), format_(format), area_(area), place_(place) {}
 
 QCheckBox* TSettingsEditor::MakeCheck(const QString& name, QRect geometry, const QString& caption,
-                                      bool TCompressionSettings::*field, bool showsInResult) {
+                                      bool TCompressionSettings::*field, bool announce) {
   auto* check = Make<QCheckBox>(name, geometry, caption);
   check->setChecked(BoolDefaultOf(field));
-  if (showsInResult) connect(check, &QCheckBox::toggled, this, &TSettingsEditor::changed);
+  if (announce) connect(check, &QCheckBox::toggled, this, &TSettingsEditor::changed);
   DragSurfaces.push_back(check);
   return check;
 }

@@ -90,9 +90,10 @@ class TSettingsEditor : public QObject {
     return w;
   }
   // A check box of an on/off field, starting at the field's default; its
-  // toggles emit changed() when `showsInResult`.
+  // toggles emit changed() when `announce` (a box whose change shows in no
+  // result, or whose rule must run first, announces nothing or its own way).
   QCheckBox* MakeCheck(const QString& name, QRect geometry, const QString& caption,
-                       bool TCompressionSettings::*field, bool showsInResult);
+                       bool TCompressionSettings::*field, bool announce);
   // "Keep metadata" (announcing nothing: the window's results never carry a
   // source's metadata) and "Keep transparency" (announcing its changes), at
   // the tops given, under the names given.
