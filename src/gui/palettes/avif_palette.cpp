@@ -38,6 +38,8 @@ TAvifEditor::TAvifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
                                  QStringLiteral("4:4:4"));
   const bool full = IntFieldOf(&TCompressionSettings::AVIF_chroma).Default == acChroma444;
   (full ? Chroma444 : Chroma420)->setChecked(true);
+  // Any other number (only a settings file can hold one) leaves the choice as it is.
+  Bind({Chroma420, Chroma444}, &TCompressionSettings::AVIF_chroma, acChroma420);
   // Checking one radio button unchecks the other: react to the one turned on only.
   for (QRadioButton* r : {Chroma420, Chroma444})
     connect(r, &QRadioButton::toggled, this, [this](bool on) {
@@ -48,26 +50,6 @@ TAvifEditor::TAvifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   MakeKeepChecks(At("KeepMetadata", "AvifKeepMetadata"), At(194, 166), At("KeepAlpha", "AvifKeepAlpha"),
                  At(216, 184));
   MakeTargetSize(238);
-}
-
-void TAvifEditor::Load(const TCompressionSettings& s) {
-  QualityEdit->SetValue(s.AVIF_quality);
-  SpeedEdit->SetValue(s.AVIF_speed);
-  // Any other number (only a settings file can hold one) leaves the choice as it is.
-  if (s.AVIF_chroma == acChroma420) Chroma420->setChecked(true);
-  if (s.AVIF_chroma == acChroma444) Chroma444->setChecked(true);
-  KeepMetadata->setChecked(s.Keep_metadata);
-  KeepAlpha->setChecked(s.Keep_alpha);
-  TargetSize->SetValue(s.Targets.AVIF);
-}
-
-void TAvifEditor::Store(TCompressionSettings& s) const {
-  s.AVIF_quality = QualityEdit->Value();
-  s.AVIF_speed = SpeedEdit->Value();
-  s.AVIF_chroma = Chroma444->isChecked() ? acChroma444 : acChroma420;
-  s.Keep_metadata = KeepMetadata->isChecked();
-  s.Keep_alpha = KeepAlpha->isChecked();
-  s.Targets.AVIF = TargetSize->Value();
 }
 
 void TAvifEditor::ShowChosen(const TCompressionSettings& chosen) { QualityEdit->SetValue(chosen.AVIF_quality); }

@@ -22,8 +22,6 @@ class TAvifEditor : public TSettingsEditor {
  public:
   TAvifEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "AVIF quality:"

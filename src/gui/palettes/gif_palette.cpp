@@ -30,28 +30,6 @@ TGifEditor::TGifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   MakeTargetSize(190);
 }
 
-void TGifEditor::Load(const TCompressionSettings& s) {
-  colors_->LoadIndex(s.GIF_colors, IntFieldOf(&TCompressionSettings::GIF_colors).Default);
-  CBox3->setChecked(s.GIF_differing);
-  CBox1_1->setChecked(s.Transparent_GIF);
-  CBox4_1->setChecked(s.Interlaced_GIF);
-  TargetSize->SetValue(s.Targets.GIF);
-}
-
-void TGifEditor::Store(TCompressionSettings& s) const {
-  const int checked = colors_->CheckedIndex();
-  if (checked >= 0) s.GIF_colors = checked;
-  s.GIF_differing = CBox3->isChecked();
-  s.Transparent_GIF = CBox1_1->isChecked();
-  s.Interlaced_GIF = CBox4_1->isChecked();
-  s.Targets.GIF = TargetSize->Value();
-}
-
-void TGifEditor::StoreForFile(TCompressionSettings& s) const {
-  Store(s);
-  s.GIF_colors = colors_->ComboIndex();
-}
-
 void TGifEditor::ShowChosen(const TCompressionSettings& chosen) {
   colors_->LoadIndex(chosen.GIF_colors, IntFieldOf(&TCompressionSettings::GIF_colors).Default);
 }

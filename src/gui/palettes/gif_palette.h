@@ -22,9 +22,6 @@ class TGifEditor : public TSettingsEditor {
  public:
   TGifEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
-  void StoreForFile(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* Label5;  // "Colors:"

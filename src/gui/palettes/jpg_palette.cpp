@@ -22,6 +22,7 @@ TJpgEditor::TJpgEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   Label2 = Make<QLabel>("Label2", {At(131, 136), 26 + top, 12, 16}, QStringLiteral("%"));
   TBar1 = Make<QSlider>("TBar1", {6, 48 + top, 138 + right, 26}, Qt::Horizontal);
   SetUpTrackBar(TBar1, quality.Default);
+  Bind(SEdit1, &TCompressionSettings::JPG_quality);
   Label3 = Make<QLabel>("Label3", {10, 74 + top, 40, 14}, QStringLiteral("low"));
   Label4 = Make<QLabel>("Label4", {100 + right, 74 + top, 40, 14}, QStringLiteral("high"));
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -30,6 +31,7 @@ TJpgEditor::TJpgEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   SEdit2 = Make<TSpinEdit>("SEdit2", {At(88, 96), 97 + top, 46, 21}, smooth.Min, smooth.Max, smooth.Default);
   TBar2 = Make<QSlider>("TBar2", {6, 122 + top, 138 + right, 26}, Qt::Horizontal);
   SetUpTrackBar(TBar2, smooth.Default);
+  Bind(SEdit2, &TCompressionSettings::JPG_smooth);
   Label8 = Make<QLabel>("Label8", {10, 148 + top, 40, 14}, QStringLiteral("less"));
   Label9 = Make<QLabel>("Label9", {100 + right, 148 + top, 40, 14}, QStringLiteral("more"));
   Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -46,22 +48,6 @@ TJpgEditor::TJpgEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   LinkSpinAndTrackBar(SEdit1, TBar1, [this] { emit changed(); });
   LinkSpinAndTrackBar(SEdit2, TBar2, [this] { emit changed(); });
   DragSurfaces.insert(DragSurfaces.end(), {Label1, Label3, Label4, Label6, Label8, Label9});
-}
-
-void TJpgEditor::Load(const TCompressionSettings& s) {
-  CBox2->setChecked(s.Progressive_JPG);
-  KeepMetadata->setChecked(s.Keep_metadata);
-  SEdit1->SetValue(s.JPG_quality);
-  SEdit2->SetValue(s.JPG_smooth);
-  TargetSize->SetValue(s.Targets.JPG);
-}
-
-void TJpgEditor::Store(TCompressionSettings& s) const {
-  s.JPG_quality = SEdit1->Value();
-  s.JPG_smooth = SEdit2->Value();
-  s.Progressive_JPG = CBox2->isChecked();
-  s.Keep_metadata = KeepMetadata->isChecked();
-  s.Targets.JPG = TargetSize->Value();
 }
 
 void TJpgEditor::ShowChosen(const TCompressionSettings& chosen) { SEdit1->SetValue(chosen.JPG_quality); }

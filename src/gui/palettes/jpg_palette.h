@@ -19,8 +19,6 @@ class TJpgEditor : public TSettingsEditor {
  public:
   TJpgEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* Label1;  // "JPG quality:"

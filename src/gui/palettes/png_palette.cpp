@@ -47,29 +47,6 @@ void TPngEditor::ApplyRules() {
   colors_->SetEnabled(reduced);
 }
 
-void TPngEditor::Load(const TCompressionSettings& s) {
-  colors_->LoadIndex(s.PNG_colors, IntFieldOf(&TCompressionSettings::PNG_colors).Default);
-  Differing->setChecked(s.PNG_differing);
-  Lossless->setChecked(s.Losless_PNG);
-  KeepAlpha->setChecked(s.Keep_alpha);
-  TargetSize->SetValue(s.Targets.PNG);
-  ApplyRules();
-}
-
-void TPngEditor::Store(TCompressionSettings& s) const {
-  const int checked = colors_->CheckedIndex();
-  if (checked >= 0) s.PNG_colors = checked;
-  s.PNG_differing = Differing->isChecked();
-  s.Losless_PNG = Lossless->isChecked();
-  s.Keep_alpha = KeepAlpha->isChecked();
-  s.Targets.PNG = TargetSize->Value();
-}
-
-void TPngEditor::StoreForFile(TCompressionSettings& s) const {
-  Store(s);
-  s.PNG_colors = colors_->ComboIndex();
-}
-
 void TPngEditor::ShowChosen(const TCompressionSettings& chosen) {
   // A lossless PNG has nothing to choose; the colour controls stay as they are.
   if (!chosen.Losless_PNG)

@@ -23,9 +23,6 @@ class TPngEditor : public TSettingsEditor {
  public:
   TPngEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
-  void StoreForFile(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
   // The colour controls are for reduced PNGs only: usable exactly while
   // lossless is off, and "Keep transparency" exactly while it is on; their

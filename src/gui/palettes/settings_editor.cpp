@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <string_view>
 
 #include "gui/palettes/color_selector.h"
@@ -25,10 +27,74 @@ constexpr int kBatchTargetTop = 203;
 TSettingsEditor::TSettingsEditor(TOutputFormat format, QWidget* area, TEditorPlace place)
     : QObject(area), format_(format), area_(area), place_(place) {}
 
+void TSettingsEditor::Load(const TCompressionSettings& s) {
+  for (const TBinding& b : bindings_) b.Load(s);
+  ApplyRules();
+}
+
+void TSettingsEditor::Store(TCompressionSettings& s) const {
+  for (const TBinding& b : bindings_) b.Store(s);
+}
+
+void TSettingsEditor::StoreForFile(TCompressionSettings& s) const {
+  for (const TBinding& b : bindings_) (b.StoreForFile ? b.StoreForFile : b.Store)(s);
+}
+
+void TSettingsEditor::Bind(TSpinEdit* box, int TCompressionSettings::*field) {
+  bindings_.push_back({[box, field](const TCompressionSettings& s) { box->SetValue(s.*field); },
+                       [box, field](TCompressionSettings& s) { s.*field = box->Value(); },
+                       {}});
+}
+
+void TSettingsEditor::Bind(QCheckBox* box, bool TCompressionSettings::*field) {
+  bindings_.push_back({[box, field](const TCompressionSettings& s) { box->setChecked(s.*field); },
+                       [box, field](TCompressionSettings& s) { s.*field = box->isChecked(); },
+                       {}});
+}
+
+void TSettingsEditor::Bind(const std::vector<QRadioButton*>& choices, int TCompressionSettings::*field, int first) {
+  auto loaded = std::make_shared<int>(IntFieldOf(field).Default);
+  bindings_.push_back({[choices, field, first, loaded](const TCompressionSettings& s) {
+                         *loaded = s.*field;
+                         const int index = s.*field - first;
+                         // A checked radio button cannot be unchecked on its own; checking another unchecks it.
+                         if (index >= 0 && index < int(choices.size())) choices[index]->setChecked(true);
+                       },
+                       [choices, field, first, loaded](TCompressionSettings& s) {
+                         s.*field = *loaded;
+                         for (std::size_t i = 0; i < choices.size(); ++i)
+                           if (choices[i]->isChecked()) s.*field = first + int(i);
+                       },
+                       {}});
+}
+
+void TSettingsEditor::Bind(TColorSelector* colours, int TCompressionSettings::*field) {
+  const int fallback = IntFieldOf(field).Default;
+  bindings_.push_back({[colours, field, fallback](const TCompressionSettings& s) { colours->LoadIndex(s.*field, fallback); },
+                       // A run takes the checked button's count; none checked leaves the field.
+                       [colours, field](TCompressionSettings& s) {
+                         if (colours->CheckedIndex() >= 0) s.*field = colours->CheckedIndex();
+                       },
+                       [colours, field](TCompressionSettings& s) { s.*field = colours->ComboIndex(); }});
+}
+
+void TSettingsEditor::Bind(TTargetSizeBox* target) {
+  const std::string_view name = FormatOf(format_).Name;
+  const auto row = std::find_if(kTargetSizeFields.begin(), kTargetSizeFields.end(), [name](const TTargetSizeField& f) {
+    return std::equal(f.Format.begin(), f.Format.end(), name.begin(), name.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  });
+  TTargetSize TTargetSizes::*member = row->Member;
+  bindings_.push_back({[target, member](const TCompressionSettings& s) { target->SetValue(s.Targets.*member); },
+                       [target, member](TCompressionSettings& s) { s.Targets.*member = target->Value(); },
+                       {}});
+}
+
 QCheckBox* TSettingsEditor::MakeCheck(const QString& name, QRect geometry, const QString& caption,
                                       bool TCompressionSettings::*field, bool announce) {
   auto* check = Make<QCheckBox>(name, geometry, caption);
   check->setChecked(BoolDefaultOf(field));
+  Bind(check, field);
   if (announce) connect(check, &QCheckBox::toggled, this, &TSettingsEditor::changed);
   DragSurfaces.push_back(check);
   return check;
@@ -48,6 +114,7 @@ void TSettingsEditor::MakeTargetSize(int top) {
   TargetSize = new TTargetSizeBox(area_->width() - At(16, 14), area_);
   TargetSize->move(8, At(top, kBatchTargetTop));
   connect(TargetSize, &TTargetSizeBox::changed, this, &TSettingsEditor::changed);
+  Bind(TargetSize);
 }
 
 TSettingsEditor::TNumberRow TSettingsEditor::MakeNumberRow(int top, const QString& name, const QString& lowName,
@@ -74,6 +141,7 @@ TSettingsEditor::TNumberRow TSettingsEditor::MakeNumberRow(int top, const QStrin
   row.High = Make<QLabel>(At(highName, QString()), {right - endWidth, top + 51, endWidth, 14}, high);
   row.High->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   LinkSpinAndTrackBar(row.Box, row.Bar, [this] { emit changed(); });
+  Bind(row.Box, field.Member);
   DragSurfaces.insert(DragSurfaces.end(), {row.Label, row.Low, row.High});
   return row;
 }
@@ -90,6 +158,7 @@ TSettingsEditor::TColourRow TSettingsEditor::MakeColourRow(const char* labelName
                                        QString::number(ColorCountOfIndex(i)));
   row.Selector = new TColorSelector(row.Combo, row.Radios, IntFieldOf(field).Default, this);
   connect(row.Selector, &TColorSelector::changed, this, &TSettingsEditor::changed);
+  Bind(row.Selector, field);
   DragSurfaces.insert(DragSurfaces.end(), row.Radios.begin(), row.Radios.end());
   return row;
 }

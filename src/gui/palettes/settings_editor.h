@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -45,13 +46,15 @@ class TSettingsEditor : public QObject {
   TOutputFormat Format() const { return format_; }
   TEditorPlace Place() const { return place_; }
 
-  // Shows this format's fields of `s` (the auto-create flag belongs to the palette).
-  virtual void Load(const TCompressionSettings& s) = 0;
+  // Shows this format's fields of `s` in the bound controls, in the order
+  // they were bound, then applies the rules (the auto-create flag belongs
+  // to the palette).
+  void Load(const TCompressionSettings& s);
   // Writes the shown values into this format's fields of `s`: what a run uses.
-  virtual void Store(TCompressionSettings& s) const = 0;
+  void Store(TCompressionSettings& s) const;
   // What the settings file keeps, where it differs from a run's values (the
   // colour combo boxes keep "no selection" for an index they refused).
-  virtual void StoreForFile(TCompressionSettings& s) const { Store(s); }
+  void StoreForFile(TCompressionSettings& s) const;
   // After a size-limit search: shows the field the search chose, only that one.
   virtual void ShowChosen(const TCompressionSettings& chosen) = 0;
   // Applies the enabling rules to the values shown (after values arrive by program).
@@ -89,11 +92,20 @@ class TSettingsEditor : public QObject {
     w->setGeometry(geometry);
     return w;
   }
-  // A check box of an on/off field, starting at the field's default; its
+  // Binds a control to its field: Load shows the field, Store writes it back.
+  void Bind(TSpinEdit* box, int TCompressionSettings::*field);
+  void Bind(QCheckBox* box, bool TCompressionSettings::*field);
+  // Radio buttons standing for the values `first`, `first` + 1, ...: a value
+  // without a button leaves the choice as it is, and while none is checked
+  // the value last loaded (at first the default) is written back.
+  void Bind(const std::vector<QRadioButton*>& choices, int TCompressionSettings::*field, int first);
+
+  // A check box of an on/off field, bound to it, starting at its default; its
   // toggles emit changed() when `announce` (a box whose change shows in no
   // result, or whose rule must run first, announces nothing or its own way).
   QCheckBox* MakeCheck(const QString& name, QRect geometry, const QString& caption,
                        bool TCompressionSettings::*field, bool announce);
+  // The rows below are bound to their fields as they are made.
   // "Keep metadata" (announcing nothing: the window's results never carry a
   // source's metadata) and "Keep transparency" (announcing its changes), at
   // the tops given, under the names given.
@@ -131,6 +143,16 @@ class TSettingsEditor : public QObject {
                            const std::array<const char*, 8>& radioNames, int TCompressionSettings::*field);
 
  private:
+  // How one control reads and writes its field.
+  struct TBinding {
+    std::function<void(const TCompressionSettings&)> Load;
+    std::function<void(TCompressionSettings&)> Store;
+    std::function<void(TCompressionSettings&)> StoreForFile;  // empty: as Store
+  };
+  void Bind(TColorSelector* colours, int TCompressionSettings::*field);
+  void Bind(TTargetSizeBox* target);
+
+  std::vector<TBinding> bindings_;
   TOutputFormat format_;
   QWidget* area_;
   TEditorPlace place_;

@@ -10,8 +10,7 @@
 namespace plumvex {
 
 TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
-    : TSettingsEditor(TOutputFormat::TIF, area, place),
-      startCompression_(IntFieldOf(&TCompressionSettings::TIF_compression).Default) {
+    : TSettingsEditor(TOutputFormat::TIF, area, place) {
   const TIntField& xdpi = IntFieldOf(&TCompressionSettings::TIF_xdpi);
   const TIntField& ydpi = IntFieldOf(&TCompressionSettings::TIF_ydpi);
 
@@ -26,7 +25,8 @@ TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
     schemes[i] = Make<QRadioButton>(names[i], {14, At(42 + 18 * i, 26 + 17 * i), At(130, 135), 17}, captions[i]);
   RadioButton1 = schemes[0], RadioButton2 = schemes[1], RadioButton3 = schemes[2];
   RadioButton4 = schemes[3], RadioButton5 = schemes[4];
-  CheckScheme(startCompression_);
+  CheckScheme(IntFieldOf(&TCompressionSettings::TIF_compression).Default);
+  Bind({schemes, schemes + 5}, &TCompressionSettings::TIF_compression, tcNone);
 
   // The doubled ampersand shows one ampersand (a single one would mark a mnemonic).
   BlackWhite = MakeCheck(At("CheckBox3", "CheckBox10"), {8, At(138, 114), At(138, 141), 18},
@@ -35,9 +35,11 @@ TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
   Label11 = Make<QLabel>("Label11", {8, At(164, 136), 120, 16}, QStringLiteral("Resolution:"));
   Label12 = Make<QLabel>("Label12", {16, At(186, 157), 14, 16}, QStringLiteral("X:"));
   SpinEdit1 = Make<TSpinEdit>("SpinEdit1", {32, At(183, 154), 70, 21}, xdpi.Min, xdpi.Max, xdpi.Default);
+  Bind(SpinEdit1, &TCompressionSettings::TIF_xdpi);
   Label14 = Make<QLabel>("Label14", {108, At(186, 157), 30, 16}, QStringLiteral("dpi"));
   Label13 = Make<QLabel>("Label13", {16, At(212, 181), 14, 16}, QStringLiteral("Y:"));
   SpinEdit2 = Make<TSpinEdit>("SpinEdit2", {32, At(209, 178), 70, 21}, ydpi.Min, ydpi.Max, ydpi.Default);
+  Bind(SpinEdit2, &TCompressionSettings::TIF_ydpi);
   Label16 = Make<QLabel>("Label16", {108, At(212, 181), 30, 16}, QStringLiteral("dpi"));
   MakeTargetSize(236);
   ApplyRules();
@@ -67,35 +69,9 @@ void TTifEditor::ApplyRules() {
     RadioButton1->setChecked(true);
 }
 
-int TTifEditor::CheckedScheme() const {
-  const auto schemes = Schemes();
-  for (int i = 0; i < 5; ++i)
-    if (schemes[i]->isChecked()) return tcNone + i;
-  return 0;
-}
-
 void TTifEditor::CheckScheme(int scheme) {
   // A checked radio button cannot be unchecked on its own; checking another unchecks it.
   if (scheme >= tcNone && scheme <= tcCcittG4) Schemes()[scheme - tcNone]->setChecked(true);
-}
-
-void TTifEditor::Load(const TCompressionSettings& s) {
-  startCompression_ = s.TIF_compression;
-  CheckScheme(s.TIF_compression);
-  BlackWhite->setChecked(s.TIF_bw);
-  SpinEdit1->SetValue(s.TIF_xdpi);
-  SpinEdit2->SetValue(s.TIF_ydpi);
-  TargetSize->SetValue(s.Targets.TIF);
-  ApplyRules();
-}
-
-void TTifEditor::Store(TCompressionSettings& s) const {
-  const int scheme = CheckedScheme();
-  s.TIF_compression = scheme != 0 ? scheme : startCompression_;
-  s.TIF_bw = BlackWhite->isChecked();
-  s.TIF_xdpi = SpinEdit1->Value();
-  s.TIF_ydpi = SpinEdit2->Value();
-  s.Targets.TIF = TargetSize->Value();
 }
 
 void TTifEditor::ShowChosen(const TCompressionSettings& chosen) { CheckScheme(chosen.TIF_compression); }

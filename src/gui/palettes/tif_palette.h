@@ -22,8 +22,6 @@ class TTifEditor : public TSettingsEditor {
  public:
   TTifEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
   // The CCITT schemes take black-and-white pictures only: their buttons are
   // usable exactly while "Convert to black&&white" is on, and none of them
@@ -43,12 +41,8 @@ class TTifEditor : public TSettingsEditor {
 
  private:
   std::array<QRadioButton*, 5> Schemes() const;
-  // TIF_compression 1..5 of the checked scheme button, 0 when none is checked.
-  int CheckedScheme() const;
   // Checks the button of `scheme` when there is one.
   void CheckScheme(int scheme);
-
-  int startCompression_;  // written back when no scheme button is checked
 };
 
 // TForm9: the " TIF settings" palette.

@@ -30,24 +30,6 @@ TWebpEditor::TWebpEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   MakeTargetSize(238);
 }
 
-void TWebpEditor::Load(const TCompressionSettings& s) {
-  QualityEdit->SetValue(s.WEBP_quality);
-  EffortEdit->SetValue(s.WEBP_effort);
-  LosslessCheck->setChecked(s.WEBP_lossless);
-  KeepMetadata->setChecked(s.Keep_metadata);
-  KeepAlpha->setChecked(s.Keep_alpha);
-  TargetSize->SetValue(s.Targets.WEBP);
-}
-
-void TWebpEditor::Store(TCompressionSettings& s) const {
-  s.WEBP_quality = QualityEdit->Value();
-  s.WEBP_effort = EffortEdit->Value();
-  s.WEBP_lossless = LosslessCheck->isChecked();
-  s.Keep_metadata = KeepMetadata->isChecked();
-  s.Keep_alpha = KeepAlpha->isChecked();
-  s.Targets.WEBP = TargetSize->Value();
-}
-
 void TWebpEditor::ShowChosen(const TCompressionSettings& chosen) { QualityEdit->SetValue(chosen.WEBP_quality); }
 
 TWebpPalette::TWebpPalette(QWidget* parent)

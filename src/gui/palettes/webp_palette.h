@@ -21,8 +21,6 @@ class TWebpEditor : public TSettingsEditor {
  public:
   TWebpEditor(QWidget* area, TEditorPlace place);
 
-  void Load(const TCompressionSettings& s) override;
-  void Store(TCompressionSettings& s) const override;
   void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "WEBP quality:"
