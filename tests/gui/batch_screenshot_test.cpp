@@ -44,15 +44,15 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
 
   struct TType {
     QAbstractButton* Button;
-    TBatchFileType Type;
+    TOutputFormat Type;
     const char* Shot;
   };
-  const TType types[] = {{dialog.TypeBox(TOutputFormat::JPG), TBatchFileType::JPG, "batch-dialog-jpg.png"},
-                         {dialog.TypeBox(TOutputFormat::GIF), TBatchFileType::GIF, "batch-dialog-gif.png"},
-                         {dialog.TypeBox(TOutputFormat::PNG), TBatchFileType::PNG, "batch-dialog-png.png"},
-                         {dialog.TypeBox(TOutputFormat::TIF), TBatchFileType::TIF, "batch-dialog-tif.png"},
-                         {dialog.TypeBox(TOutputFormat::WEBP), TBatchFileType::WEBP, "batch-dialog-webp.png"},
-                         {dialog.TypeBox(TOutputFormat::AVIF), TBatchFileType::AVIF, "batch-dialog-avif.png"}};
+  const TType types[] = {{dialog.TypeBox(TOutputFormat::JPG), TOutputFormat::JPG, "batch-dialog-jpg.png"},
+                         {dialog.TypeBox(TOutputFormat::GIF), TOutputFormat::GIF, "batch-dialog-gif.png"},
+                         {dialog.TypeBox(TOutputFormat::PNG), TOutputFormat::PNG, "batch-dialog-png.png"},
+                         {dialog.TypeBox(TOutputFormat::TIF), TOutputFormat::TIF, "batch-dialog-tif.png"},
+                         {dialog.TypeBox(TOutputFormat::WEBP), TOutputFormat::WEBP, "batch-dialog-webp.png"},
+                         {dialog.TypeBox(TOutputFormat::AVIF), TOutputFormat::AVIF, "batch-dialog-avif.png"}};
   for (const TType& t : types) {
     t.Button->click();
     Settle(100);

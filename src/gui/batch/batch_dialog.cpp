@@ -91,7 +91,7 @@ void TForm11::BuildDestinationGroup() {
   // One check box per output format, in table order, named as the type
   // buttons were (RBJpg ...), captioned with the format's tab caption.
   int top = 92;
-  for (TBatchFileType type : kOutputFormats) {
+  for (TOutputFormat type : kOutputFormats) {
     const TFormatDescriptor& format = FormatOf(type);
     QCheckBox*& box = TypeBoxes[FormatIndex(type)];
     const std::string name = "RB" + std::string(1, format.Name[0] & ~0x20) + std::string(format.Name.substr(1));
@@ -100,7 +100,7 @@ void TForm11::BuildDestinationGroup() {
     connect(box, &QCheckBox::clicked, this, [this, type] { TypeClicked(type); });
     top += 22;
   }
-  TypeBox(TBatchFileType::JPG)->setChecked(true);
+  TypeBox(TOutputFormat::JPG)->setChecked(true);
   Panels = new TBatchSettingsPanels(GroupBox2);
   CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, QStringLiteral("Use global settings"));
   Options = new TBatchOptionsBox(GroupBox2);
@@ -135,34 +135,34 @@ void TForm11::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
-void TForm11::TypeClicked(TBatchFileType type) {
+void TForm11::TypeClicked(TOutputFormat type) {
   if (TypeBox(type)->isChecked()) {
     shown_ = type;
   } else if (type == shown_) {
     // The next checked type shows its panel; with none checked the panel
     // stays, so that its settings can still be seen.
-    for (TBatchFileType other : kOutputFormats)
+    for (TOutputFormat other : kOutputFormats)
       if (TypeBox(other)->isChecked()) {
         shown_ = other;
         break;
       }
   }
   Panels->ShowPanel(shown_);
-  if (type == TBatchFileType::JPG) RBJpgClick();
+  if (type == TOutputFormat::JPG) RBJpgClick();
 }
 
-QCheckBox* TForm11::TypeBox(TBatchFileType type) const { return TypeBoxes[FormatIndex(type)]; }
+QCheckBox* TForm11::TypeBox(TOutputFormat type) const { return TypeBoxes[FormatIndex(type)]; }
 
-std::vector<TBatchFileType> TForm11::FileTypes() const {
-  std::vector<TBatchFileType> types;
-  for (TBatchFileType type : kOutputFormats)
+std::vector<TOutputFormat> TForm11::FileTypes() const {
+  std::vector<TOutputFormat> types;
+  for (TOutputFormat type : kOutputFormats)
     if (TypeBox(type)->isChecked()) types.push_back(type);
   return types;
 }
 
-TBatchFileType TForm11::FileType() const {
+TOutputFormat TForm11::FileType() const {
   if (TypeBox(shown_)->isChecked()) return shown_;
-  const std::vector<TBatchFileType> types = FileTypes();
+  const std::vector<TOutputFormat> types = FileTypes();
   return types.empty() ? shown_ : types.front();
 }
 
@@ -243,7 +243,7 @@ void TForm11::Button4Click() {
   }
   if (FileTypes().empty()) {
     AskUser({QStringLiteral("Please choose a file type."), TMessageIcon::Information, false});
-    TypeBox(TBatchFileType::JPG)->setFocus();
+    TypeBox(TOutputFormat::JPG)->setFocus();
     return;
   }
   if (const std::string problem = SuffixProblem(Options->EditSuffix->text().toStdString()); !problem.empty()) {
@@ -279,9 +279,9 @@ void TForm11::Button4Click() {
 void TForm11::Button6Click() { Form13->Browse(*Edit1); }
 
 void TForm11::RBJpgClick() {
-  if (TypeBox(TBatchFileType::JPG)->isChecked()) {
-    shown_ = TBatchFileType::JPG;
-    Panels->ShowPanel(TBatchFileType::JPG);
+  if (TypeBox(TOutputFormat::JPG)->isChecked()) {
+    shown_ = TOutputFormat::JPG;
+    Panels->ShowPanel(TOutputFormat::JPG);
   }
   CBGlobalClick();
 }
@@ -291,7 +291,7 @@ void TForm11::CBGlobalClick() {
   // The values each palette's next creation would use; a format without a
   // palette keeps the panel's own.
   TCompressionSettings s = Panels->Settings();
-  for (TBatchFileType type : kOutputFormats)
+  for (TOutputFormat type : kOutputFormats)
     if (const TSettingsPalette* palette = main_.Palette(type)) palette->ReadPipelineSettings(s);
   Panels->Load(s);
 }
@@ -301,9 +301,9 @@ void TForm11::FormActivate() {
   Options->SetValues(FBatchOptions);
   CBSubfolders->setChecked(FBatchSubfolders);
   if (FBatchFirstShow) {
-    for (TBatchFileType type : kOutputFormats) TypeBox(type)->setChecked(type == TBatchFileType::JPG);
-    shown_ = TBatchFileType::JPG;
-    Panels->ShowPanel(TBatchFileType::JPG);
+    for (TOutputFormat type : kOutputFormats) TypeBox(type)->setChecked(type == TOutputFormat::JPG);
+    shown_ = TOutputFormat::JPG;
+    Panels->ShowPanel(TOutputFormat::JPG);
     // The settings' defaults: the colour combo boxes, empty until then, name 256 colours.
     Panels->Load(TCompressionSettings{});
     FBatchFirstShow = false;

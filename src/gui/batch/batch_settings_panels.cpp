@@ -26,7 +26,7 @@ QFrame* MakePanel(QWidget* group, const char* name) {
 }  // namespace
 
 TBatchSettingsPanels::TBatchSettingsPanels(QWidget* group) : QObject(group) {
-  for (TBatchFileType type : kOutputFormats) {
+  for (TOutputFormat type : kOutputFormats) {
     const TFormatPaletteRow& row = PaletteRowOf(type);
     QFrame* panel = MakePanel(group, row.BatchPanelName);
     panels_[FormatIndex(type)] = panel;
@@ -36,10 +36,10 @@ TBatchSettingsPanels::TBatchSettingsPanels(QWidget* group) : QObject(group) {
   LinkSharedChecks({editors_.begin(), editors_.end()});
 }
 
-void TBatchSettingsPanels::ShowPanel(TBatchFileType type) {
+void TBatchSettingsPanels::ShowPanel(TOutputFormat type) {
   QFrame* chosen = PanelOf(type);
   chosen->move(kPanelLeft, kPanelTop);
-  for (TBatchFileType other : kOutputFormats)
+  for (TOutputFormat other : kOutputFormats)
     if (other != type) PanelOf(other)->hide();
   EditorOf(type)->ApplyRules();
   chosen->show();

@@ -33,13 +33,13 @@ class TBatchSettingsPanels : public QObject {
 
   // Moves the panel of `type` to its place, applies its enabling rules and
   // shows it; hides the others.
-  void ShowPanel(TBatchFileType type);
+  void ShowPanel(TOutputFormat type);
   // The panel of `type` (Panel1 JPG .. Panel4 TIF, PanelWebp, PanelAvif).
-  QFrame* PanelOf(TBatchFileType type) const { return panels_[FormatIndex(type)]; }
+  QFrame* PanelOf(TOutputFormat type) const { return panels_[FormatIndex(type)]; }
   // The settings editor on the panel of `type`, and the same as its own class.
-  TSettingsEditor* EditorOf(TBatchFileType type) const { return editors_[FormatIndex(type)]; }
+  TSettingsEditor* EditorOf(TOutputFormat type) const { return editors_[FormatIndex(type)]; }
   template <class Editor>
-  Editor* EditorAs(TBatchFileType type) const {
+  Editor* EditorAs(TOutputFormat type) const {
     return qobject_cast<Editor*>(EditorOf(type));
   }
 

@@ -35,7 +35,7 @@
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/creation_runner.h"
 #include "gui/workspace/quality_meter.h"
-#include "core/pipelines/workspace_engines.h"
+#include "core/quality/workspace_engines.h"
 #include "core/platform/usable_cores.h"
 
 namespace plumvex::gui {
