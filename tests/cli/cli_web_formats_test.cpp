@@ -1,7 +1,8 @@
-// plumvex-cli with the WebP and AVIF types: their options come from the
-// settings table, --type names them, the default types stay the classic four,
-// --strip leaves a source's metadata out of every type, and --no-keep-alpha
-// composites a transparent source in every type.
+// plumvex-cli with the WebP, AVIF and JPEG XL types: their options come from
+// the settings table, --type names them, the default types stay the classic
+// four, --strip leaves a source's metadata out of every type, --no-keep-alpha
+// composites a transparent source in every type, and a JPEG source becomes a
+// JPEG XL file that rebuilds it.
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -41,6 +42,16 @@ TWebRun RunWebCli(const test::TScratchDir& dir, const std::vector<std::string>& 
   const int status = std::system(cmd.c_str());
   const Bytes err = test::ReadAll(dir / "stderr.txt");
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end())};
+}
+
+// The run's standard output (the lines of the written files).
+std::string CliOutput(const test::TScratchDir& dir, const std::vector<std::string>& args) {
+  std::string cmd = Quoted(PLUMVEX_CLI_PATH);
+  for (const auto& a : args) cmd += " " + Quoted(a);
+  cmd += " 2>/dev/null >" + Quoted((dir / "stdout.txt").string());
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  const Bytes out = test::ReadAll(dir / "stdout.txt");
+  return std::string(out.begin(), out.end());
 }
 
 // A JPEG source with an EXIF block, an ICC profile and a comment.
@@ -132,6 +143,7 @@ TEST(CliWebFormats, DefaultTypesStayTheClassicFour) {
     EXPECT_TRUE(std::filesystem::exists(dir / "out" / name)) << name;
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "p.webp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "out" / "p.avif"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out" / "p.jxl"));
 }
 
 // The options reach the writers: the files are the bytes the batch engine
@@ -229,6 +241,59 @@ TEST(CliWebFormats, KeepAlphaOptionDecidesTransparency) {
   TIOParamsVals params;
   EXPECT_FALSE(ReadImageFile(dir / "kept" / "logo.jpg", params).HasAlpha());
   EXPECT_EQ(test::ReadAll(dir / "kept" / "logo.jpg"), test::ReadAll(dir / "flat" / "logo.jpg"));
+}
+
+// -t jxl with its options writes the batch engine's bytes, a file that reads
+// back at the source's size; --jxl-lossless gives the exact pixels.
+TEST(CliJxl, OptionsWriteTheEnginesBytes) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const TWebRun r = RunWebCli(dir, {(dir / "p.jpg").string(), "-t", "jxl", "--jxl-quality", "40", "--jxl-effort",
+                                    "3", "--no-jxl-lossless-jpeg", "-o", (dir / "out").string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  TCompressionSettings s;
+  s.JXL_quality = 40;
+  s.JXL_effort = 3;
+  s.JXL_lossless_JPEG = false;
+  test::TScratchDir engine;
+  TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), TOutputFormat::JXL, s, {}, {}};
+  ASSERT_EQ(RunBatch(job, {}).Succeeded, 1);
+  EXPECT_EQ(test::ReadAll(dir / "out" / "p.jxl"), test::ReadAll(engine / "p.jxl"));
+  TIOParamsVals params;
+  const TBitmap back = ReadImageFile(dir / "out" / "p.jxl", params);
+  EXPECT_EQ(back.Width(), 30);
+  EXPECT_EQ(back.Height(), 20);
+
+  ASSERT_EQ(RunWebCli(dir, {(dir / "p.jpg").string(), "-t", "jxl", "--jxl-lossless", "--no-jxl-lossless-jpeg",
+                            "-o", (dir / "lossless").string()})
+                .ExitCode,
+            0);
+  TIOParamsVals a, b;
+  EXPECT_EQ(ReadImageFile(dir / "lossless" / "p.jxl", a), ReadImageFile(dir / "p.jpg", b));
+}
+
+// A JPEG source is recompressed without loss by default, and its line says
+// so; resized, or with the setting off (on the line or in a settings file),
+// its pixels are encoded and the line gives the SSIM.
+TEST(CliJxl, JpegSourceRecompressedUnlessEditedOrTurnedOff) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const std::string recompressed =
+      CliOutput(dir, {(dir / "p.jpg").string(), "-t", "jxl", "-o", (dir / "out").string()});
+  EXPECT_NE(recompressed.find("p.jxl (") , std::string::npos) << recompressed;
+  EXPECT_NE(recompressed.find(", lossless (JPEG recompressed))"), std::string::npos) << recompressed;
+
+  const std::string ini = "[Web formats]\nJXL_lossless_JPEG=0\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  const std::vector<std::vector<std::string>> encoded{
+      {"--no-jxl-lossless-jpeg"}, {"--settings", (dir / "s.ini").string()}, {"--resize", "15x"}};
+  for (const auto& extra : encoded) {
+    std::vector<std::string> args{(dir / "p.jpg").string(), "-t", "jxl", "-o", (dir / "pixels").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string line = CliOutput(dir, args);
+    EXPECT_EQ(line.find("JPEG recompressed"), std::string::npos) << extra[0] << ": " << line;
+    EXPECT_NE(line.find("SSIM "), std::string::npos) << extra[0] << ": " << line;
+  }
 }
 
 }  // namespace
