@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: plumvex [FILE]\n"
     "       plumvex --batch FILE...\n"
-    "Shows a picture beside its compressed versions (JPG, GIF, PNG, TIF, WebP and\n"
-    "AVIF), each read back from the file actually written, with its size.\n"
+    "Shows a picture beside its compressed versions (JPG, GIF, PNG, TIF, WebP,\n"
+    "AVIF and JPEG XL), each read back from the file actually written, with its size.\n"
     "\n"
     "Options:\n"
     "  FILE             open this picture at start\n"

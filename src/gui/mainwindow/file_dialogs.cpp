@@ -42,7 +42,7 @@ struct TFilterEntry {
 constexpr TFilterEntry kOpenFilters[] = {
     {"All graphics",
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.dib;*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;"
-     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif;*.heic;*.heif;*.hif"},
+     "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif;*.heic;*.heif;*.hif;*.jxl"},
     {"TIFF Bitmap (TIF;TIFF)", "*.tif;*.tiff"},
     {"CompuServe Bitmap (GIF)", "*.gif"},
     {"JPEG Bitmap (JPG;JPEG;JPE)", "*.jpg;*.jpeg;*.jpe"},
@@ -58,6 +58,7 @@ constexpr TFilterEntry kOpenFilters[] = {
     {"WebP image (WEBP)", "*.webp"},
     {"AVIF image (AVIF)", "*.avif"},
     {"HEIF image (HEIC;HEIF;HIF)", "*.heic;*.heif;*.hif"},
+    {"JPEG XL image (JXL)", "*.jxl"},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/gif_palette.h"
 #include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/jxl_palette.h"
 #include "gui/palettes/png_palette.h"
 #include "gui/palettes/tif_palette.h"
 #include "gui/palettes/webp_palette.h"
@@ -36,6 +37,8 @@ const std::array<TFormatPaletteRow, kOutputFormats.size()> kRows{{
      MakePaletteOf<TWebpPalette>, MakeEditorOf<TWebpEditor>},
     {TOutputFormat::AVIF, "PanelAvif", &TCompressionSettings::Create_AVIF,
      MakePaletteOf<TAvifPalette>, MakeEditorOf<TAvifEditor>},
+    {TOutputFormat::JXL, "PanelJxl", &TCompressionSettings::Create_JXL,
+     MakePaletteOf<TJxlPalette>, MakeEditorOf<TJxlEditor>},
 }};
 
 }  // namespace

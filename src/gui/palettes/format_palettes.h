@@ -16,7 +16,7 @@ class TSettingsPalette;
 // One format's row.
 struct TFormatPaletteRow {
   TOutputFormat Format;
-  const char* BatchPanelName;  // "Panel1" (JPG) .. "Panel4" (TIF), "PanelWebp", "PanelAvif"
+  const char* BatchPanelName;  // "Panel1" (JPG) .. "Panel4" (TIF), "PanelWebp", "PanelAvif", "PanelJxl"
   bool TCompressionSettings::*AutoCreate;  // the palette's "Automatically create TYPE"
   TSettingsPalette* (*MakePalette)(QWidget* parent);
   TSettingsEditor* (*MakeEditor)(QWidget* area, TEditorPlace place);
