@@ -1,10 +1,11 @@
 // Command-line driver for web_formats_vs_peers.sh.
 //   web_formats_driver --crop IN OUT.png W H
 //       reads IN, keeps its central W x H pixels and writes them as a PNG;
-//   web_formats_driver IN.png OUT.webp|OUT.avif [options]
+//   web_formats_driver IN.png OUT.webp|OUT.avif|OUT.jxl [options]
 //       reads IN and writes OUT through the I/O component, as a result is
 //       written: --quality N, --lossless, --method M (WebP), --speed S,
-//       --chroma 420|444 (AVIF). Everything is timed by the caller.
+//       --chroma 420|444 (AVIF), --effort E (JPEG XL). Everything is timed
+//       by the caller.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +45,15 @@ int Encode(int argc, char** argv) {
     const std::string option = argv[i];
     const bool hasValue = i + 1 < argc;
     if (option == "--lossless") {
-      io.Params.WebpLossless = true;
+      io.Params.WebpLossless = io.Params.JxlLossless = true;
     } else if (option == "--quality" && hasValue) {
-      io.Params.WebpQuality = io.Params.AvifQuality = std::atoi(argv[++i]);
+      io.Params.WebpQuality = io.Params.AvifQuality = io.Params.JxlQuality = std::atoi(argv[++i]);
     } else if (option == "--method" && hasValue) {
       io.Params.WebpMethod = std::atoi(argv[++i]);
     } else if (option == "--speed" && hasValue) {
       io.Params.AvifSpeed = std::atoi(argv[++i]);
+    } else if (option == "--effort" && hasValue) {
+      io.Params.JxlEffort = std::atoi(argv[++i]);
     } else if (option == "--chroma" && hasValue) {
       io.Params.AvifChroma444 = std::string(argv[++i]) == "444";
     } else {

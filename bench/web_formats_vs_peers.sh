@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Times our WebP and AVIF writers against cwebp and avifenc on the same
+# Times our WebP, AVIF and JPEG XL writers against cwebp, avifenc and cjxl on the same
 # 12-megapixel photo (the central 4000 x 3000 of a mate-backgrounds picture,
 # as PNG), end to end (read the PNG, encode, write the file), with the same
 # settings on both sides:
 #   WebP: quality 75, method 4 (lossy), and lossless; one thread, as cwebp;
 #   AVIF: quality 60 = quantizer 25 for min and max, speed 8, 4:2:0, 8 bits,
-#         full range, all cores for both.
+#         full range, all cores for both;
+#   JPEG XL: quality 75 (the same distance, 2.35), effort 7, and lossless at
+#         effort 3; all cores for both (goal: at most 1.05 times cjxl's time).
 # Runs alternate between the two tools; the best of $runs is kept, in CPU
 # seconds (user + system) and in wall seconds. Prints ratios, file sizes and
 # whether the two files are byte for byte the same.
@@ -13,7 +15,7 @@
 set -euo pipefail
 build=${1:-build-bench}
 driver="$build/bench/web_formats_driver"
-for tool in cwebp avifenc; do
+for tool in cwebp avifenc cjxl; do
   if ! command -v "$tool" >/dev/null; then
     echo "web_formats_vs_peers: $tool missing (scripts/install-deps --bench installs it); skipped"
     exit 0
@@ -69,3 +71,9 @@ compare "webp lossless" "$work/ours-ll.webp" "$work/cwebp-ll.webp" \
 compare "avif q60 s8 420" "$work/ours.avif" "$work/avifenc.avif" \
   -- "$driver" "$in" "$work/ours.avif" --quality 60 --speed 8 --chroma 420 \
   -- avifenc -j all -s 8 --min 25 --max 25 -y 420 -d 8 -r full --cicp 1/13/6 --ignore-icc --ignore-exif "$in" "$work/avifenc.avif"
+compare "jxl q75 e7" "$work/ours.jxl" "$work/cjxl.jxl" \
+  -- "$driver" "$in" "$work/ours.jxl" --quality 75 --effort 7 \
+  -- cjxl --quiet -q 75 -e 7 "$in" "$work/cjxl.jxl"
+compare "jxl lossless e3" "$work/ours-ll.jxl" "$work/cjxl-ll.jxl" \
+  -- "$driver" "$in" "$work/ours-ll.jxl" --lossless --effort 3 \
+  -- cjxl --quiet -d 0 -e 3 "$in" "$work/cjxl-ll.jxl"
