@@ -58,8 +58,8 @@ struct TWindowRun {
 // One open of `photo` through the window's open command.
 TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   TWindowRun run;
-  for (const auto& f : {form.FTempJpg, form.FTempGif, form.FTempPng, form.FTempTif, form.FTempWebp,
-                        form.FTempAvif}) {
+  for (const auto& f : {form.TempFile(TOutputFormat::JPG), form.TempFile(TOutputFormat::GIF), form.TempFile(TOutputFormat::PNG), form.TempFile(TOutputFormat::TIF), form.TempFile(TOutputFormat::WEBP),
+                        form.TempFile(TOutputFormat::AVIF)}) {
     std::error_code ignored;
     std::filesystem::remove(f, ignored);
   }
@@ -95,8 +95,8 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   run.Seconds = (lastDone >= 0 ? lastDone : clock.nsecsElapsed()) / 1e9;
   run.FirstSeconds = (firstDone >= 0 ? firstDone : clock.nsecsElapsed()) / 1e9;
   run.LongestGap = longest / 1e9;
-  run.AllCreated = form.FCreatedJpg && form.FCreatedGif && form.FCreatedPng && form.FCreatedTif;
-  if (form.FSettings.Create_AVIF) run.AllCreated = run.AllCreated && form.FCreatedWebp && form.FCreatedAvif;
+  run.AllCreated = form.Created(TOutputFormat::JPG) && form.Created(TOutputFormat::GIF) && form.Created(TOutputFormat::PNG) && form.Created(TOutputFormat::TIF);
+  if (form.FSettings.Create_AVIF) run.AllCreated = run.AllCreated && form.Created(TOutputFormat::WEBP) && form.Created(TOutputFormat::AVIF);
   return run;
 }
 

@@ -45,10 +45,7 @@ class EditWindowTest : public ::testing::Test {
   }
   // Answers the change-size dialog with `width` x `height` (0 x 0: Cancel).
   void AnswerChangeSize(int width, int height) {
-    form.Edits->RunChangeSizeDialog = [this, width, height] {
-      form.FNewWidth = width;
-      form.FNewHeight = height;
-    };
+    form.Edits->RunChangeSizeDialog = [width, height] { return QSize(width, height); };
   }
   QSize ShownSize() const { return form.ImageEnView1->Picture().size(); }
 
@@ -151,14 +148,16 @@ TEST_F(EditWindowTest, CancelledChangeSizeChangesAndRecreatesNothing) {
 TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
   Open("a.png", 30, 20);
   for (int quality : {0, 1}) {
-    form.R_quality = quality;
+    TChangeSizeSettings settings = form.Edits->ChangeSizeSettings();
+    settings.R_quality = quality;
+    form.Edits->SetChangeSizeSettings(settings);
     AnswerChangeSize(15, 7);
     runs = 0;
     form.Commands->Changesize1->trigger();
     EXPECT_EQ(ShownSize(), QSize(15, 7));
     EXPECT_EQ(runs, kResults);
     EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Picture().size(), QSize(15, 7));
-    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "15x7 pixels");
+    EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize).toStdString(), "15x7 pixels");
     form.Commands->Undo1->trigger();
     EXPECT_EQ(ShownSize(), QSize(30, 20));
   }
@@ -195,7 +194,7 @@ TEST_F(EditWindowTest, WithoutAutoCreateEveryEditLeavesTheResultsBlank) {
   SetAutoCreate(form, false, false, false, false);
   form.Commands->Mirrorhorizontally1->trigger();
   form.Commands->RotateLeft[0]->trigger();
-  for (gui::TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     EXPECT_FALSE(form.Created(slot));
     EXPECT_FALSE(form.ResultView(slot)->HasPicture());
   }
@@ -386,16 +385,17 @@ TEST(ChangeSizeDialogView, SettingsRoundTripThroughTheSettingsFile) {
       d.Button2->click();
     });
     form.Commands->Changesize1->trigger();
-    EXPECT_EQ(form.FNewWidth, 0);
+    EXPECT_EQ(form.Edits->FNewWidth(), 0);
     EXPECT_EQ(form.FPicture->Width(), 30);
     form.FormClose();
   }
   TForm1 again(ScratchProgramFiles(dir.Path()));
-  EXPECT_EQ(again.U_width, 2);
-  EXPECT_EQ(again.U_height, 2);
-  EXPECT_EQ(again.U_resolution, 1);
-  EXPECT_EQ(again.R_quality, 1);
-  EXPECT_EQ(again.R_resolution, 72);
+  const TChangeSizeSettings& kept = again.Edits->ChangeSizeSettings();
+  EXPECT_EQ(kept.U_width, 2);
+  EXPECT_EQ(kept.U_height, 2);
+  EXPECT_EQ(kept.U_resolution, 1);
+  EXPECT_EQ(kept.R_quality, 1);
+  EXPECT_EQ(kept.R_resolution, 72);
 }
 
 }  // namespace

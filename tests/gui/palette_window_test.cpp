@@ -26,7 +26,6 @@ namespace plumvex::test {
 namespace {
 
 using gui::TForm1;
-using gui::TResultSlot;
 
 class PaletteWindowTest : public ::testing::Test {
  protected:
@@ -36,7 +35,7 @@ class PaletteWindowTest : public ::testing::Test {
 
   int VisiblePalettes() const {
     int visible = 0;
-    for (TResultSlot slot : gui::kResultSlots) visible += form.Palette(slot)->isVisible();
+    for (TOutputFormat slot : kOutputFormats) visible += form.Palette(slot)->isVisible();
     return visible;
   }
 };
@@ -56,19 +55,19 @@ TEST_F(PaletteWindowTest, ActiveTabsPaletteFloatsAndKeepsWhereItWasLeft) {
   EXPECT_TRUE(form.FPlacePaletteGif);
 
   // First showing: right edge 20 pixels inside the JPG view, top at its page.
-  const QPoint viewTopRight = form.ImageEnView2->mapToGlobal(QPoint(form.ImageEnView2->width(), 0));
+  const QPoint viewTopRight = form.ResultView(TOutputFormat::JPG)->mapToGlobal(QPoint(form.ResultView(TOutputFormat::JPG)->width(), 0));
   EXPECT_EQ(form.Form5->pos(), QPoint(viewTopRight.x() - form.Form5->width() - 20, viewTopRight.y()));
 
   const QPoint dragged = form.Form5->pos() + QPoint(-37, 55);
   form.Form5->move(dragged);
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   EXPECT_TRUE(form.Form7->isVisible());
   EXPECT_FALSE(form.Form5->isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
-  form.TIFimage1Click();
+  form.SelectResultTab(TOutputFormat::TIF);
   EXPECT_TRUE(form.Form9->isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
-  form.JPGimage1Click();
+  form.SelectResultTab(TOutputFormat::JPG);
   EXPECT_TRUE(form.Form5->isVisible());
   EXPECT_EQ(form.Form5->pos(), dragged);
 }
@@ -100,7 +99,7 @@ TEST_F(PaletteWindowTest, ChangesScheduleTheirOwnTimerAndAreWrittenBackAtClosing
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
   form.Form5->TBar1->setValue(42);
   EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
-  for (TResultSlot slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
+  for (TOutputFormat slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
     EXPECT_FALSE(form.RecreateTimers[FormatIndex(slot)]->isActive());
 
   form.close();
@@ -122,7 +121,7 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
   std::vector<int> finished;
   QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
 
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   form.Form7->RB1->click();  // 2 colours
   form.Form7->CheckBox5->click();
   ASSERT_EQ(finished, std::vector<int>{int(TOutputFormat::GIF)});
@@ -145,7 +144,7 @@ TEST_F(PaletteWindowTest, PalettesAreToolWindowsOfTheMainWindowNotAboveAllWindow
   SetAutoCreate(form, false, false, false, false);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  for (TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     form.SelectResultTab(slot);
     QWidget* palette = form.Palette(slot);
     ASSERT_TRUE(palette->isVisible());

@@ -31,14 +31,14 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
   setFont(FittingFont(font()));
 }
 
-const std::vector<std::pair<int, QString>>& WidestPanelTexts() {
-  static const std::vector<std::pair<int, QString>> texts = [] {
-    std::vector<std::pair<int, QString>> t{
-        {0, "10000x10000 pixels"}, {1, "Original size: 1234.5 Kb"}, {3, "Zoom: 1000%"},
-        {4, "SSIM 0.987"}, {4, "lossless"}};
+const std::vector<std::pair<TStatusPanel, QString>>& WidestPanelTexts() {
+  static const std::vector<std::pair<TStatusPanel, QString>> texts = [] {
+    std::vector<std::pair<TStatusPanel, QString>> t{
+        {spPictureSize, "10000x10000 pixels"}, {spOriginalSize, "Original size: 1234.5 Kb"},
+        {spZoom, "Zoom: 1000%"}, {spQuality, "SSIM 0.987"}, {spQuality, "lossless"}};
     for (TOutputFormat format : kOutputFormats) {
-      t.emplace_back(2, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
-      t.emplace_back(3, QString::fromUtf8(FormatOf(format).CreateText));
+      t.emplace_back(spResultSize, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
+      t.emplace_back(spZoom, QString::fromUtf8(FormatOf(format).CreateText));
     }
     return t;
   }();
@@ -82,7 +82,7 @@ int TStatusBar::BarLeft() {
   return kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2] + kPanelWidths[3] + 5;
 }
 
-void TStatusBar::SetPanelText(int panel, const QString& text) {
+void TStatusBar::SetPanelText(TStatusPanel panel, const QString& text) {
   texts_.at(panel) = text;
   update();
 }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "gui/mainwindow/status_panels.h"
+
 namespace plumvex::gui {
 
 // Width in pixels of the stage share and of the drawn part of one Progress call.
@@ -27,12 +29,12 @@ TProgressSteps ProgressSteps(int stage, int stages, int percent);
 // The widest texts each panel is expected to show (panel, text): the longest
 // picture size, file sizes up to 1234.5 Kb, the highest zoom and every
 // "Create ...:" caption. The status bar font is chosen so that all of them fit.
-const std::vector<std::pair<int, QString>>& WidestPanelTexts();
+const std::vector<std::pair<TStatusPanel, QString>>& WidestPanelTexts();
 
 // The time source of the progress bar's event passes (tests give a fake one).
 using TMonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
-// The status bar: six fixed-width panels and the progress bar drawn over panel 4.
+// The status bar: six fixed-width panels and the progress bar drawn over the quality panel.
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
@@ -42,8 +44,8 @@ class TStatusBar : public QWidget {
 
   explicit TStatusBar(QWidget* parent = nullptr);
 
-  void SetPanelText(int panel, const QString& text);
-  QString PanelText(int panel) const { return texts_.at(panel); }
+  void SetPanelText(TStatusPanel panel, const QString& text);
+  QString PanelText(TStatusPanel panel) const { return texts_.at(panel); }
   // Clears the simple text and all six panels; this repaint also wipes the bar.
   void ClearPanels();
 
@@ -76,7 +78,7 @@ class TStatusBar : public QWidget {
   // Width of `panel` as drawn: the fixed widths, except the last panel, which
   // takes the rest of the bar (at least its fixed width).
   int CellWidth(int panel) const;
-  static constexpr int kLastPanel = 5;
+  static constexpr int kLastPanel = spSaving;
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).

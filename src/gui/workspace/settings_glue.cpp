@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/settings/settings_file.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/palettes/gif_palette.h"
@@ -14,6 +15,7 @@
 #include "gui/palettes/avif_palette.h"
 #include "gui/palettes/webp_palette.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 
@@ -22,19 +24,13 @@ void TForm1::ReadSettings() {
   const TSettingsFileValues v = ReadSettingsFile(FIniName);
   FSettingsReadAtStart = v;
   FOpenPath = v.FOpenPath;
-  FSaveJpgPath = v.FSaveJpgPath;
-  FSaveGifPath = v.FSaveGifPath;
-  FSavePngPath = v.FSavePngPath;
-  FSaveTifPath = v.FSaveTifPath;
+  for (TOutputFormat format : kOutputFormats)
+    if (auto key = RowOf(format).SaveFolderKey) FSavePaths[FormatIndex(format)] = v.*key;
   move(v.Left, v.Top);
   resize(v.Width, v.Height);
   FSplitPos = v.FSplitPos;
   FSettings = v.FSettings;
-  U_width = v.U_width;
-  U_height = v.U_height;
-  U_resolution = v.U_resolution;
-  R_resolution = v.R_resolution;
-  R_quality = v.R_quality;
+  Edits->SetChangeSizeSettings({v.U_width, v.U_height, v.U_resolution, v.R_resolution, v.R_quality});
   FHorizontalPanels = v.FHorizontalPanels;
   FBatchPath = v.FBatchPath;
   FBatchOptions = {v.FBatchSkipLarger, v.FBatchSuffix, v.FBatchKeepDates,
@@ -45,24 +41,23 @@ void TForm1::ReadSettings() {
 void TForm1::WriteSettings() {
   TSettingsFileValues v;
   v.FOpenPath = FOpenPath;
-  v.FSaveJpgPath = FSaveJpgPath;
-  v.FSaveGifPath = FSaveGifPath;
-  v.FSavePngPath = FSavePngPath;
-  v.FSaveTifPath = FSaveTifPath;
+  for (TOutputFormat format : kOutputFormats)
+    if (auto key = RowOf(format).SaveFolderKey) v.*key = FSavePaths[FormatIndex(format)];
   v.Left = x();
   v.Top = y();
   v.Width = width();
   v.Height = height();
   v.FSplitPos = Panel1->SplitPos();
   v.FSettings = FSettings;
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (TSettingsPalette* palette = Palette(slot)) palette->StoreUserSettings(v.FSettings);
   }
-  v.U_width = U_width;
-  v.U_height = U_height;
-  v.U_resolution = U_resolution;
-  v.R_resolution = R_resolution;
-  v.R_quality = R_quality;
+  const TChangeSizeSettings& changeSize = Edits->ChangeSizeSettings();
+  v.U_width = changeSize.U_width;
+  v.U_height = changeSize.U_height;
+  v.U_resolution = changeSize.U_resolution;
+  v.R_resolution = changeSize.R_resolution;
+  v.R_quality = changeSize.R_quality;
   v.FHorizontalPanels = FHorizontalPanels;
   v.FBatchPath = FBatchPath;
   v.FBatchSkipLarger = FBatchOptions.SkipLarger;
@@ -87,7 +82,7 @@ void TForm1::CreatePalettes() {
   AvifPalette = new TAvifPalette(this);
   LinkKeepMetadataChecks();
   LinkKeepAlphaChecks();
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     TSettingsPalette* palette = Palette(slot);
     palette->hide();
     palette->SetRecreateTimer(RecreateTimers[FormatIndex(slot)]);
@@ -97,9 +92,9 @@ void TForm1::CreatePalettes() {
   }
 }
 
-TSettingsPalette* TForm1::Palette(TResultSlot slot) const {
+TSettingsPalette* TForm1::Palette(TOutputFormat slot) const {
   TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9, WebpPalette, AvifPalette};
-  static_assert(std::size(palettes) == kResultSlots.size());
+  static_assert(std::size(palettes) == kOutputFormats.size());
   return palettes[FormatIndex(slot)];
 }
 
@@ -121,7 +116,7 @@ void TForm1::LinkKeepAlphaChecks() {
   // the others are scheduled here, for a picture that has transparency.
   connect(Form8->KeepAlpha, &QCheckBox::toggled, this, [this] {
     if (!FLoaded || !FPicture->HasAlpha()) return;
-    for (TResultSlot slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+    for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF}) {
       QTimer* timer = RecreateTimers[FormatIndex(slot)];
       if (!timer->isActive()) timer->start();
     }
@@ -129,20 +124,20 @@ void TForm1::LinkKeepAlphaChecks() {
 }
 
 void TForm1::PushSettingsToPalettes() {
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (TSettingsPalette* palette = Palette(slot)) palette->LoadSettings(FSettings);
   }
 }
 
-bool TForm1::AutoCreate(TResultSlot slot) const {
+bool TForm1::AutoCreate(TOutputFormat slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
   const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF,  FSettings.Create_PNG,
                         FSettings.Create_TIF, FSettings.Create_WEBP, FSettings.Create_AVIF};
-  static_assert(std::size(boxes) == kResultSlots.size());
+  static_assert(std::size(boxes) == kOutputFormats.size());
   return boxes[FormatIndex(slot)];
 }
 
-TCompressionSettings TForm1::PipelineSettings(TResultSlot slot) const {
+TCompressionSettings TForm1::PipelineSettings(TOutputFormat slot) const {
   TCompressionSettings s = FSettings;
   if (const TSettingsPalette* palette = Palette(slot)) palette->ReadPipelineSettings(s);
   return s;
@@ -156,9 +151,9 @@ void TForm1::ShowActivePalette() {
   if (!FLoaded) return;
   bool* firstShow[] = {&FPlacePaletteJpg, &FPlacePaletteGif,  &FPlacePalettePng,
                        &FPlacePaletteTif, &FPlacePaletteWebp, &FPlacePaletteAvif};
-  static_assert(std::size(firstShow) == kResultSlots.size());
-  const TResultSlot active = ActiveSlot();
-  for (TResultSlot slot : kResultSlots) {
+  static_assert(std::size(firstShow) == kOutputFormats.size());
+  const TOutputFormat active = ActiveSlot();
+  for (TOutputFormat slot : kOutputFormats) {
     TSettingsPalette* palette = Palette(slot);
     if (!palette) continue;
     if (slot != active) {
