@@ -26,6 +26,7 @@
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
+#include "gui/workspace/format_rows.h"
 #include "support/pipe_unblocker.h"
 #include "window_fixture.h"
 
@@ -257,7 +258,7 @@ TEST_F(PictureEntry, RecentFilesListTheOpenedFiles) {
   ASSERT_GT(recent, 0) << order.join(",").toStdString();
   EXPECT_EQ(order[recent - 1], "-") << order.join(",").toStdString();
   EXPECT_EQ(order[recent + 1], "-") << order.join(",").toStdString();
-  EXPECT_EQ(order[recent - 2], "SaveasAVIF1") << order.join(",").toStdString();
+  EXPECT_EQ(order[recent - 2], gui::RowOf(kOutputFormats.back()).SaveItem) << order.join(",").toStdString();
 }
 
 TEST(RecentEntry, NamesTheFolderAfterTheFileAndShortensALongOne) {

@@ -27,8 +27,8 @@ void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
   f.setPixelSize(7);
   f.setBold(true);
   p.setFont(f);
-  // Four letters ("WEBP") are drawn narrower, squeezed about the
-  // disk's middle, so that they stay inside its 18 pixels.
+  // A name of four letters is drawn narrower, squeezed about the disk's
+  // middle, so that it stays inside the disk's 18 pixels.
   const qreal squeeze = std::min<qreal>(1.0, 17.0 / p.fontMetrics().horizontalAdvance(label));
   p.save();
   p.translate(12, 0);

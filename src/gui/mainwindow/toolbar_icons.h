@@ -15,7 +15,7 @@ enum class TToolGlyph {
 QIcon ToolIcon(TToolGlyph glyph);
 
 // A save button's glyph: a disk of `colour` (`hotColour` highlighted)
-// labelled with the format's name ("JPG", "WEBP").
+// labelled with the format's name ("JPG").
 QIcon SaveIcon(QRgb colour, QRgb hotColour, const QString& label);
 
 }  // namespace plumvex::gui

@@ -226,7 +226,7 @@ void TForm1::FormCreate() {
   EnsureFolder(FTempDir);
   FBusy = FLoaded = false;
   FCreated.fill(false);
-  PageControl1->setCurrentIndex(int(FormatIndex(TOutputFormat::JPG)));
+  PageControl1->setCurrentIndex(int(FormatIndex(kOutputFormats.front())));
   Timer1->start();
 }
 

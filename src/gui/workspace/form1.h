@@ -188,10 +188,10 @@ class TForm1 : public QMainWindow {
   void CreateCommand(TOutputFormat slot);
   // Whether the slot's "Automatically create" box is checked.
   bool AutoCreate(TOutputFormat slot) const;
-  // Starts the creation of `slot` from the loaded picture (Apply_Jpg ..
-  // Apply_Tif) on a worker thread, abandoning the slot's running one; the
-  // result lands later (PipelineFinished). Creations given the same `pass`
-  // land in the order they were started; 0 starts a pass of its own.
+  // Starts the creation of `slot` from the loaded picture (Apply_Jpg ..) on
+  // a worker thread, abandoning the slot's running one; the result lands
+  // later (PipelineFinished). Creations given the same `pass` land in the
+  // order they were started; 0 starts a pass of its own.
   void ApplyPipeline(TOutputFormat slot, std::uint64_t pass = 0);
   // Whether a creation is queued, running or waiting to land.
   bool Creating() const;
