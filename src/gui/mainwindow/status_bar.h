@@ -1,9 +1,9 @@
 #pragma once
-// TStatusBar: the six-panel status bar SBar1 with the navy progress bar that
-// the pipelines draw over its fifth panel. Once a result is created, that
-// fifth panel (4) shows the result's quality figure ("SSIM 0.987",
-// "lossless"), and the last one (5), which reaches to the bar's right end,
-// says when a size limit was missed.
+// TStatusBar: the six-panel status bar SBar1 (panels named in
+// status_panels.h) with the navy progress bar that the pipelines draw over
+// the quality panel. Once a result is created, that panel shows the result's
+// quality figure ("SSIM 0.987", "lossless"), and the saving panel, which
+// reaches to the bar's right end, the saving and a missed size limit.
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -38,7 +38,7 @@ using TMonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
-  static constexpr std::array<int, 6> kPanelWidths{100, 120, 110, 80, 108, 50};
+  static constexpr std::array<int, spSaving + 1> kPanelWidths{100, 120, 110, 80, 108, 50};
   static constexpr int kHeight = 19;
   static constexpr int kBarTop = 5;
 
@@ -66,7 +66,7 @@ class TStatusBar : public QWidget {
   // Event passes Progress has made so far.
   int EventPasses() const { return eventPasses_; }
 
-  // Left edge of the bar: panels 0 to 3 plus 5 pixels (415).
+  // Left edge of the bar: the panels before the quality panel plus 5 pixels (415).
   static int BarLeft();
   // Pixels available to the text of `panel` inside its sunken frame.
   static int TextWidth(int panel);
@@ -89,7 +89,7 @@ class TStatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::array<QString, 6> texts_;
+  std::array<QString, kPanelWidths.size()> texts_;
   int lastWidth_ = 0;
   int paintedWidth_ = 0;
   TMonotonicClock clock_ = [] { return std::chrono::steady_clock::now(); };
