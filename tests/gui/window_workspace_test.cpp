@@ -316,7 +316,7 @@ TEST_F(WindowTest, SavingCopiesTheTemporaryFileExactly) {
   ASSERT_GE(saved.size(), 2u);
   EXPECT_EQ(saved[saved.size() - 2], 0x00);  // image data terminator, then the trailer:
   EXPECT_EQ(saved.back(), 0x3B);              // no credit comment survives
-  EXPECT_TRUE(form.FSavePaths[FormatIndex(TOutputFormat::JPG)].empty());  // only the JPG save remembers its folder
+  EXPECT_TRUE(form.Saves->SavePath(TOutputFormat::JPG).empty());  // only the JPG save remembers its folder
 }
 
 // The save dialog offers "<picture name>.<ext>" in the folder of the last
@@ -355,7 +355,7 @@ TEST_F(WindowTest, AFailedSaveNeverTouchesTheDestination) {
   form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec&) { return QString::fromStdString(target.string()); };
   form.Saves->Save(TOutputFormat::JPG);
   EXPECT_EQ(ReadAll(target), (std::vector<std::uint8_t>{1, 2, 3, 4}));
-  EXPECT_EQ(form.FSavePaths[FormatIndex(TOutputFormat::JPG)], dir.Path().string());
+  EXPECT_EQ(form.Saves->SavePath(TOutputFormat::JPG), dir.Path().string());
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary copy left behind

@@ -3,7 +3,10 @@
 // a byte copy of its temporary file under the name chosen in its dialog.
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/file_dialogs.h"
@@ -30,6 +33,11 @@ class TSaveCommands : public QObject {
   // the other saves leave their keys as they were read.
   static constexpr TOutputFormat kRememberingFormat = TOutputFormat::JPG;
 
+  // The save folder of `format` as the settings file keeps it (FSaveJpgPath
+  // ..; empty for a format without a key).
+  const std::string& SavePath(TOutputFormat format) const { return savePaths_[FormatIndex(format)]; }
+  void SetSavePath(TOutputFormat format, std::string folder) { savePaths_[FormatIndex(format)] = std::move(folder); }
+
   // Replaces the save dialog (tests give a file name here; empty = cancelled).
   std::function<QString(const TSaveDialogSpec&)> ChooseSaveFile;
 
@@ -41,6 +49,7 @@ class TSaveCommands : public QObject {
  private:
   TForm1& form_;
   QString lastFolder_;  // where a result was last saved in this run
+  std::array<std::string, kOutputFormats.size()> savePaths_{};
 };
 
 }  // namespace plumvex::gui

@@ -86,9 +86,6 @@ class TForm1 : public QMainWindow {
   // Per output format, in the order of kOutputFormats (see format_rows.h):
   std::array<std::filesystem::path, kOutputFormats.size()> FTempFiles{};  // "temp.jpg" ..
   std::array<bool, kOutputFormats.size()> FCreated{};  // the slot holds a result
-  // The save folders of the settings file ("Save_JPG" ..; empty for a format
-  // without a key). Only one save records its folder (TSaveCommands).
-  std::array<std::string, kOutputFormats.size()> FSavePaths{};
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
   std::string FBatchPath;

@@ -25,7 +25,7 @@ void TForm1::ReadSettings() {
   FSettingsReadAtStart = v;
   FOpenPath = v.FOpenPath;
   for (TOutputFormat format : kOutputFormats)
-    if (auto key = RowOf(format).SaveFolderKey) FSavePaths[FormatIndex(format)] = v.*key;
+    if (auto key = RowOf(format).SaveFolderKey) Saves->SetSavePath(format, v.*key);
   move(v.Left, v.Top);
   resize(v.Width, v.Height);
   FSplitPos = v.FSplitPos;
@@ -42,7 +42,7 @@ void TForm1::WriteSettings() {
   TSettingsFileValues v;
   v.FOpenPath = FOpenPath;
   for (TOutputFormat format : kOutputFormats)
-    if (auto key = RowOf(format).SaveFolderKey) v.*key = FSavePaths[FormatIndex(format)];
+    if (auto key = RowOf(format).SaveFolderKey) v.*key = Saves->SavePath(format);
   v.Left = x();
   v.Top = y();
   v.Width = width();
