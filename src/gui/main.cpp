@@ -9,6 +9,7 @@
 #include "core/platform/temp_files.h"
 #include "gui/batch/batch_command.h"
 #include "gui/platform/app_icon.h"
+#include "gui/platform/translations.h"
 #include "gui/workspace/form1.h"
 
 namespace {
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   // captions are fixed ("Plumvex v1.65 - " and the file name).
   QApplication::setDesktopFileName("org.plumvex.Plumvex");
   QApplication::setWindowIcon(plumvex::gui::AppIcon());
+  plumvex::gui::InstallTranslations(QLocale());
   plumvex::TProgramFiles programFiles = plumvex::gui::DefaultProgramFiles();
   // This window's own temporary results, removed when it ends.
   const plumvex::TProcessTempFolder temp(programFiles.Temp.FTempDir);
