@@ -73,7 +73,6 @@ class TCreationRunner : public QObject {
   int HeadSlot() const;
   // Threads of abandoned creations still finishing their long call.
   int Abandoned() const;
-  int Workers() const { return workers_; }
 
   // Window's-thread callbacks: the head creation's bar, and a new head (its
   // caption is due; the bar is redrawn right after through HeadProgress).
