@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "colour_bench_picture.h"
-#include "core/pipelines/workspace_engines.h"
 #include "core/quality/quality_figures.h"
+#include "core/quality/workspace_engines.h"
 
 namespace plumvex {
 namespace {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
@@ -33,7 +34,7 @@ int Crop(const char* in, const char* out, int width, int height) {
     std::memcpy(cropped.Row(y), picture.Row(top + y) + 3 * left, std::size_t(width) * 3);
   TImageEnIO io;
   io.AttachBitmap(&cropped);
-  return io.SaveToFile(out) ? 0 : 1;
+  return SaveImageFile(io, out) ? 0 : 1;
 }
 
 int Encode(int argc, char** argv) {
@@ -57,7 +58,7 @@ int Encode(int argc, char** argv) {
       return 2;
     }
   }
-  return io.SaveToFile(argv[2]) ? 0 : 1;
+  return SaveImageFile(io, argv[2]) ? 0 : 1;
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ std::string DefaultFormatNames() {
   return names;
 }
 
-std::vector<TBatchFileType> Types(const std::string& option, const std::string& text) {
-  std::vector<TBatchFileType> types;
+std::vector<TOutputFormat> Types(const std::string& option, const std::string& text) {
+  std::vector<TOutputFormat> types;
   for (const std::string& part : SplitCommas(text)) {
     const TFormatDescriptor* format = FindFormat(Lower(part));
     if (!format)
@@ -399,12 +399,12 @@ TCompressionSettings ResolveSettings(const TCliOptions& options) {
       SetFieldValue(settings, f, FieldValue(options.LineSettings, f));
 
   if (options.TargetSize) {
-    for (TBatchFileType type : options.Types)
-      if (const TTargetFormat* row = TargetFormatOf(type))
-        settings.Targets.*row->Limit = TTargetSize{true, *options.TargetSize};
+    for (TOutputFormat type : options.Types)
+      if (TargetFormatOf(type))
+        settings.Targets.*FormatOf(type).Target = TTargetSize{true, *options.TargetSize};
   }
 
-  const bool tif = std::find(options.Types.begin(), options.Types.end(), TBatchFileType::TIF) !=
+  const bool tif = std::find(options.Types.begin(), options.Types.end(), TOutputFormat::TIF) !=
                    options.Types.end();
   if (tif && !settings.TIF_bw && settings.TIF_compression > tcPackBits)
     throw EUsageError("--tif-compression " +

@@ -12,8 +12,8 @@
 
 #include "cli/worker_options.h"
 #include "core/batch/batch_job.h"
-#include "core/batch/batch_options.h"
 #include "core/edit/edit_steps.h"
+#include "core/settings/batch_options.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex::cli {
@@ -32,7 +32,7 @@ struct TCliOptions {
   std::vector<std::filesystem::path> Files;  // pictures and folders of pictures to compress
   bool Recursive = false;                    // -r: folders with their subfolders
   std::filesystem::path OutputDir;           // -o DIR
-  std::vector<TBatchFileType> Types;         // -t; the formats marked DefaultOn when not given
+  std::vector<TOutputFormat> Types;         // -t; the formats marked DefaultOn when not given
   std::filesystem::path SettingsFile;        // --settings FILE.ini
   // The settings the options set, and the keys (settings-file names) they set;
   // ResolveSettings lays them over the settings file or the defaults.

@@ -51,7 +51,7 @@ std::string QualityJson(const TBatchFileResult& r) {
 
 // ,"target":..,"target_met":..,"target_setting":.. of a run with a size
 // limit; all null without one.
-std::string TargetJson(const TBatchFileResult& r, TBatchFileType type) {
+std::string TargetJson(const TBatchFileResult& r, TOutputFormat type) {
   if (!r.Ok || !r.Target) return ",\"target\":null,\"target_met\":null,\"target_setting\":null";
   return ",\"target\":" + std::to_string(r.Target->Target) +
          ",\"target_met\":" + (r.Target->Met ? "true" : "false") +
@@ -93,7 +93,7 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string ResultJson(const TBatchFileResult& r, TBatchFileType type) {
+std::string ResultJson(const TBatchFileResult& r, TOutputFormat type) {
   std::string json = "{\"source\":" + JsonString(r.Source);
   json += ",\"type\":" + JsonString(FormatOf(type).Name);
   json += ",\"destination\":" + JsonString(r.Destination);

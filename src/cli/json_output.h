@@ -21,7 +21,7 @@ namespace plumvex::cli {
 std::string JsonString(std::string_view text);
 
 // The object for one output, without a line break.
-std::string ResultJson(const TBatchFileResult& result, TBatchFileType type);
+std::string ResultJson(const TBatchFileResult& result, TOutputFormat type);
 
 // The summary object of a run, without a line break.
 std::string SummaryJson(const TBatchTotals& totals);

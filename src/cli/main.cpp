@@ -1,4 +1,4 @@
-// plumvex-cli: compresses picture files to JPG, GIF, PNG and TIF without a
+// plumvex-cli: compresses picture files to every output format (output_formats.h) without a
 // window, through the batch engine's per-file steps, so every result holds
 // exactly the bytes a batch run with the same settings writes.
 #include <unistd.h>
@@ -69,7 +69,7 @@ TLocalClock TiffClock() {
 
 // The plain line of a written output: "SRC -> DEST (12.3 Kb, SSIM 0.987)", with
 // the setting a size limit chose and a missed limit after the SSIM.
-std::string WrittenLine(const TBatchFileResult& r, TBatchFileType type,
+std::string WrittenLine(const TBatchFileResult& r, TOutputFormat type,
                         const std::string& decimalPoint) {
   std::string figures = FileSizeText(r.Destination, decimalPoint);
   if (r.Quality) figures += ", " + QualityText(*r.Quality);
@@ -126,7 +126,7 @@ int Run(const std::vector<std::string>& args) {
   // source of this run already writes is refused for the later source.
   std::vector<TBatchTask> tasks;
   std::vector<TBatchFileResult> refused;
-  std::vector<TBatchFileType> refusedTypes;
+  std::vector<TOutputFormat> refusedTypes;
   std::map<std::string, std::string> writerOf;  // destination -> the source that writes it
   std::vector<std::string> allSources;  // every source stays protected, refused tasks or not
   std::vector<std::filesystem::path> emptyFolders;  // folder arguments without a picture
@@ -140,7 +140,7 @@ int Run(const std::vector<std::string>& args) {
       return kExitFailedFiles;
     }
     const std::string file = source.File.string();
-    for (TBatchFileType type : options.Types) {
+    for (TOutputFormat type : options.Types) {
       const std::string dest =
           BatchDestinationFor(source.OutputFolder.string(), file, type, options.Batch.Suffix);
       const auto [it, added] = writerOf.emplace(dest, file);
@@ -198,7 +198,7 @@ int Run(const std::vector<std::string>& args) {
     // A resize that none of the chosen types could hold is refused before it
     // is made; one that some can hold fails the others by name when written.
     TSideLimit limit;
-    for (TBatchFileType type : options.Types) {
+    for (TOutputFormat type : options.Types) {
       const TFormatDescriptor& format = FormatOf(type);
       if (format.MaxSide == 0) {
         limit = {};

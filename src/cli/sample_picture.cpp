@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_io.h"
-#include "core/pipelines/jpeg_pipeline.h"
 
 namespace plumvex::cli {
 
@@ -28,7 +29,7 @@ void WriteSamplePicture(const std::filesystem::path& path, int width, int height
   best.JPG_quality = 100;
   best.JPG_smooth = 0;
   ApplyJpegSettings(best, io.Params);
-  if (!io.SaveToFile(path))
+  if (!SaveImageFile(io, path))
     throw EFileError("Cannot write " + path.string() + ": use a .png or .jpg name");
 }
 

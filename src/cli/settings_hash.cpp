@@ -19,7 +19,7 @@ std::string EditText(const TEditStep& step) {
 
 }  // namespace
 
-std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
+std::string CanonicalSettingsText(const std::vector<TOutputFormat>& types,
                                   const TCompressionSettings& settings, const TEditList& edits,
                                   const TBatchOptions& batch) {
   std::string text = "types=";
@@ -55,7 +55,7 @@ std::uint64_t Fnv1a64(const std::string& text) {
   return hash;
 }
 
-std::string SettingsHash(const std::vector<TBatchFileType>& types,
+std::string SettingsHash(const std::vector<TOutputFormat>& types,
                          const TCompressionSettings& settings, const TEditList& edits,
                          const TBatchOptions& batch) {
   char hex[17];

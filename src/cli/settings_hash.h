@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/batch/batch_job.h"
-#include "core/batch/batch_options.h"
 #include "core/edit/edit_steps.h"
+#include "core/settings/batch_options.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex::cli {
@@ -19,7 +19,7 @@ namespace plumvex::cli {
 // how (suffix, never bigger, file dates, fit box), each only when it is on,
 // so that a run without them keeps its hash. Two runs whose texts are equal
 // write the same bytes from the same source with the same program version.
-std::string CanonicalSettingsText(const std::vector<TBatchFileType>& types,
+std::string CanonicalSettingsText(const std::vector<TOutputFormat>& types,
                                   const TCompressionSettings& settings, const TEditList& edits,
                                   const TBatchOptions& batch = {});
 
@@ -28,7 +28,7 @@ std::uint64_t Fnv1a64(const std::string& text);
 
 // "fnv1a64:" and the 16 hex digits of Fnv1a64(CanonicalSettingsText(...)),
 // the manifest's settings_hash.
-std::string SettingsHash(const std::vector<TBatchFileType>& types,
+std::string SettingsHash(const std::vector<TOutputFormat>& types,
                          const TCompressionSettings& settings, const TEditList& edits,
                          const TBatchOptions& batch = {});
 

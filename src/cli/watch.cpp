@@ -114,7 +114,7 @@ void WatchFolder(const TWatchJob& job, const std::function<void(std::vector<TBat
       // than DIR still never feeds a result back in.
       if (ours.count(std::filesystem::weakly_canonical(file, ec))) continue;
       std::vector<TBatchTask> tasks;
-      for (TBatchFileType type : job.Types) {
+      for (TOutputFormat type : job.Types) {
         const std::string dest =
             BatchDestinationFor(job.OutputDir.string(), file.string(), type, job.Suffix);
         ours.insert(std::filesystem::weakly_canonical(dest, ec));

@@ -24,7 +24,7 @@ inline constexpr std::chrono::milliseconds kWatchSettle{1000};
 struct TWatchJob {
   std::filesystem::path Folder;     // DIR
   std::filesystem::path OutputDir;  // OUT
-  std::vector<TBatchFileType> Types;
+  std::vector<TOutputFormat> Types;
   std::string Suffix;
 };
 

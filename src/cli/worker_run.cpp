@@ -37,7 +37,7 @@ TWorkerRun::TWorkerRun(const TWorkerOptions& options, std::string settingsHash)
 }
 
 void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResult>& refused,
-                      std::vector<TBatchFileType>& refusedTypes) {
+                      std::vector<TOutputFormat>& refusedTypes) {
   if (options_.Shard) {
     std::vector<std::string> all;
     for (const TBatchTask& t : tasks) all.push_back(t.Source);
@@ -48,7 +48,7 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
     // results as well.
     const TSourceGuard everySource(std::vector<std::filesystem::path>(all.begin(), all.end()));
     std::vector<TBatchFileResult> keptRefused;
-    std::vector<TBatchFileType> keptTypes;
+    std::vector<TOutputFormat> keptTypes;
     for (std::size_t i = 0; i < refused.size(); ++i)
       if (share.Takes(refused[i].Source)) {
         keptRefused.push_back(std::move(refused[i]));
@@ -144,7 +144,7 @@ bool TWorkerRun::IsDone(const std::string& source, const std::vector<TBatchTask>
   return true;
 }
 
-void TWorkerRun::Finished(const TBatchFileResult& result, TBatchFileType type) {
+void TWorkerRun::Finished(const TBatchFileResult& result, TOutputFormat type) {
   if (!result.Ok && result.StorageFault) Fault(result.Error, true);
   if (!manifest_) return;
   const auto it = pending_.find(result.Source);

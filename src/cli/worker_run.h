@@ -32,13 +32,13 @@ class TWorkerRun {
   // is not done. The sources found done are listed in SkippedSources and
   // their "skipped" lines written.
   void Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResult>& refused,
-            std::vector<TBatchFileType>& refusedTypes);
+            std::vector<TOutputFormat>& refusedTypes);
   const std::vector<std::string>& SkippedSources() const { return skipped_; }
 
   // Records a finished output (written, failed or refused). Once every
   // output of its source is in, the source's manifest line is written. Never
   // throws: a manifest that cannot be written becomes the run's fault.
-  void Finished(const TBatchFileResult& result, TBatchFileType type);
+  void Finished(const TBatchFileResult& result, TOutputFormat type);
 
   // True once a fault stopped the run (from any thread).
   bool ShouldStop() const { return stop_.load(); }

@@ -208,7 +208,9 @@ TEST(CliWatch, FileCopiedInPartsIsTakenOnceAfterItsLastPart) {
   for (std::size_t i = 0; i < parts; ++i) {
     Append(dir / "in" / "slow.bmp", picture, i * part, i + 1 == parts ? picture.size() : (i + 1) * part);
     std::this_thread::sleep_for(300ms);
-    if (i + 1 < parts) ASSERT_FALSE(fs::exists(dir / "out" / "slow.png")) << "taken after part " << i + 1;
+    if (i + 1 < parts) {
+      ASSERT_FALSE(fs::exists(dir / "out" / "slow.png")) << "taken after part " << i + 1;
+    }
   }
   ASSERT_TRUE(WaitFor([&] { return fs::exists(dir / "out" / "slow.png"); }));
   EXPECT_EQ(ReadBack(dir / "out" / "slow.png").Width(), 40);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
 #include "support/fixture_exif.h"
@@ -42,7 +43,7 @@ TBitmap WriteSource(const std::filesystem::path& path) {
     for (int x = 0; x < 24; ++x) b.SetPixelColor(x, y, RGB(x * 10, 80, y * 15));
   TImageEnIO io;
   io.AttachBitmap(&b);
-  EXPECT_TRUE(io.SaveToFile(path));
+  EXPECT_TRUE(SaveImageFile(io, path));
   return b;
 }
 
@@ -96,7 +97,7 @@ TEST(CliEditPixels, ResizeUsesTheUprightWidthOfATurnedPhoto) {
   TImageEnIO io;
   io.AttachBitmap(&stored);
   io.Params.JpegMarkers = {test::ExifSegment(test::ExifBlock(6))};
-  ASSERT_TRUE(io.SaveToFile(dir / "phone.jpg"));
+  ASSERT_TRUE(SaveImageFile(io, dir / "phone.jpg"));
   const TRun run = RunCli(dir, {(dir / "phone.jpg").string(), "-o", (dir / "out").string(), "-t",
                                 "png", "--resize", "800x"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_io.h"
 #include "core/settings/compression_settings.h"
 #include "support/test_files.h"
@@ -54,7 +55,7 @@ void Picture(const fs::path& path) {
   TImageEnIO io;
   io.AttachBitmap(&b);
   ApplyJpegSettings(TCompressionSettings{}, io.Params);
-  ASSERT_TRUE(io.SaveToFile(path));
+  ASSERT_TRUE(SaveImageFile(io, path));
 }
 
 std::vector<std::string> OutputLines(const std::string& text) {

@@ -13,6 +13,7 @@
 #include "core/batch/batch_engine.h"
 #include "core/batch/batch_summary.h"
 #include "core/pipelines/jpeg_pipeline.h"
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_io.h"
 #include "core/platform/size_text.h"
 #include "support/comma_locale.h"
@@ -66,7 +67,7 @@ void WritePicture(const std::filesystem::path& path, std::vector<TJpegMarker> ma
   io.AttachBitmap(&b);
   ApplyJpegSettings(TCompressionSettings{}, io.Params);
   io.Params.JpegMarkers = std::move(markers);
-  ASSERT_TRUE(io.SaveToFile(path));
+  ASSERT_TRUE(SaveImageFile(io, path));
 }
 
 bool HasMarker(const Bytes& f, int code) {
@@ -277,8 +278,8 @@ TEST(CliBatch, ParallelRunWritesTheSameBytesAsSequentialAndTheEngine) {
   settings.GIF_differing = true;
   settings.PNG_colors = 2;
   settings.Losless_PNG = false;
-  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::PNG,
-                              TBatchFileType::TIF}) {
+  for (TOutputFormat type : {TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::PNG,
+                              TOutputFormat::TIF}) {
     TBatchJob job;
     for (const auto& f : std::vector<std::string>(files.begin(), files.end() - 1))
       job.Files.push_back({std::filesystem::path(f).parent_path().string() + "/",
@@ -394,8 +395,8 @@ TEST(CliBatch, SettingsFileWithOverride) {
   expected.GIF_colors = 0;    // from the file
   expected.TIF_bw = false;    // from the file
   test::TScratchDir engine;
-  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::GIF, TBatchFileType::TIF}) {
-    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected};
+  for (TOutputFormat type : {TOutputFormat::JPG, TOutputFormat::GIF, TOutputFormat::TIF}) {
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, expected, {}, {}};
     ASSERT_EQ(RunBatch(job, {}, EpochTime).Succeeded, 1);
     const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;

@@ -150,8 +150,8 @@ TEST(CliWebFormats, OptionsWriteTheEnginesBytes) {
   s.AVIF_speed = 10;
   s.AVIF_chroma = acChroma444;
   test::TScratchDir engine;
-  for (TBatchFileType type : {TBatchFileType::WEBP, TBatchFileType::AVIF}) {
-    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s};
+  for (TOutputFormat type : {TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+    TBatchJob job{{{dir.Path().string() + "/", "p.jpg"}}, engine.Path().string(), type, s, {}, {}};
     ASSERT_EQ(RunBatch(job, {}).Succeeded, 1);
     const std::string name = "p" + std::string(FormatOf(type).Extension);
     EXPECT_EQ(test::ReadAll(dir / "out" / name), test::ReadAll(engine / name)) << name;

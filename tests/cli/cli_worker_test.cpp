@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_io.h"
 #include "support/fixture_photo.h"
 #include "support/test_files.h"
@@ -165,7 +166,7 @@ void Picture(const fs::path& path, int seed, int width = 40, int height = 30) {
   for (int x = 0; x < width; ++x) b.SetPixelColor(x, seed % height, RGB(std::uint8_t(seed * 37), 0, 255));
   TImageEnIO io;
   io.AttachBitmap(&b);
-  ASSERT_TRUE(io.SaveToFile(path));
+  ASSERT_TRUE(SaveImageFile(io, path));
 }
 
 // Every regular file under `root` by relative path with its bytes; scratch

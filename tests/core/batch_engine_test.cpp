@@ -67,7 +67,7 @@ struct TRecorder {
 
 // A job over `names` in `src`, writing into `dst`.
 TBatchJob JobOf(const TScratchDir& src, const std::vector<std::string>& names,
-                const std::filesystem::path& dst, TBatchFileType type) {
+                const std::filesystem::path& dst, TOutputFormat type) {
   TBatchJob job;
   for (const auto& n : names) job.Files.push_back({src.Path().string() + "/", n});
   job.DestFolder = dst.string();
@@ -81,7 +81,7 @@ struct TPathCase {
   const char* Folder;
   const char* Name;
   const char* DestFolder;
-  TBatchFileType Type;
+  TOutputFormat Type;
   const char* Expected;
 };
 // Prints a case by its fields, so that its test name reads the same in every run.
@@ -102,16 +102,16 @@ TEST_P(BatchDestinationTest, FollowsTheTextRules) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BatchDestinationTest,
     ::testing::Values(
-        TPathCase{"/in/", "Image.JPEG", "/out", TBatchFileType::JPG, "/out/Image.jpg"},
-        TPathCase{"/in/", "Image.JPEG", "/out/", TBatchFileType::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out", TOutputFormat::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out/", TOutputFormat::JPG, "/out/Image.jpg"},
         // A trailing backslash once wrote "out\\Image.jpg" beside the folder.
-        TPathCase{"/in/", "Image.JPEG", "/out\\", TBatchFileType::JPG, "/out/Image.jpg"},
-        TPathCase{"/in/", "Image.JPEG", "/out//", TBatchFileType::JPG, "/out/Image.jpg"},
-        TPathCase{"/in/", "Image.JPEG", "/", TBatchFileType::JPG, "/Image.jpg"},
-        TPathCase{"/in/", "noext", "/out", TBatchFileType::JPG, "/out/noext.jpg"},
-        TPathCase{"/in/", "x.y.bmp", "/out", TBatchFileType::GIF, "/out/x.y.gif"},
-        TPathCase{"/in/", "a.PNG", "  /out/  ", TBatchFileType::PNG, "/out/a.png"},
-        TPathCase{" /in/ ", " b.tif ", "/out", TBatchFileType::TIF, "/out/b.tif"}));
+        TPathCase{"/in/", "Image.JPEG", "/out\\", TOutputFormat::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/out//", TOutputFormat::JPG, "/out/Image.jpg"},
+        TPathCase{"/in/", "Image.JPEG", "/", TOutputFormat::JPG, "/Image.jpg"},
+        TPathCase{"/in/", "noext", "/out", TOutputFormat::JPG, "/out/noext.jpg"},
+        TPathCase{"/in/", "x.y.bmp", "/out", TOutputFormat::GIF, "/out/x.y.gif"},
+        TPathCase{"/in/", "a.PNG", "  /out/  ", TOutputFormat::PNG, "/out/a.png"},
+        TPathCase{" /in/ ", " b.tif ", "/out", TOutputFormat::TIF, "/out/b.tif"}));
 
 TEST(BatchPaths, TrailingSeparatorsOfEitherKindNameTheSameFolder) {
   EXPECT_EQ(BatchFolder(" out\\ "), "out");
@@ -127,7 +127,7 @@ TEST(BatchPaths, SourceIsTrimmedFolderAndName) {
 // ---- Gauge and label sequences ----
 
 struct TSequenceCase {
-  TBatchFileType Type;
+  TOutputFormat Type;
   std::vector<bool> Readable;  // one per file; false = not a picture
   std::vector<int> Gauges;
   std::vector<std::string> Labels;
@@ -162,32 +162,32 @@ TEST_P(BatchSequenceTest, ReportsGaugeAndCount) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchSequenceTest,
     ::testing::Values(
-        TSequenceCase{TBatchFileType::JPG,
+        TSequenceCase{TOutputFormat::JPG,
                       {true},
                       {0, 50, 100, 100},
                       {"0 of 1 file was successfully compressed!",
                        "1 of 1 file was successfully compressed!"}},
-        TSequenceCase{TBatchFileType::GIF,
+        TSequenceCase{TOutputFormat::GIF,
                       {true, false, true},
                       {0, 11, 22, 33, 67, 78, 89, 100, 100},
                       {"0 of 3 files were successfully compressed!",
                        "1 of 3 files was successfully compressed!",
                        "2 of 3 files were successfully compressed!"}},
-        TSequenceCase{TBatchFileType::JPG,
+        TSequenceCase{TOutputFormat::JPG,
                       {true, false, true, true},
                       {0, 12, 25, 50, 62, 75, 88, 100, 100},
                       {"0 of 4 files were successfully compressed!",
                        "1 of 4 files was successfully compressed!",
                        "2 of 4 files were successfully compressed!",
                        "3 of 4 files were successfully compressed!"}},
-        TSequenceCase{TBatchFileType::PNG,
+        TSequenceCase{TOutputFormat::PNG,
                       {true, false, true, true},
                       {0, 8, 17, 25, 50, 58, 67, 75, 83, 92, 100, 100},
                       {"0 of 4 files were successfully compressed!",
                        "1 of 4 files was successfully compressed!",
                        "2 of 4 files were successfully compressed!",
                        "3 of 4 files were successfully compressed!"}},
-        TSequenceCase{TBatchFileType::TIF,
+        TSequenceCase{TOutputFormat::TIF,
                       {true, true, true, true},
                       {0, 8, 17, 25, 33, 42, 50, 58, 67, 75, 83, 92, 100, 100},
                       {"0 of 4 files were successfully compressed!",
@@ -195,19 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "2 of 4 files were successfully compressed!",
                        "3 of 4 files were successfully compressed!",
                        "4 of 4 files were successfully compressed!"}},
-        TSequenceCase{TBatchFileType::WEBP,
+        TSequenceCase{TOutputFormat::WEBP,
                       {true, false, true, true},
                       {0, 12, 25, 50, 62, 75, 88, 100, 100},
                       {"0 of 4 files were successfully compressed!",
                        "1 of 4 files was successfully compressed!",
                        "2 of 4 files were successfully compressed!",
                        "3 of 4 files were successfully compressed!"}},
-        TSequenceCase{TBatchFileType::AVIF,
+        TSequenceCase{TOutputFormat::AVIF,
                       {true},
                       {0, 50, 100, 100},
                       {"0 of 1 file was successfully compressed!",
                        "1 of 1 file was successfully compressed!"}},
-        TSequenceCase{TBatchFileType::GIF, {}, {0, 100},
+        TSequenceCase{TOutputFormat::GIF, {}, {0, 100},
                       {"0 of 0 files were successfully compressed!"}}));
 
 // ---- Stop handling ----
@@ -245,7 +245,7 @@ TStopRun RunWithStop(const std::vector<bool>& readable, int pressAtGauge, bool a
     run.AskedAfterFiles = int(run.Rec.Files.size());
     return answer;
   };
-  run.Summary = RunBatch(JobOf(src, names, dst.Path(), TBatchFileType::PNG), c);
+  run.Summary = RunBatch(JobOf(src, names, dst.Path(), TOutputFormat::PNG), c);
   return run;
 }
 
@@ -295,7 +295,7 @@ TEST(BatchDestinations, TrailingSeparatorGivesTheSameFiles) {
   for (const std::string& folder :
        {dst.Path().string(), dst.Path().string() + "/", dst.Path().string() + "\\"}) {
     TRecorder rec;
-    RunBatch(JobOf(src, {"Image.JPEG"}, folder, TBatchFileType::JPG), rec.Callbacks());
+    RunBatch(JobOf(src, {"Image.JPEG"}, folder, TOutputFormat::JPG), rec.Callbacks());
     ASSERT_EQ(rec.Files.size(), 1u);
     EXPECT_TRUE(rec.Files[0].Ok) << rec.Files[0].Error;
     EXPECT_EQ(std::filesystem::path(rec.Files[0].Destination), dst / "Image.jpg");
@@ -317,7 +317,7 @@ TEST(BatchDestinations, NeverOverwritesASourceOfTheJob) {
   TRecorder rec;
   // Same folder spelled another way, so only the file identity can tell.
   const TBatchSummary s = RunBatch(
-      JobOf(dir, {"p.png", "p.jpg", "q.png"}, dir.Path() / "." / "", TBatchFileType::JPG),
+      JobOf(dir, {"p.png", "p.jpg", "q.png"}, dir.Path() / "." / "", TOutputFormat::JPG),
       rec.Callbacks());
   ASSERT_EQ(rec.Files.size(), 3u);
   EXPECT_FALSE(rec.Files[0].Ok);  // p.jpg is row 2's source, not yet read
@@ -336,7 +336,7 @@ TEST(BatchDestinations, RefusesADestinationThatIsAFolder) {
   std::filesystem::create_directory(dst / "a.gif");
   test::WriteAll(dst / "a.gif" / "keep", {1, 2, 3});
   TRecorder rec;
-  RunBatch(JobOf(src, {"a.png"}, dst.Path(), TBatchFileType::GIF), rec.Callbacks());
+  RunBatch(JobOf(src, {"a.png"}, dst.Path(), TOutputFormat::GIF), rec.Callbacks());
   ASSERT_EQ(rec.Files.size(), 1u);
   EXPECT_FALSE(rec.Files[0].Ok);
   EXPECT_EQ(test::ReadAll(dst / "a.gif" / "keep"), (Bytes{1, 2, 3}));
@@ -348,7 +348,7 @@ TEST(BatchDestinations, MissingFolderFailsTheRow) {
   test::WriteAll(src / "a.png", SmallPng());
   TRecorder rec;
   const TBatchSummary s =
-      RunBatch(JobOf(src, {"a.png"}, dst / "no" / "such", TBatchFileType::TIF), rec.Callbacks());
+      RunBatch(JobOf(src, {"a.png"}, dst / "no" / "such", TOutputFormat::TIF), rec.Callbacks());
   EXPECT_EQ(s.Succeeded, 0);
   EXPECT_EQ(rec.Gauges, (std::vector<int>{0, 33, 67, 100, 100}));
 }
@@ -359,7 +359,7 @@ TEST(BatchDestinations, LaterRowWinsASharedDestination) {
   TScratchDir a, b, dst;
   test::WriteAll(a / "same.png", SmallPng(3, 3));
   test::WriteAll(b / "same.png", SmallPng(7, 2));
-  TBatchJob job = JobOf(a, {"same.png"}, dst.Path(), TBatchFileType::PNG);
+  TBatchJob job = JobOf(a, {"same.png"}, dst.Path(), TOutputFormat::PNG);
   job.Files.push_back({b.Path().string() + "/", "same.png"});
   TRecorder rec;
   EXPECT_EQ(RunBatch(job, rec.Callbacks()).Succeeded, 2);
@@ -382,7 +382,7 @@ TEST(BatchContent, JpgFromJpegCarriesMarkersAndDensities) {
   test::WriteAll(src / "photo.jpg", SmallJpeg(markers, 200, 100, 1));
   test::WriteAll(src / "plain.png", SmallPng());
   TRecorder rec;
-  RunBatch(JobOf(src, {"photo.jpg", "plain.png"}, dst.Path(), TBatchFileType::JPG),
+  RunBatch(JobOf(src, {"photo.jpg", "plain.png"}, dst.Path(), TOutputFormat::JPG),
            rec.Callbacks());
   TIOParamsVals carried;
   ReadImageFile(dst / "photo.jpg", carried);
@@ -403,7 +403,7 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
   test::WriteAll(src / "pic.png", SmallPng());
   TIOParamsVals p;
   const TBitmap original = ReadImageFile(src / "pic.png", p);
-  for (TBatchFileType type : kOutputFormats) {
+  for (TOutputFormat type : kOutputFormats) {
     TRecorder rec;
     RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), rec.Callbacks());
     ASSERT_EQ(rec.Files.size(), 1u);
@@ -414,8 +414,8 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
     const Bytes bytes = test::ReadAll(r.Destination);
     EXPECT_EQ(r.Bytes, bytes.size());
     switch (type) {
-      case TBatchFileType::JPG: EXPECT_EQ(bytes[0], 0xFF); break;
-      case TBatchFileType::GIF: {
+      case TOutputFormat::JPG: EXPECT_EQ(bytes[0], 0xFF); break;
+      case TOutputFormat::GIF: {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
         EXPECT_EQ(bytes[bytes.size() - 2], 0x00);
         EXPECT_EQ(bytes.back(), 0x3B);
@@ -423,19 +423,19 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
         EXPECT_EQ(text.find("Plumvex"), std::string::npos);
         break;
       }
-      case TBatchFileType::PNG: {
+      case TOutputFormat::PNG: {
         TIOParamsVals q;
         EXPECT_EQ(ReadImageFile(r.Destination, q), original);
         break;
       }
-      case TBatchFileType::TIF: EXPECT_EQ(bytes[0], bytes[1]); break;
-      case TBatchFileType::WEBP: {
+      case TOutputFormat::TIF: EXPECT_EQ(bytes[0], bytes[1]); break;
+      case TOutputFormat::WEBP: {
         EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WEBP");
         TIOParamsVals q;
         EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
         break;
       }
-      case TBatchFileType::AVIF: {
+      case TOutputFormat::AVIF: {
         EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 12), "ftypavif");
         TIOParamsVals q;
         EXPECT_EQ(ReadImageFile(r.Destination, q).Width(), 6);
@@ -450,7 +450,7 @@ TEST(BatchContent, EachTypeWritesItsFormat) {
 // ignored its settings copy once passed every other test).
 struct TSettingsCase {
   const char* Name;
-  TBatchFileType Type;
+  TOutputFormat Type;
   void (*Change)(TCompressionSettings&);
 };
 void PrintTo(const TSettingsCase& c, std::ostream* os) { *os << c.Name; }
@@ -476,20 +476,20 @@ TEST_P(BatchSettings, NonDefaultSettingsWriteOtherFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Types, BatchSettings,
     ::testing::Values(
-        TSettingsCase{"JpgQuality", TBatchFileType::JPG, [](TCompressionSettings& s) { s.JPG_quality = 20; }},
-        TSettingsCase{"GifTwoColours", TBatchFileType::GIF, [](TCompressionSettings& s) { s.GIF_colors = 0; }},
-        TSettingsCase{"PngReduced", TBatchFileType::PNG,
+        TSettingsCase{"JpgQuality", TOutputFormat::JPG, [](TCompressionSettings& s) { s.JPG_quality = 20; }},
+        TSettingsCase{"GifTwoColours", TOutputFormat::GIF, [](TCompressionSettings& s) { s.GIF_colors = 0; }},
+        TSettingsCase{"PngReduced", TOutputFormat::PNG,
                       [](TCompressionSettings& s) {
                         s.Losless_PNG = false;
                         s.PNG_colors = 0;
                       }},
-        TSettingsCase{"TifResolution", TBatchFileType::TIF, [](TCompressionSettings& s) { s.TIF_xdpi = 123; }},
-        TSettingsCase{"WebpQuality", TBatchFileType::WEBP,
+        TSettingsCase{"TifResolution", TOutputFormat::TIF, [](TCompressionSettings& s) { s.TIF_xdpi = 123; }},
+        TSettingsCase{"WebpQuality", TOutputFormat::WEBP,
                       [](TCompressionSettings& s) {
                         s.WEBP_lossless = false;
                         s.WEBP_quality = 5;
                       }},
-        TSettingsCase{"AvifQuality", TBatchFileType::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 5; }}),
+        TSettingsCase{"AvifQuality", TOutputFormat::AVIF, [](TCompressionSettings& s) { s.AVIF_quality = 5; }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Guards against a window left without events for a whole stage of a long
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchIdle, RunsWithinReadsAndWritesAndChangesNoReport) {
   TScratchDir src, dst;
   test::WriteAll(src / "pic.png", SmallPng(40, 30));
-  for (TBatchFileType type : {TBatchFileType::JPG, TBatchFileType::PNG}) {
+  for (TOutputFormat type : {TOutputFormat::JPG, TOutputFormat::PNG}) {
     TRecorder plain, idled;
     RunBatch(JobOf(src, {"pic.png"}, dst.Path(), type), plain.Callbacks());
     TBatchCallbacks callbacks = idled.Callbacks();
@@ -542,9 +542,9 @@ TEST(BatchContent, PaletteSourceIsReducedLikeItsTrueColourTwin) {
   TScratchDir src, dst8, dst24;
   test::WriteAll(src / "pic.bmp", test::MakeBmp(indexed));
   test::WriteAll(src / "pic.dib", test::MakeBmp(direct));
-  TBatchJob job8 = JobOf(src, {"pic.bmp"}, dst8.Path(), TBatchFileType::GIF);
+  TBatchJob job8 = JobOf(src, {"pic.bmp"}, dst8.Path(), TOutputFormat::GIF);
   job8.Settings.GIF_colors = 1;  // 4 colours: fewer than the picture has
-  TBatchJob job24 = JobOf(src, {"pic.dib"}, dst24.Path(), TBatchFileType::GIF);
+  TBatchJob job24 = JobOf(src, {"pic.dib"}, dst24.Path(), TOutputFormat::GIF);
   job24.Settings.GIF_colors = 1;
   TRecorder rec8, rec24;
   RunBatch(job8, rec8.Callbacks());

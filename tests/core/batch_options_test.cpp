@@ -168,7 +168,7 @@ const TOptionCase kOptionCases[] = {
        AddRow(in, job, "old.bmp", FlatBmp(8, 8));
        const struct timespec times[2] = {{1000000000, 0}, {1000000000, 123456789}};
        ASSERT_EQ(::utimensat(AT_FDCWD, (in / "old.bmp").c_str(), times, 0), 0);
-       job.FileTypes = {TBatchFileType::PNG, TBatchFileType::GIF};
+       job.FileTypes = {TOutputFormat::PNG, TOutputFormat::GIF};
        job.Options.KeepDates = true;
      },
      [](const TScratchDir&, const TScratchDir& out, const TBatchSummary&,
@@ -196,7 +196,7 @@ const TOptionCase kOptionCases[] = {
     {"FitShrinksInsideTheBoxKeepingTheAspect",
      [](const TScratchDir& in, const TScratchDir&, TBatchJob& job) {
        AddRow(in, job, "wide.bmp", FlatBmp(40, 20));
-       job.FileType = TBatchFileType::PNG;
+       job.FileType = TOutputFormat::PNG;
        job.Options.Fit = {10, 10};
      },
      [](const TScratchDir&, const TScratchDir& out, const TBatchSummary&,
@@ -211,7 +211,7 @@ const TOptionCase kOptionCases[] = {
     {"FitNeverEnlarges",
      [](const TScratchDir& in, const TScratchDir&, TBatchJob& job) {
        AddRow(in, job, "small.bmp", FlatBmp(6, 5));
-       job.FileType = TBatchFileType::PNG;
+       job.FileType = TOutputFormat::PNG;
        job.Options.Fit = {100, 100};
      },
      [](const TScratchDir&, const TScratchDir& out, const TBatchSummary&,
@@ -251,7 +251,7 @@ TEST(BatchSeveralTypes, EveryRowIntoEveryTypeCountedOnce) {
   AddRow(in, job, "a.bmp", FlatBmp(8, 8));
   AddRow(in, job, "bad.bmp", {'n', 'o'});
   AddRow(in, job, "c.bmp", FlatBmp(8, 8));
-  job.FileTypes = {TBatchFileType::JPG, TBatchFileType::TIF};
+  job.FileTypes = {TOutputFormat::JPG, TOutputFormat::TIF};
   std::vector<int> gauges;
   std::vector<std::string> labels;
   TBatchCallbacks callbacks;

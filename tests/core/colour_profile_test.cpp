@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "core/batch/batch_worker.h"
-#include "core/colour/colour_profile.h"
 #include "core/pipelines/colour_plan.h"
 #include "core/pipelines/output_formats.h"
+#include "core/pipelines/save_by_extension.h"
+#include "core/platform/colour_profile.h"
+#include "core/platform/file_extension.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
-#include "core/writers/save_dispatch.h"
 #include "core/writers/tiff_graphic.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
+#include "core/platform/flip_rotate.h"
 
 namespace plumvex {
 namespace {

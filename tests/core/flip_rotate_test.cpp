@@ -1,4 +1,4 @@
-#include "core/edit/flip_rotate.h"
+#include "core/platform/flip_rotate.h"
 
 #include <gtest/gtest.h>
 

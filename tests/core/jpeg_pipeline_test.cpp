@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/image_io.h"
 #include "support/test_files.h"
 
@@ -137,13 +138,13 @@ TEST(JpegPipeline, ReadThenWriteCarriesMarkersAndDensity) {
     io.Params.DpiX = 300;
     io.Params.DpiY = 200;
     io.Params.JpegMarkers = {{0xE1, exif}, {0xFE, comment}};
-    ASSERT_TRUE(io.SaveToFile(dir / "source.jpg"));
+    ASSERT_TRUE(SaveImageFile(io, dir / "source.jpg"));
   }
   TImageEnIO io;
   io.LoadFromFile(dir / "source.jpg");
   ASSERT_EQ(io.Params.JpegMarkers.size(), 2u);
   ApplyJpegSettings(TCompressionSettings{}, io.Params);
-  ASSERT_TRUE(io.SaveToFile(dir / "result.jpg"));
+  ASSERT_TRUE(SaveImageFile(io, dir / "result.jpg"));
 
   const auto segs = Segments(test::ReadAll(dir / "result.jpg"));
   ASSERT_EQ(segs.size(), 3u);

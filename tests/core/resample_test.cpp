@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
+#include "core/platform/flip_rotate.h"
 
 namespace plumvex {
 namespace {

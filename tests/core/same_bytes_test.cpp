@@ -11,7 +11,7 @@
 
 #include "core/batch/batch_worker.h"
 #include "core/platform/image_reader.h"
-#include "core/pipelines/workspace_engines.h"
+#include "core/quality/workspace_engines.h"
 #include "support/fixture_bmp.h"
 #include "support/test_files.h"
 

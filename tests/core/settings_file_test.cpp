@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/batch/batch_options.h"
 #include "core/platform/errors.h"
+#include "core/settings/batch_options.h"
 #include "support/test_files.h"
 
 namespace plumvex {

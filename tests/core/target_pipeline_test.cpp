@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/pipelines/workspace_engines.h"
 #include "core/quality/target_formats.h"
+#include "core/quality/workspace_engines.h"
 #include "support/fixture_photo.h"
 #include "support/test_files.h"
 
@@ -43,7 +43,7 @@ TCompressionSettings WithLimit(const TLimitCase& c, std::uint64_t bytes) {
   s.TIF_bw = c.BlackWhiteTif;
   s.Losless_PNG = c.LosslessPng;
   s.WEBP_lossless = c.LosslessWebp;
-  s.Targets.*TargetFormatOf(c.Format)->Limit = {true, bytes};
+  s.Targets.*FormatOf(c.Format).Target = {true, bytes};
   return s;
 }
 

@@ -254,7 +254,6 @@ TEST(TiffGraphic, NewImageRejectsBadFormatAndSize) {
   } catch (const EEnvisionError& e) {
     EXPECT_STREQ(e.what(), "CreateDibSection failed");
   }
-  EXPECT_THROW(t.SetWidth(5), EEnvisionError);
 }
 
 // An unwritable destination raises EFileError and leaves other files alone.

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/edit/flip_rotate.h"
 #include "core/edit/resample.h"
 #include "core/pipelines/output_formats.h"
+#include "core/platform/flip_rotate.h"
 #include "core/platform/image_reader.h"
 #include "support/fixture_bmp.h"
 #include "support/fixture_png.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/exif_orientation.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
@@ -39,7 +40,7 @@ Bytes WriteWithMarkers(const TBitmap& picture, const std::string& fileName,
   io.Params.JpegQuality = 95;
   io.Params.WebpLossless = true;
   io.Params.JpegMarkers = std::move(markers);
-  EXPECT_TRUE(io.SaveToFile(dir / fileName));
+  EXPECT_TRUE(SaveImageFile(io, dir / fileName));
   return test::ReadAll(dir / fileName);
 }
 
@@ -320,7 +321,7 @@ TEST_P(UprightResult, CarriesOrientationOneAndReadsBackUpright) {
   ASSERT_EQ(io.Bitmap().Width(), kHeight);
   io.Params.WebpLossless = false;
   const std::string name = GetParam();
-  ASSERT_TRUE(io.SaveToFile(dir / name));
+  ASSERT_TRUE(SaveImageFile(io, dir / name));
   const Bytes result = test::ReadAll(dir / name);
   EXPECT_EQ(test::OrientationInFile(result), 1);
   for (const char* box : {"irot", "imir"})

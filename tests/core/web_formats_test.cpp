@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/errors.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
@@ -61,7 +62,7 @@ TEST_P(WebFormatRoundTrip, FileReadsBackAsTheSourcePicture) {
   c.Configure(io.Params);
   io.AttachBitmap(&source);
   const auto path = dir / ("result" + c.Extension);
-  ASSERT_TRUE(io.SaveToFile(path));
+  ASSERT_TRUE(SaveImageFile(io, path));
   EXPECT_FALSE(io.Aborting);
 
   TIOParamsVals readParams;
@@ -83,8 +84,8 @@ TEST_P(WebFormatRoundTrip, SameSettingsWriteTheSameBytes) {
   TImageEnIO io;
   c.Configure(io.Params);
   io.AttachBitmap(&source);
-  ASSERT_TRUE(io.SaveToFile(dir / ("a" + c.Extension)));
-  ASSERT_TRUE(io.SaveToFile(dir / ("b" + c.Extension)));
+  ASSERT_TRUE(SaveImageFile(io, dir / ("a" + c.Extension)));
+  ASSERT_TRUE(SaveImageFile(io, dir / ("b" + c.Extension)));
   EXPECT_EQ(test::ReadAll(dir / ("a" + c.Extension)), test::ReadAll(dir / ("b" + c.Extension)));
 }
 
@@ -115,7 +116,7 @@ TEST(WebFormats, BlackAndWhitePictureIsWrittenInColour) {
     io.Params.WebpLossless = true;
     io.Params.AvifQuality = 100;
     io.AttachBitmap(&bw);
-    ASSERT_TRUE(io.SaveToFile(dir / name)) << name;
+    ASSERT_TRUE(SaveImageFile(io, dir / name)) << name;
     TIOParamsVals p;
     const TBitmap back = ReadImageFile(dir / name, p);
     EXPECT_LE(GetRValue(back.PixelColor(2, 4)), 8) << name;
@@ -130,7 +131,7 @@ TEST(WebFormats, AbortFromProgressWritesNothing) {
   TImageEnIO io;
   io.OnProgress = [&io](int) { io.Aborting = true; };
   io.AttachBitmap(&source);
-  EXPECT_FALSE(io.SaveToFile(dir / "stopped.webp"));
+  EXPECT_FALSE(SaveImageFile(io, dir / "stopped.webp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "stopped.webp"));
 }
 
@@ -144,7 +145,7 @@ TEST(WebFormats, TooWideForWebpKeepsTheExistingFile) {
   TImageEnIO io;
   io.AttachBitmap(&wide);
   try {
-    io.SaveToFile(dir / "wide.webp");
+    SaveImageFile(io, dir / "wide.webp");
     FAIL() << "no error";
   } catch (const EInvalidGraphic& e) {
     EXPECT_NE(std::string(e.what()).find("16383"), std::string::npos) << e.what();
@@ -161,7 +162,7 @@ Bytes LossyWebp(const TBitmap& picture) {
   TImageEnIO io;
   io.Params.WebpQuality = 0;
   io.AttachBitmap(&copy);
-  EXPECT_TRUE(io.SaveToFile(dir / "lossy.webp"));
+  EXPECT_TRUE(SaveImageFile(io, dir / "lossy.webp"));
   return test::ReadAll(dir / "lossy.webp");
 }
 
@@ -260,7 +261,7 @@ TEST_P(MetadataCarryOver, JpegSourceMetadataKeptOrStripped) {
   io.LoadFromFile(dir / "source.jpg");
   io.Params.KeepMetadata = c.Keep;
   const auto out = dir / ("result" + c.Extension);
-  ASSERT_TRUE(io.SaveToFile(out));
+  ASSERT_TRUE(SaveImageFile(io, out));
 
   TIOParamsVals readBack;
   ReadImageFile(out, readBack);
@@ -289,7 +290,7 @@ TEST(WebFormats, ReadingWebpReplacesEarlierMarkers) {
   TBitmap source = test::MakePhotoLike(8, 8);
   TImageEnIO writer;
   writer.AttachBitmap(&source);
-  ASSERT_TRUE(writer.SaveToFile(dir / "plain.webp"));
+  ASSERT_TRUE(SaveImageFile(writer, dir / "plain.webp"));
   TIOParamsVals params;
   params.JpegMarkers = MarkersFromMetadata(SampleMetadata());
   params.DpiX = params.DpiY = 300;

@@ -459,7 +459,7 @@ TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
   EXPECT_FALSE(dialog.Panels->PngKeepAlpha->isChecked());  // so is "Keep transparency"
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_TRUE(jobs[0].FileType == TBatchFileType::WEBP);
+  EXPECT_TRUE(jobs[0].FileType == TOutputFormat::WEBP);
   EXPECT_EQ(jobs[0].Settings.WEBP_effort, 2);
   EXPECT_FALSE(jobs[0].Settings.Keep_metadata);
   EXPECT_FALSE(jobs[0].Settings.Keep_alpha);
@@ -470,7 +470,7 @@ TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
   dialog.Panels->Web->AvifChroma444->click();
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_TRUE(jobs[1].FileType == TBatchFileType::AVIF);
+  EXPECT_TRUE(jobs[1].FileType == TOutputFormat::AVIF);
   EXPECT_EQ(jobs[1].Settings.AVIF_chroma, acChroma444);
 }
 

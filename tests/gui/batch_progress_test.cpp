@@ -37,7 +37,7 @@ class BatchProgress : public ::testing::Test {
   }
 
   // A job of `names` in the scratch folder; names starting with "bad" are not pictures.
-  TBatchJob Job(TBatchFileType type, std::initializer_list<const char*> names) {
+  TBatchJob Job(TOutputFormat type, std::initializer_list<const char*> names) {
     TBatchJob job;
     job.FileType = type;
     job.DestFolder = (dir / "out").string();
@@ -64,7 +64,7 @@ class BatchProgress : public ::testing::Test {
 // Guards against a gauge that does not reach the window in its steps, a
 // failed file counted, and the wrong one of the two count phrases.
 TEST_F(BatchProgress, ThreeGifFilesWithTheMiddleOneNotAPicture) {
-  const TBatchSummary summary = window.Run(Job(TBatchFileType::GIF, {"a.png", "bad.png", "c.png"}));
+  const TBatchSummary summary = window.Run(Job(TOutputFormat::GIF, {"a.png", "bad.png", "c.png"}));
   const std::string first = "1 of 3 files was successfully compressed!";
   const std::string later = "2 of 3 files were successfully compressed!";
   const std::string none = "0 of 3 files were successfully compressed!";
@@ -106,7 +106,7 @@ TEST_P(BatchStop, PressDuringTheFirstOfFiveFiles) {
   };
   answers.Answers = {c.Yes};
   const TBatchSummary summary =
-      window.Run(Job(TBatchFileType::JPG, {"p1.png", "p2.png", "p3.png", "p4.png", "p5.png"}));
+      window.Run(Job(TOutputFormat::JPG, {"p1.png", "p2.png", "p3.png", "p4.png", "p5.png"}));
 
   ASSERT_EQ(answers.Texts(), std::vector<std::string>{"Would you like to stop compression?"});
   EXPECT_EQ(answers.Shown[0].Icon, gui::TMessageIcon::Warning);
@@ -136,7 +136,7 @@ TEST_F(BatchProgress, StopDuringAFailedFileWaitsForTheNextSuccess) {
     if (value == 50) window.Button1->click();  // the second of four files failed
   };
   answers.Answers = {true};
-  TBatchSummary summary = window.Run(Job(TBatchFileType::PNG, {"a.png", "bad.png", "c.png", "d.png"}));
+  TBatchSummary summary = window.Run(Job(TOutputFormat::PNG, {"a.png", "bad.png", "c.png", "d.png"}));
   EXPECT_EQ(answers.Shown.size(), 1u);
   EXPECT_EQ(summary.Succeeded, 2);
   EXPECT_TRUE(Written("c.png") && !Written("d.png"));
@@ -145,7 +145,7 @@ TEST_F(BatchProgress, StopDuringAFailedFileWaitsForTheNextSuccess) {
   onGauge = [&](int value) {
     if (value == 67) window.Button1->click();  // nothing succeeds after this
   };
-  summary = window.Run(Job(TBatchFileType::PNG, {"e.png", "bad1.png", "bad2.png"}));
+  summary = window.Run(Job(TOutputFormat::PNG, {"e.png", "bad1.png", "bad2.png"}));
   EXPECT_TRUE(answers.Shown.empty());
   EXPECT_EQ(summary.Succeeded, 1);
   EXPECT_FALSE(summary.Stopped);
@@ -157,7 +157,7 @@ TEST_F(BatchProgress, CloseRequestsDuringTheRunAreIgnored) {
   onGauge = [&](int value) {
     if (value > 0 && value < 100) window.close();
   };
-  const TBatchSummary summary = window.Run(Job(TBatchFileType::TIF, {"a.png", "b.png"}));
+  const TBatchSummary summary = window.Run(Job(TOutputFormat::TIF, {"a.png", "b.png"}));
   EXPECT_EQ(summary.Succeeded, 2);
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(answers.Shown.empty());

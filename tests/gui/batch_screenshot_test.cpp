@@ -44,15 +44,15 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
 
   struct TType {
     QAbstractButton* Button;
-    TBatchFileType Type;
+    TOutputFormat Type;
     const char* Shot;
   };
-  const TType types[] = {{dialog.RBJpg, TBatchFileType::JPG, "batch-dialog-jpg.png"},
-                         {dialog.RBGif, TBatchFileType::GIF, "batch-dialog-gif.png"},
-                         {dialog.RBPng, TBatchFileType::PNG, "batch-dialog-png.png"},
-                         {dialog.RBTif, TBatchFileType::TIF, "batch-dialog-tif.png"},
-                         {dialog.RBWebp, TBatchFileType::WEBP, "batch-dialog-webp.png"},
-                         {dialog.RBAvif, TBatchFileType::AVIF, "batch-dialog-avif.png"}};
+  const TType types[] = {{dialog.RBJpg, TOutputFormat::JPG, "batch-dialog-jpg.png"},
+                         {dialog.RBGif, TOutputFormat::GIF, "batch-dialog-gif.png"},
+                         {dialog.RBPng, TOutputFormat::PNG, "batch-dialog-png.png"},
+                         {dialog.RBTif, TOutputFormat::TIF, "batch-dialog-tif.png"},
+                         {dialog.RBWebp, TOutputFormat::WEBP, "batch-dialog-webp.png"},
+                         {dialog.RBAvif, TOutputFormat::AVIF, "batch-dialog-avif.png"}};
   for (const TType& t : types) {
     t.Button->click();
     Settle(100);

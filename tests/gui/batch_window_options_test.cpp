@@ -34,8 +34,8 @@ TEST_F(BatchDialogFixture, SeveralTypesAreCheckedAndReachOneJob) {
   EXPECT_FALSE(dialog.Panels->Panel3->isVisible());
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].Types(), (std::vector<TBatchFileType>{TBatchFileType::JPG, TBatchFileType::GIF,
-                                                          TBatchFileType::PNG}));
+  EXPECT_EQ(jobs[0].Types(), (std::vector<TOutputFormat>{TOutputFormat::JPG, TOutputFormat::GIF,
+                                                          TOutputFormat::PNG}));
 
   // Unchecking the shown type shows the first checked one.
   dialog.RBGif->click();

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/edit/flip_rotate.h"
+#include "core/platform/flip_rotate.h"
 #include "gui/dialogs/change_size_dialog.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/edit_commands.h"

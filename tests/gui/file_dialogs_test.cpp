@@ -36,7 +36,7 @@ TEST(FileDialogs, OpenDialogStartsInTheLastFolderWithItsOwnSizeAndShortFilters) 
 }
 
 TEST(FileDialogs, SaveDialogHasItsOwnSizeAndAsksBeforeReplacing) {
-  const auto dialog = gui::MakeSaveDialog(nullptr, {"Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", "jpg"});
+  const auto dialog = gui::MakeSaveDialog(nullptr, {"Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", "jpg", {}, {}});
   EXPECT_GE(dialog->width(), gui::kFileDialogSize.width());
   EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
   EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/pipelines/workspace_engines.h"
 #include "core/platform/image_reader.h"
+#include "core/quality/workspace_engines.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/platform/image_view.h"
 #include "gui/workspace/creation_runner.h"

@@ -132,7 +132,9 @@ TEST(WindowScreenshot, ZoomAndChangeSizeDialogs) {
   zoom.TrackBar1->setValue(446);  // 200 %, previewed
   Settle(200);
   EXPECT_EQ(zoom.SpinEdit1->Value(), 200);
-  if (!out.isEmpty()) ASSERT_TRUE(zoom.grab().save(QString::fromLocal8Bit(out) + "/zoom-dialog.png", "PNG"));
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(zoom.grab().save(QString::fromLocal8Bit(out) + "/zoom-dialog.png", "PNG"));
+  }
   zoom.Button2->click();
 
   gui::TForm4& size = form.Edits->Form4();
@@ -141,7 +143,9 @@ TEST(WindowScreenshot, ZoomAndChangeSizeDialogs) {
   size.Edit1->setText("1,000");
   emit size.Edit1->textEdited("1,000");
   Settle(200);
-  if (!out.isEmpty()) ASSERT_TRUE(size.grab().save(QString::fromLocal8Bit(out) + "/change-size-dialog.png", "PNG"));
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(size.grab().save(QString::fromLocal8Bit(out) + "/change-size-dialog.png", "PNG"));
+  }
   size.reject();
 }
 
@@ -160,10 +164,14 @@ TEST(WindowScreenshot, CompareViews) {
   commands->Compare1->trigger();
   Settle(200);
   EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->CompareMode(), gui::TCompareMode::Split);
-  if (!out.isEmpty()) ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-split.png", "PNG"));
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-split.png", "PNG"));
+  }
   commands->Difference1->trigger();
   Settle(200);
-  if (!out.isEmpty()) ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-difference.png", "PNG"));
+  if (!out.isEmpty()) {
+    ASSERT_TRUE(form.grab().save(QString::fromLocal8Bit(out) + "/compare-difference.png", "PNG"));
+  }
 }
 
 }  // namespace

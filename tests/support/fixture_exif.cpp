@@ -1,6 +1,7 @@
 #include "support/fixture_exif.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 
 namespace plumvex::test {
@@ -50,9 +51,13 @@ std::vector<std::uint8_t> ExifBlock(int orientation, bool littleEndian) {
 }
 
 TJpegMarker ExifSegment(const std::vector<std::uint8_t>& block) {
-  TJpegMarker m{0xE1, {'E', 'x', 'i', 'f', 0, 0}};
-  m.Data.insert(m.Data.end(), block.begin(), block.end());
-  return m;
+  // Sized once and filled: growing a six-byte vector by insert draws a false
+  // -Warray-bounds from GCC 12.
+  constexpr std::uint8_t kHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+  std::vector<std::uint8_t> data(sizeof kHeader + block.size());
+  std::copy(std::begin(kHeader), std::end(kHeader), data.begin());
+  std::copy(block.begin(), block.end(), data.begin() + sizeof kHeader);
+  return {0xE1, std::move(data)};
 }
 
 int OrientationInFile(const std::vector<std::uint8_t>& file) {

@@ -41,7 +41,7 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   showGauge(0);
   stopPending = false;  // a press from before the run does not count
 
-  const std::vector<TBatchFileType> types = job.Types();
+  const std::vector<TOutputFormat> types = job.Types();
   const int n = static_cast<int>(job.Files.size() * types.size());
   summary.Files = n;
   const TCountPhrases phrases = BuildCountPhrases(n);
@@ -59,7 +59,7 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   TBatchGauge gauge(n > 0 ? n : 1, types.front());
   int j = 0;  // the output in hand, 0-based over rows x types
   for (const TBatchFile& row : job.Files) {
-    for (TBatchFileType type : types) {
+    for (TOutputFormat type : types) {
       gauge.SetType(type);
       const TBatchFileResult result = worker.CompressFile(
           BatchSourcePath(row), BatchDestination(job.DestFolder, row, type, job.Options.Suffix),

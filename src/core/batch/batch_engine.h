@@ -24,7 +24,7 @@
 #include "core/batch/batch_job.h"
 #include "core/batch/batch_summary.h"
 #include "core/batch/batch_worker.h"
-#include "core/writers/tiff_graphic.h"
+#include "core/platform/local_clock.h"
 
 namespace plumvex {
 

@@ -12,11 +12,11 @@ namespace plumvex {
 // Gauge bookkeeping of one batch run.
 class TBatchGauge {
  public:
-  TBatchGauge(int fileCount, TBatchFileType type) : fileCount_(fileCount) { SetType(type); }
+  TBatchGauge(int fileCount, TOutputFormat type) : fileCount_(fileCount) { SetType(type); }
 
   // The steps that follow are those of a `type` file (a run of several types
   // counts each output as one file of its type).
-  void SetType(TBatchFileType type) {
+  void SetType(TOutputFormat type) {
     step_ = 100.0L / fileCount_ * 1.0L / FormatOf(type).BatchStages;
   }
 

@@ -1,17 +1,14 @@
 #pragma once
 // TBatchJob: what one batch run converts — the listed files, the destination
-// folder, the one output type and a copy of the compression settings.
+// folder, its output types and a copy of the compression settings.
 #include <string>
 #include <vector>
 
-#include "core/batch/batch_options.h"
 #include "core/pipelines/output_formats.h"
+#include "core/settings/batch_options.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex {
-
-// The output type of a batch run: one of the output formats.
-using TBatchFileType = TOutputFormat;
 
 // One row of the file list: the folder (normally ending with a path separator)
 // and the file name with its extension, as the batch dialog lists them.
@@ -24,16 +21,16 @@ struct TBatchFile {
 struct TBatchJob {
   std::vector<TBatchFile> Files;
   std::string DestFolder;
-  TBatchFileType FileType = TBatchFileType::JPG;
+  TOutputFormat FileType = TOutputFormat::JPG;
   TCompressionSettings Settings;
   // Several types in one run: each row is converted into every one of these,
   // in this order. Empty: FileType alone, as a one-type run has always been.
-  std::vector<TBatchFileType> FileTypes;
+  std::vector<TOutputFormat> FileTypes;
   TBatchOptions Options;
 
   // The types of the run, in the order each row is converted into them.
-  std::vector<TBatchFileType> Types() const {
-    return FileTypes.empty() ? std::vector<TBatchFileType>{FileType} : FileTypes;
+  std::vector<TOutputFormat> Types() const {
+    return FileTypes.empty() ? std::vector<TOutputFormat>{FileType} : FileTypes;
   }
 };
 

@@ -16,7 +16,7 @@
 
 #include "core/batch/batch_job.h"
 #include "core/batch/batch_worker.h"
-#include "core/writers/tiff_graphic.h"
+#include "core/platform/local_clock.h"
 
 namespace plumvex {
 
@@ -24,7 +24,7 @@ namespace plumvex {
 struct TBatchTask {
   std::string Source;
   std::string Destination;
-  TBatchFileType Type = TBatchFileType::JPG;
+  TOutputFormat Type = TOutputFormat::JPG;
 };
 
 // What a parallel run reports. Both members may be empty.

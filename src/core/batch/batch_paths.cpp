@@ -39,12 +39,12 @@ std::string BatchBaseName(std::string_view path) {
 }
 
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
-                             TBatchFileType type, std::string_view suffix) {
+                             TOutputFormat type, std::string_view suffix) {
   return BatchDestinationFor(destFolder, BatchSourcePath(row), type, suffix);
 }
 
 std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
-                                TBatchFileType type, std::string_view suffix) {
+                                TOutputFormat type, std::string_view suffix) {
   std::string dest = BatchFolder(destFolder);
   if (dest != "/") dest += '/';
   dest += BatchBaseName(sourcePath);

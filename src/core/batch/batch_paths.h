@@ -30,11 +30,11 @@ std::string BatchBaseName(std::string_view path);
 // give "out/Image.jpg" for a JPG row named "Image.JPEG". A `suffix` goes
 // between the base name and the extension ("_web" gives "out/Image_web.jpg").
 std::string BatchDestination(std::string_view destFolder, const TBatchFile& row,
-                             TBatchFileType type, std::string_view suffix = {});
+                             TOutputFormat type, std::string_view suffix = {});
 
 // The same for a source path given whole (the command line's files, whose
 // names are taken as they are, blanks included).
 std::string BatchDestinationFor(std::string_view destFolder, std::string_view sourcePath,
-                                TBatchFileType type, std::string_view suffix = {});
+                                TOutputFormat type, std::string_view suffix = {});
 
 }  // namespace plumvex

@@ -118,7 +118,7 @@ std::string CurrentError() {
 }  // namespace
 
 TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
-                                            const std::string& destination, TBatchFileType type,
+                                            const std::string& destination, TOutputFormat type,
                                             const TCompressionSettings& settings,
                                             const TSourceGuard& guard,
                                             const std::function<void()>& onStage) {
@@ -169,7 +169,7 @@ std::vector<TBatchFileResult> TBatchWorker::CompressSource(const std::string& so
   return results;
 }
 
-void TBatchWorker::Write(const TBitmap& picture, TBatchFileType type,
+void TBatchWorker::Write(const TBitmap& picture, TOutputFormat type,
                          const TCompressionSettings& settings,
                          const std::function<void()>& onStage, TBatchFileResult& result) {
   result.Width = picture.Width();

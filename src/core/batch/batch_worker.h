@@ -28,12 +28,12 @@
 #include <vector>
 
 #include "core/batch/batch_job.h"
-#include "core/batch/batch_options.h"
 #include "core/batch/source_guard.h"
 #include "core/pipelines/pipeline_result.h"
-#include "core/pipelines/workspace_engines.h"
 #include "core/platform/image_io.h"
-#include "core/writers/tiff_graphic.h"
+#include "core/platform/local_clock.h"
+#include "core/quality/workspace_engines.h"
+#include "core/settings/batch_options.h"
 
 namespace plumvex {
 
@@ -62,7 +62,7 @@ struct TBatchFileResult {
 
 // One result a source is converted into.
 struct TBatchOutput {
-  TBatchFileType Type = TBatchFileType::JPG;
+  TOutputFormat Type = TOutputFormat::JPG;
   std::string Destination;
 };
 
@@ -77,7 +77,7 @@ class TBatchWorker {
   // gives a result with Ok false and the reason; an existing destination is
   // then left as it was.
   TBatchFileResult CompressFile(const std::string& source, const std::string& destination,
-                                TBatchFileType type, const TCompressionSettings& settings,
+                                TOutputFormat type, const TCompressionSettings& settings,
                                 const TSourceGuard& guard,
                                 const std::function<void()>& onStage = {});
 
@@ -112,7 +112,7 @@ class TBatchWorker {
   TBitmap& Load(const std::string& source);
   // Runs the pipeline of `type` for the loaded `picture` into
   // result.Destination; throws the pipeline's reason when it failed.
-  void Write(const TBitmap& picture, TBatchFileType type, const TCompressionSettings& settings,
+  void Write(const TBitmap& picture, TOutputFormat type, const TCompressionSettings& settings,
              const std::function<void()>& onStage, TBatchFileResult& result);
 
   TImageEnIO loader_;          // reads every source; its record writes the JPG results

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/batch/batch_options.h"
 #include "core/platform/bitmap.h"
+#include "core/settings/batch_options.h"
 
 namespace plumvex {
 

@@ -143,7 +143,6 @@ class TConversionKernel {
       : target_(target),
         viaCache_(target.paletteIdent_ == pUnknown && target.useColorCache_),
         trueColorKind_(target.paletteIdent_ == pTrueColor),
-        rgbWeighting_(target.rgbWeighting_),
         paletteSize_(target.ColorCount()),
         memoColor_(target.memoColor_),
         memoIndex_(target.memoIndex_),
@@ -259,7 +258,7 @@ class TConversionKernel {
 
   int Brightness(TColor c) const {
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-    return rgbWeighting_ ? (299 * r + 587 * g + 114 * b) * 3 / 1000 : r + g + b;
+    return (299 * r + 587 * g + 114 * b) * 3 / 1000;
   }
 
   template <TBitCount Format>
@@ -390,7 +389,6 @@ class TConversionKernel {
   TPixelGraphic& target_;
   const bool viaCache_;
   const bool trueColorKind_;
-  const bool rgbWeighting_;
   const int paletteSize_;
   std::array<TColor, 256> palette_{};
   std::array<std::uint8_t, 256> paletteR_{}, paletteG_{}, paletteB_{};

@@ -3,7 +3,6 @@
 namespace plumvex {
 
 TDitherLimit ChooseDitherLimit(const TPixelGraphic& target) {
-  if (!target.DitherErrorLimitAuto()) return {target.DitherErrorLimit(), target.DitherErrorLimitSoft()};
   switch (target.PaletteIdent()) {
     case pBlackWhite: return {255, true};
     case pSysGray4:

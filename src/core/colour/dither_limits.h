@@ -10,9 +10,8 @@ struct TDitherLimit {
   bool Soft = true;
 };
 
-// With DitherErrorLimitAuto the kind decides c (a fine palette needs only a
-// small correction, black and white the whole range) and the knee is soft;
-// otherwise DitherErrorLimit and DitherErrorLimitSoft.
+// The palette kind decides c (a fine palette needs only a small correction,
+// black and white the whole range); the knee is always soft.
 TDitherLimit ChooseDitherLimit(const TPixelGraphic& target);
 
 // Fills table[0..510] with t(-255..255): identity, cut at c when c < 255, a

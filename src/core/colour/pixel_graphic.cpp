@@ -153,15 +153,9 @@ void TPixelGraphic::SetUseColorCache(bool value) {
   InvalidateLookup();
 }
 
-void TPixelGraphic::SetRGBWeighting(bool value) {
-  if (value == rgbWeighting_) return;
-  rgbWeighting_ = value;
-  InvalidateLookup();
-}
-
 int TPixelGraphic::Brightness(TColor color) const {
   const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
-  return rgbWeighting_ ? (299 * r + 587 * g + 114 * b) * 3 / 1000 : r + g + b;
+  return (299 * r + 587 * g + 114 * b) * 3 / 1000;
 }
 
 bool TPixelGraphic::InRange(int x, int y) const {

@@ -133,21 +133,11 @@ class TPixelGraphic {
   void SetBackground(std::uint32_t value) { background_ = value; }
   bool Dither() const { return dither_; }
   void SetDither(bool value) { dither_ = value; }
-  std::uint8_t DitherErrorLimit() const { return ditherErrorLimit_; }
-  void SetDitherErrorLimit(std::uint8_t value) { ditherErrorLimit_ = value; }
-  bool DitherErrorLimitAuto() const { return ditherErrorLimitAuto_; }
-  void SetDitherErrorLimitAuto(bool value) { ditherErrorLimitAuto_ = value; }
-  bool DitherErrorLimitSoft() const { return ditherErrorLimitSoft_; }
-  void SetDitherErrorLimitSoft(bool value) { ditherErrorLimitSoft_ = value; }
-  bool UseColorCache() const { return useColorCache_; }
   void SetUseColorCache(bool value);
-  bool RGBWeighting() const { return rgbWeighting_; }
-  void SetRGBWeighting(bool value);
   bool RaiseOnOutOfRange() const { return raiseOnOutOfRange_; }
   void SetRaiseOnOutOfRange(bool value) { raiseOnOutOfRange_ = value; }
 
-  // Brightness 0..765: (299R + 587G + 114B) x 3 div 1000 with RGBWeighting,
-  // else R + G + B.
+  // Brightness 0..765: (299R + 587G + 114B) x 3 div 1000.
   int Brightness(TColor color) const;
 
   // ---- Colour reduction ----
@@ -238,11 +228,7 @@ class TPixelGraphic {
 
   std::uint32_t background_ = 0;
   bool dither_ = true;
-  std::uint8_t ditherErrorLimit_ = 32;
-  bool ditherErrorLimitAuto_ = true;
-  bool ditherErrorLimitSoft_ = true;
   bool useColorCache_ = true;
-  bool rgbWeighting_ = true;
   bool raiseOnOutOfRange_ = false;
 
   std::vector<TColor> palette_;

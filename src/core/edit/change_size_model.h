@@ -49,7 +49,7 @@ class TChangeSizeModel {
                             TNumberSeparators separators = {});
 
   // Opening the dialog on a picture of `width` × `height` pixels: fills the
-  // texts and FNewWidth/FNewHeight, computes AspectRatio, checks the box.
+  // texts and FNewWidth/FNewHeight, computes the aspect ratio, checks the box.
   void Open(int width, int height);
 
   // ---- Control events ----
@@ -78,7 +78,6 @@ class TChangeSizeModel {
   const std::string& WidthText() const { return widthText_; }
   const std::string& HeightText() const { return heightText_; }
   bool KeepAspectRatio() const { return keepAspect_; }
-  double AspectRatio() const { return double(aspectRatio_); }
   const TChangeSizeSettings& Settings() const { return settings_; }
 
   // The result in pixels; 0 (or less) means "do not resize".

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
+#include "core/platform/flip_rotate.h"
 
 namespace plumvex {
 

@@ -1,6 +1,6 @@
 #include "core/pipelines/colour_plan.h"
 
-#include "core/colour/colour_profile.h"
+#include "core/platform/colour_profile.h"
 #include "core/platform/picture_metadata.h"
 
 namespace plumvex {

@@ -6,7 +6,11 @@
 #include "core/pipelines/tif_pipeline.h"
 #include "core/pipelines/webp_pipeline.h"
 #include "core/pipelines/avif_pipeline.h"
+#include "core/writers/avif_writer.h"
 #include "core/writers/gif_writer.h"
+#include "core/writers/jpeg_writer.h"
+#include "core/writers/png_writer.h"
+#include "core/writers/webp_writer.h"
 
 namespace plumvex {
 namespace {
@@ -28,31 +32,68 @@ bool LosslessPngKeepsProfile(const TCompressionSettings& s) {
 }
 bool ColourTifKeepsProfile(const TCompressionSettings& s) { return s.Keep_metadata && !s.TIF_bw; }
 
+constexpr std::array<std::string_view, 3> kJpegExtensions{".jpg", ".jpeg", ".jpe"};
+constexpr std::array<std::string_view, 1> kGifExtensions{".gif"};
+constexpr std::array<std::string_view, 1> kPngExtensions{".png"};
+constexpr std::array<std::string_view, 2> kTifExtensions{".tif", ".tiff"};
+constexpr std::array<std::string_view, 1> kWebpExtensions{".webp"};
+constexpr std::array<std::string_view, 1> kAvifExtensions{".avif"};
+
 constexpr std::array<TFormatDescriptor, kOutputFormats.size()> kFormatTable{{
-    {TOutputFormat::JPG, "jpg", ".jpg", " JPG", "Create JPG:", "JPG size: ", "Create JPG image",
-     "Save &JPG image as...", "Save JPG image as...", "Save JPG image...", "&JPG image",
-     "Save JPG image", "JPEG Bitmap (JPG) (*.jpg)", 2, kJpeg, true,
-     &WhenKeepingMetadata, 65500},
-    {TOutputFormat::GIF, "gif", ".gif", " GIF", "Create GIF:", "GIF size: ", "Create GIF image",
-     "Save &GIF image as...", "Save GIF image as...", "Save GIF image...", "&GIF image",
-     "Save GIF image", "CompuServe Bitmap (GIF) (*.gif)", 3, kGif, true,
-     &NeverKeepsProfile, kMaxGifSide},
-    {TOutputFormat::PNG, "png", ".png", " PNG", "Create PNG:", "PNG size: ", "Create PNG image",
-     "Save &PNG image as...", "Save PNG image as...", "Save PNG image...", "&PNG image",
-     "Save PNG image", "Portable Network Graphics (PNG) (*.png)", 3, kPng, true,
-     &LosslessPngKeepsProfile, 1000000},
-    {TOutputFormat::TIF, "tif", ".tif", " TIF", "Create TIF:", "TIF size: ", "Create TIF image",
-     "Save &TIF image as...", "Save TIF image as...", "Save TIF image...", "&TIF image",
-     "Save TIF image", "TIFF Bitmap (TIF) (*.tif)", 3, kTif, true,
-     &ColourTifKeepsProfile, 0},
-    {TOutputFormat::WEBP, "webp", ".webp", " WEBP", "Create WEBP:", "WEBP size: ", "Create WEBP image",
-     "Save &WEBP image as...", "Save WEBP image as...", "Save WEBP image...", "&WEBP image",
-     "Save WEBP image", "WebP image (WEBP) (*.webp)", 2, kWebp, false,
-     &WhenKeepingMetadata, 16383},
-    {TOutputFormat::AVIF, "avif", ".avif", " AVIF", "Create AVIF:", "AVIF size: ", "Create AVIF image",
-     "Save &AVIF image as...", "Save AVIF image as...", "Save AVIF image...", "&AVIF image",
-     "Save AVIF image", "AVIF image (AVIF) (*.avif)", 2, kAvif, false,
-     &WhenKeepingMetadata, 32768},
+    {.Format = TOutputFormat::JPG, .Name = "jpg", .Extension = ".jpg", .Extensions = kJpegExtensions,
+     .Key = "JPG", .Create = &TCompressionSettings::Create_JPG, .Target = &TTargetSizes::JPG,
+     .TabCaption = " JPG", .CreateText = "Create JPG:", .SizeLabel = "JPG size: ",
+     .CreateCaption = "Create JPG image", .SaveMenuCaption = "Save &JPG image as...",
+     .SaveHint = "Save JPG image as...", .SavePopupCaption = "Save JPG image...",
+     .ViewMenuCaption = "&JPG image", .SaveTitle = "Save JPG image",
+     .SaveFilter = "JPEG Bitmap (JPG) (*.jpg)", .BatchStages = 2, .Run = kJpeg,
+     .Writer = &WriteJpegStream, .DefaultOn = true, .KeepsProfile = &WhenKeepingMetadata,
+     .MaxSide = 65500, .CarriesExif = true, .HoldsAlpha = false},
+    {.Format = TOutputFormat::GIF, .Name = "gif", .Extension = ".gif", .Extensions = kGifExtensions,
+     .Key = "GIF", .Create = &TCompressionSettings::Create_GIF, .Target = &TTargetSizes::GIF,
+     .TabCaption = " GIF", .CreateText = "Create GIF:", .SizeLabel = "GIF size: ",
+     .CreateCaption = "Create GIF image", .SaveMenuCaption = "Save &GIF image as...",
+     .SaveHint = "Save GIF image as...", .SavePopupCaption = "Save GIF image...",
+     .ViewMenuCaption = "&GIF image", .SaveTitle = "Save GIF image",
+     .SaveFilter = "CompuServe Bitmap (GIF) (*.gif)", .BatchStages = 3, .Run = kGif,
+     .Writer = nullptr, .DefaultOn = true, .KeepsProfile = &NeverKeepsProfile,
+     .MaxSide = kMaxGifSide, .CarriesExif = false, .HoldsAlpha = false},
+    {.Format = TOutputFormat::PNG, .Name = "png", .Extension = ".png", .Extensions = kPngExtensions,
+     .Key = "PNG", .Create = &TCompressionSettings::Create_PNG, .Target = &TTargetSizes::PNG,
+     .TabCaption = " PNG", .CreateText = "Create PNG:", .SizeLabel = "PNG size: ",
+     .CreateCaption = "Create PNG image", .SaveMenuCaption = "Save &PNG image as...",
+     .SaveHint = "Save PNG image as...", .SavePopupCaption = "Save PNG image...",
+     .ViewMenuCaption = "&PNG image", .SaveTitle = "Save PNG image",
+     .SaveFilter = "Portable Network Graphics (PNG) (*.png)", .BatchStages = 3, .Run = kPng,
+     .Writer = &WritePngStream, .DefaultOn = true, .KeepsProfile = &LosslessPngKeepsProfile,
+     .MaxSide = 1000000, .CarriesExif = false, .HoldsAlpha = true},
+    {.Format = TOutputFormat::TIF, .Name = "tif", .Extension = ".tif", .Extensions = kTifExtensions,
+     .Key = "TIF", .Create = &TCompressionSettings::Create_TIF, .Target = &TTargetSizes::TIF,
+     .TabCaption = " TIF", .CreateText = "Create TIF:", .SizeLabel = "TIF size: ",
+     .CreateCaption = "Create TIF image", .SaveMenuCaption = "Save &TIF image as...",
+     .SaveHint = "Save TIF image as...", .SavePopupCaption = "Save TIF image...",
+     .ViewMenuCaption = "&TIF image", .SaveTitle = "Save TIF image",
+     .SaveFilter = "TIFF Bitmap (TIF) (*.tif)", .BatchStages = 3, .Run = kTif,
+     .Writer = nullptr, .DefaultOn = true, .KeepsProfile = &ColourTifKeepsProfile,
+     .MaxSide = 0, .CarriesExif = false, .HoldsAlpha = false},
+    {.Format = TOutputFormat::WEBP, .Name = "webp", .Extension = ".webp", .Extensions = kWebpExtensions,
+     .Key = "WEBP", .Create = &TCompressionSettings::Create_WEBP, .Target = &TTargetSizes::WEBP,
+     .TabCaption = " WEBP", .CreateText = "Create WEBP:", .SizeLabel = "WEBP size: ",
+     .CreateCaption = "Create WEBP image", .SaveMenuCaption = "Save &WEBP image as...",
+     .SaveHint = "Save WEBP image as...", .SavePopupCaption = "Save WEBP image...",
+     .ViewMenuCaption = "&WEBP image", .SaveTitle = "Save WEBP image",
+     .SaveFilter = "WebP image (WEBP) (*.webp)", .BatchStages = 2, .Run = kWebp,
+     .Writer = &WriteWebpStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
+     .MaxSide = 16383, .CarriesExif = true, .HoldsAlpha = true},
+    {.Format = TOutputFormat::AVIF, .Name = "avif", .Extension = ".avif", .Extensions = kAvifExtensions,
+     .Key = "AVIF", .Create = &TCompressionSettings::Create_AVIF, .Target = &TTargetSizes::AVIF,
+     .TabCaption = " AVIF", .CreateText = "Create AVIF:", .SizeLabel = "AVIF size: ",
+     .CreateCaption = "Create AVIF image", .SaveMenuCaption = "Save &AVIF image as...",
+     .SaveHint = "Save AVIF image as...", .SavePopupCaption = "Save AVIF image...",
+     .ViewMenuCaption = "&AVIF image", .SaveTitle = "Save AVIF image",
+     .SaveFilter = "AVIF image (AVIF) (*.avif)", .BatchStages = 2, .Run = kAvif,
+     .Writer = &WriteAvifStream, .DefaultOn = false, .KeepsProfile = &WhenKeepingMetadata,
+     .MaxSide = 32768, .CarriesExif = true, .HoldsAlpha = true},
 }};
 
 // Each row sits at its format's index, so FormatOf can index the table.
@@ -62,6 +103,23 @@ constexpr bool RowsInFormatOrder() {
   return true;
 }
 static_assert(RowsInFormatOrder());
+
+// Each row's keys are those its settings rows and size-limit row use: the
+// Create field is its group's first row, and kTargetSizeFields lists the
+// limits in the formats' order.
+constexpr bool KeysMatchSettingsRows() {
+  for (std::size_t i = 0; i < kFormatTable.size(); ++i) {
+    const TFormatDescriptor& d = kFormatTable[i];
+    if (d.Extensions.empty() || d.Extensions.front() != d.Extension) return false;
+    if (kTargetSizeFields[i].Format != d.Key || kTargetSizeFields[i].Member != d.Target) return false;
+    bool create = false;
+    for (const TSettingsField& f : kSettingsFields)
+      if (f.Group == d.Key && f.Bool == d.Create) create = true;
+    if (!create) return false;
+  }
+  return kTargetSizeFields.size() == kFormatTable.size();
+}
+static_assert(KeysMatchSettingsRows());
 
 }  // namespace
 
@@ -73,6 +131,21 @@ const TFormatDescriptor* FindFormat(std::string_view name) {
   for (const TFormatDescriptor& d : kFormatTable)
     if (d.Name == name) return &d;
   return nullptr;
+}
+
+std::vector<const TSettingsField*> SettingsFieldsOf(TOutputFormat format) {
+  const TFormatDescriptor& d = FormatOf(format);
+  std::vector<const TSettingsField*> fields;
+  for (const TSettingsField& f : kSettingsFields) {
+    const bool shared = (d.CarriesExif && f.Bool == &TCompressionSettings::Keep_metadata) ||
+                        (d.HoldsAlpha && f.Bool == &TCompressionSettings::Keep_alpha);
+    if (f.Group == d.Key || shared) fields.push_back(&f);
+  }
+  return fields;
+}
+
+const TTargetSizeField& TargetSizeFieldOf(TOutputFormat format) {
+  return kTargetSizeFields[FormatIndex(format)];
 }
 
 }  // namespace plumvex

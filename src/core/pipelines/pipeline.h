@@ -16,9 +16,9 @@
 #include "core/pipelines/pipeline_result.h"
 #include "core/platform/bitmap.h"
 #include "core/platform/io_params.h"
+#include "core/platform/local_clock.h"
 #include "core/platform/progress.h"
 #include "core/settings/compression_settings.h"
-#include "core/writers/tiff_graphic.h"
 
 namespace plumvex {
 

@@ -1,15 +1,22 @@
 #pragma once
 // What one run of a format pipeline gives back.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
-#include "core/quality/quality_figures.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex {
+
+// The quality figures of one result (measured by core/quality/quality_figures.h).
+struct TQualityFigures {
+  double Ssim = 1.0;                                     // -1..1, 1 for a lossless result
+  double Psnr = std::numeric_limits<double>::infinity(); // dB; infinite when lossless
+  bool Lossless = true;                                  // every pixel has the same colour
+};
 
 // What a run that had to fit a size limit kept, and whether it fitted.
 struct TTargetOutcome {
@@ -44,7 +51,8 @@ struct TPipelineResult {
   // Set by a run that searched for a size limit (target_pipeline.h).
   std::optional<TTargetOutcome> Target;
   // The file read back against the picture, when the target asked for it
-  // (TPipelineTarget::MeasureQuality) and the two could be compared.
+  // (TPipelineTarget::MeasureQuality) and the two could be compared; filled
+  // in above the pipelines (core/quality/workspace_engines.h).
   std::optional<TQualityFigures> Quality;
 };
 

@@ -8,6 +8,7 @@
 // two, the black-and-white conversion draws as stage 2 of 4. The reading back
 // is not reported. Batch stages: source loaded | picture drawn | file written.
 #include "core/pipelines/pipeline.h"
+#include "core/writers/tiff_graphic.h"
 
 namespace plumvex {
 

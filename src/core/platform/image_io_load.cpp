@@ -1,5 +1,5 @@
-// Reading half of the I/O component, kept apart from saving so that a program
-// that only writes does not pull in every decoder.
+// The I/O component's reading. Saving by extension lives above the writers
+// (core/pipelines/save_by_extension.h), so the readers never pull them in.
 #include "core/platform/image_io.h"
 
 #include "core/platform/image_reader.h"

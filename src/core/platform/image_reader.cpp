@@ -14,9 +14,9 @@
 #include <system_error>
 #include <utility>
 
-#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
 #include "core/platform/exif_orientation.h"
+#include "core/platform/flip_rotate.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_registry.h"
 

@@ -23,16 +23,10 @@
 #include <optional>
 #include <string>
 
+#include "core/pipelines/pipeline_result.h"
 #include "core/platform/bitmap.h"
 
 namespace plumvex {
-
-// The quality figures of one result.
-struct TQualityFigures {
-  double Ssim = 1.0;                                     // -1..1, 1 for a lossless result
-  double Psnr = std::numeric_limits<double>::infinity(); // dB; infinite when lossless
-  bool Lossless = true;                                  // every pixel has the same colour
-};
 
 // Compares `result` with `original`. Throws EInvalidGraphic when the two differ
 // in size or either is empty.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/pipelines/pipeline_result.h"
+#include "core/quality/quality_figures.h"
 
 namespace plumvex {
 

@@ -22,9 +22,9 @@
 
 #include "core/platform/bitmap.h"
 #include "core/platform/io_params.h"
+#include "core/platform/local_clock.h"
 #include "core/quality/target_size.h"
 #include "core/settings/compression_settings.h"
-#include "core/writers/tiff_graphic.h"
 
 namespace plumvex {
 

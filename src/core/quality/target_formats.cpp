@@ -34,12 +34,12 @@ std::string TifChoice(const TCompressionSettings& s) {
 // Most tries: binary search over 1..100 (or 0..100) makes 7, over the eight
 // colour counts 4; the TIF search encodes each of at most five schemes.
 constexpr std::array<TTargetFormat, 6> kTargetFormats{{
-    {TOutputFormat::JPG, &TTargetSizes::JPG, &FitJpegToSize, 7, &QualityChoice},
-    {TOutputFormat::GIF, &TTargetSizes::GIF, &FitGifToSize, 4, &GifChoice},
-    {TOutputFormat::PNG, &TTargetSizes::PNG, &FitPngToSize, 4, &PngChoice},
-    {TOutputFormat::TIF, &TTargetSizes::TIF, &FitTifToSize, 5, &TifChoice},
-    {TOutputFormat::WEBP, &TTargetSizes::WEBP, &FitWebpToSize, 7, &WebpChoice},
-    {TOutputFormat::AVIF, &TTargetSizes::AVIF, &FitAvifToSize, 7, &AvifChoice},
+    {TOutputFormat::JPG, &FitJpegToSize, 7, &QualityChoice},
+    {TOutputFormat::GIF, &FitGifToSize, 4, &GifChoice},
+    {TOutputFormat::PNG, &FitPngToSize, 4, &PngChoice},
+    {TOutputFormat::TIF, &FitTifToSize, 5, &TifChoice},
+    {TOutputFormat::WEBP, &FitWebpToSize, 7, &WebpChoice},
+    {TOutputFormat::AVIF, &FitAvifToSize, 7, &AvifChoice},
 }};
 
 }  // namespace
@@ -53,7 +53,7 @@ const TTargetFormat* TargetFormatOf(TOutputFormat format) {
 const TTargetSize* ActiveTargetSize(const TCompressionSettings& settings, TOutputFormat format) {
   const TTargetFormat* row = TargetFormatOf(format);
   if (!row) return nullptr;
-  const TTargetSize& limit = settings.Targets.*row->Limit;
+  const TTargetSize& limit = settings.Targets.*FormatOf(format).Target;
   return limit.On ? &limit : nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The target-size search of each output format, in one small table: which
-// size limit of the settings applies, which search fits the file, how many
-// tries it makes at most (for the progress bar) and how the chosen setting
-// reads. A new format with a search adds one row here (and its limit to
-// target_sizes.h); a format without a row always runs its plain pipeline.
+// search fits the file, how many tries it makes at most (for the progress bar)
+// and how the chosen setting reads. The limit that applies is the format's
+// (TFormatDescriptor::Target). A new format with a search adds one row here; a
+// format without a row always runs its plain pipeline.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +16,6 @@ namespace plumvex {
 // One format's search.
 struct TTargetFormat {
   TOutputFormat Format;
-  TTargetSize TTargetSizes::*Limit;  // its limit in TCompressionSettings::Targets
   TTargetResult (*Fit)(const TBitmap& picture, const TCompressionSettings& settings,
                        std::uint64_t target, const TTargetSearchContext& context);
   int MostTries;  // encodes the search makes at most

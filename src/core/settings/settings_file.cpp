@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/batch/batch_options.h"
 #include "core/platform/errors.h"
 #include "core/platform/ini_file.h"
+#include "core/settings/batch_options.h"
 
 namespace plumvex {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/colour/colour_profile.h"
+#include "core/platform/colour_profile.h"
 #include "core/platform/errors.h"
 #include "core/platform/jxl_loader.h"
 #include "core/platform/picture_metadata.h"

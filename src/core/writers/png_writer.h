@@ -46,9 +46,9 @@ void WritePngStream(std::ostream& stream, const TBitmap& bitmap, const TIOParams
                     const TWriteProgress& progress = {});
 
 // The same write in the I/O component's stream-writer form (stream_writer.h),
-// the one the save dispatch calls for ".png": appends the file to `stream`;
-// false when stopped through context.Aborting; on a libpng error sets
-// context.Aborting and throws as above.
+// the one save by extension (core/pipelines/save_by_extension.h) calls for
+// ".png": appends the file to `stream`; false when stopped through
+// context.Aborting; on a libpng error sets context.Aborting and throws as above.
 bool WritePngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
                     const TIOParamsVals& params, TIOProgressContext& context);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The contract shared by the stream writers that the I/O component dispatches to
-// by extension (JPEG, PNG): a writer encodes one bitmap into memory and reports
-// progress through the component's context.
+// The contract shared by the stream writers that save by extension dispatches
+// to (JPEG, PNG, WebP, AVIF): a writer encodes one bitmap into memory and
+// reports progress through the I/O component's context (progress.h).
 #include <cstdint>
 #include <vector>
 
@@ -10,14 +10,6 @@
 #include "core/platform/progress.h"
 
 namespace plumvex {
-
-// The part of the I/O component a writer sees while it runs: the progress event
-// and the abort flag, which the caller (or the progress handler) may set to stop
-// the writer after the current row, and which a writer sets when it fails.
-struct TIOProgressContext {
-  TPercentProgress OnProgress;
-  bool Aborting = false;
-};
 
 // Encodes `bitmap` with the settings of `params`, appending the file's bytes to
 // `stream`. Returns true when the whole picture was encoded, false when it

@@ -114,8 +114,7 @@ constexpr std::uint32_t kCompressionTag[] = {COMPRESSION_NONE,     COMPRESSION_P
 constexpr int kJpegRowsPerStrip = 8;
 
 // ColorMap of a palette image: 16-bit red, green and blue tables.
-void WriteColorMap(const TTagWriter& tags, TIFF* tif, const TBitmap& canvas,
-                   const std::string& messages) {
+void WriteColorMap(TIFF* tif, const TBitmap& canvas, const std::string& messages) {
   const std::size_t count = std::size_t(1) << canvas.BitsPerPixel();
   std::vector<std::uint16_t> r(count), g(count), b(count);
   for (std::size_t i = 0; i < count && i < canvas.Palette().size(); ++i) {
@@ -190,7 +189,7 @@ std::vector<std::uint8_t> TTiffGraphic::WriteTiffStream() const {
         tags.Int(TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
       } else {
         tags.Int(TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-        WriteColorMap(tags, tif, canvas_, messages);
+        WriteColorMap(tif, canvas_, messages);
       }
       break;
   }

@@ -74,13 +74,6 @@ bool CompressionSupported(TImageFormat format, TTiffCompression compression) {
 int DpiToPelsPerMeter(int dpi) { return RoundToInt(dpi * kInchesPerMetre); }
 int PelsPerMeterToDpi(int pelsPerMeter) { return RoundToInt(pelsPerMeter * kMetresPerInch); }
 
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 std::string TiffDateTime(const std::tm& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d:%02d:%02d %02d:%02d:%02d", t.tm_year + 1900,
@@ -112,13 +105,6 @@ void TTiffGraphic::NewImage(int width, int height, int format, const std::vector
   xPelsPerMeter_ = DpiToPelsPerMeter(xDpi);
   yPelsPerMeter_ = DpiToPelsPerMeter(yDpi);
   compression_ = format_ == ifBlackWhite ? tfcCcittG4 : tfcPackbits;
-}
-
-void TTiffGraphic::SetWidth(int) {
-  throw EEnvisionError("Dimensions must be change with the NewImage method");
-}
-void TTiffGraphic::SetHeight(int) {
-  throw EEnvisionError("Dimensions must be change with the NewImage method");
 }
 
 void TTiffGraphic::SetCompression(int value) {

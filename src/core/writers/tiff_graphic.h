@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/platform/bitmap.h"
+#include "core/platform/local_clock.h"
 #include "core/writers/tiff_errors.h"
 
 namespace plumvex {
@@ -59,10 +60,6 @@ bool CompressionSupported(TImageFormat format, TTiffCompression compression);
 int DpiToPelsPerMeter(int dpi);
 int PelsPerMeterToDpi(int pelsPerMeter);
 
-// Local wall-clock time for the DateTime tag; tests inject a fixed one.
-using TLocalClock = std::function<std::tm()>;
-// The machine's local time now.
-std::tm LocalTimeNow();
 // "yyyy:mm:dd hh:nn:ss", 24-hour, whatever the user's locale.
 std::string TiffDateTime(const std::tm& t);
 
@@ -84,14 +81,6 @@ class TTiffGraphic {
 
   int Width() const { return canvas_.Width(); }
   int Height() const { return canvas_.Height(); }
-  // The size belongs to NewImage: both throw EEnvisionError
-  // "Dimensions must be change with the NewImage method".
-  void SetWidth(int);
-  void SetHeight(int);
-
-  TImageFormat ImageFormat() const { return format_; }
-  int XPelsPerMeter() const { return xPelsPerMeter_; }
-  int YPelsPerMeter() const { return yPelsPerMeter_; }
 
   // Rows padded to 4 bytes, bottom-up, with the format's depth and palette.
   TBitmap& Canvas() { return canvas_; }
@@ -103,7 +92,6 @@ class TTiffGraphic {
   void SetCompression(int value);
 
   int RowsPerStrip() const { return rowsPerStrip_; }
-  void SetRowsPerStrip(int rows) { rowsPerStrip_ = rows; }
 
   void SetClock(TLocalClock clock) { clock_ = std::move(clock); }
 

@@ -92,7 +92,7 @@ void TForm11::BuildDestinationGroup() {
   // buttons were (RBJpg ...), captioned with the format's tab caption.
   QCheckBox** boxes[] = {&RBJpg, &RBGif, &RBPng, &RBTif, &RBWebp, &RBAvif};
   int top = 92;
-  for (TBatchFileType type : kOutputFormats) {
+  for (TOutputFormat type : kOutputFormats) {
     const TFormatDescriptor& format = FormatOf(type);
     QCheckBox*& box = *boxes[std::size_t(type)];
     const std::string name = "RB" + std::string(1, format.Name[0] & ~0x20) + std::string(format.Name.substr(1));
@@ -136,39 +136,39 @@ void TForm11::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
-void TForm11::TypeClicked(TBatchFileType type) {
+void TForm11::TypeClicked(TOutputFormat type) {
   if (TypeBox(type)->isChecked()) {
     shown_ = type;
   } else if (type == shown_) {
     // The next checked type shows its panel; with none checked the panel
     // stays, so that its settings can still be seen.
-    for (TBatchFileType other : kOutputFormats)
+    for (TOutputFormat other : kOutputFormats)
       if (TypeBox(other)->isChecked()) {
         shown_ = other;
         break;
       }
   }
   Panels->ShowPanel(shown_);
-  if (shown_ == TBatchFileType::PNG) Panels->CheckBox8Click();
-  if (shown_ == TBatchFileType::TIF) Panels->CheckBox10Click();
-  if (type == TBatchFileType::JPG) RBJpgClick();
+  if (shown_ == TOutputFormat::PNG) Panels->CheckBox8Click();
+  if (shown_ == TOutputFormat::TIF) Panels->CheckBox10Click();
+  if (type == TOutputFormat::JPG) RBJpgClick();
 }
 
-QCheckBox* TForm11::TypeBox(TBatchFileType type) const {
+QCheckBox* TForm11::TypeBox(TOutputFormat type) const {
   QCheckBox* const boxes[] = {RBJpg, RBGif, RBPng, RBTif, RBWebp, RBAvif};
   return boxes[std::size_t(type)];
 }
 
-std::vector<TBatchFileType> TForm11::FileTypes() const {
-  std::vector<TBatchFileType> types;
-  for (TBatchFileType type : kOutputFormats)
+std::vector<TOutputFormat> TForm11::FileTypes() const {
+  std::vector<TOutputFormat> types;
+  for (TOutputFormat type : kOutputFormats)
     if (TypeBox(type)->isChecked()) types.push_back(type);
   return types;
 }
 
-TBatchFileType TForm11::FileType() const {
+TOutputFormat TForm11::FileType() const {
   if (TypeBox(shown_)->isChecked()) return shown_;
-  const std::vector<TBatchFileType> types = FileTypes();
+  const std::vector<TOutputFormat> types = FileTypes();
   return types.empty() ? shown_ : types.front();
 }
 
@@ -286,8 +286,8 @@ void TForm11::Button6Click() { Form13->Browse(*Edit1); }
 
 void TForm11::RBJpgClick() {
   if (RBJpg->isChecked()) {
-    shown_ = TBatchFileType::JPG;
-    Panels->ShowPanel(TBatchFileType::JPG);
+    shown_ = TOutputFormat::JPG;
+    Panels->ShowPanel(TOutputFormat::JPG);
   }
   CBGlobalClick();
 }
@@ -305,9 +305,9 @@ void TForm11::FormActivate() {
   Options->SetValues(main_.FBatchOptions);
   CBSubfolders->setChecked(main_.FBatchSubfolders);
   if (main_.FBatchFirstShow) {
-    for (TBatchFileType type : kOutputFormats) TypeBox(type)->setChecked(type == TBatchFileType::JPG);
-    shown_ = TBatchFileType::JPG;
-    Panels->ShowPanel(TBatchFileType::JPG);
+    for (TOutputFormat type : kOutputFormats) TypeBox(type)->setChecked(type == TOutputFormat::JPG);
+    shown_ = TOutputFormat::JPG;
+    Panels->ShowPanel(TOutputFormat::JPG);
     Panels->SetColorIndexes(kColorIndex256);
     main_.FBatchFirstShow = false;
     return;

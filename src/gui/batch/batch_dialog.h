@@ -41,10 +41,10 @@ class TForm11 : public QDialog {
   TBatchJob BatchJob() const;
   // The type whose settings panel is shown (when its box is checked, else
   // the first checked type), and every checked type in table order.
-  TBatchFileType FileType() const;
-  std::vector<TBatchFileType> FileTypes() const;
+  TOutputFormat FileType() const;
+  std::vector<TOutputFormat> FileTypes() const;
   // The type check box of `type`.
-  QCheckBox* TypeBox(TBatchFileType type) const;
+  QCheckBox* TypeBox(TOutputFormat type) const;
 
   // ---- Handlers ----
   void Button1Click();  // "Add files..."
@@ -100,13 +100,13 @@ class TForm11 : public QDialog {
   void LayOut();
   // A type box was clicked: its panel shows when it is checked; unchecking
   // the shown type shows the next checked one.
-  void TypeClicked(TBatchFileType type);
+  void TypeClicked(TOutputFormat type);
   QStringList ExecFileChooser();
   QString ExecFolderChooser();
 
   TForm1& main_;
   QString chooserFolder_;  // where the file chooser opens next
-  TBatchFileType shown_ = TBatchFileType::JPG;  // the type whose panel is shown
+  TOutputFormat shown_ = TOutputFormat::JPG;  // the type whose panel is shown
 };
 
 }  // namespace plumvex::gui

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <string>
 
-#include "core/batch/batch_options.h"
+#include "core/settings/batch_options.h"
 
 class QCheckBox;
 class QLabel;

@@ -189,22 +189,22 @@ void TBatchSettingsPanels::BuildTif(QWidget* group) {
   CheckBox10Click();
 }
 
-QFrame* TBatchSettingsPanels::PanelOf(TBatchFileType type) const {
+QFrame* TBatchSettingsPanels::PanelOf(TOutputFormat type) const {
   switch (type) {
-    case TBatchFileType::JPG: return Panel1;
-    case TBatchFileType::GIF: return Panel2;
-    case TBatchFileType::PNG: return Panel3;
-    case TBatchFileType::TIF: return Panel4;
-    case TBatchFileType::WEBP: return Web->PanelWebp;
-    case TBatchFileType::AVIF: return Web->PanelAvif;
+    case TOutputFormat::JPG: return Panel1;
+    case TOutputFormat::GIF: return Panel2;
+    case TOutputFormat::PNG: return Panel3;
+    case TOutputFormat::TIF: return Panel4;
+    case TOutputFormat::WEBP: return Web->PanelWebp;
+    case TOutputFormat::AVIF: return Web->PanelAvif;
   }
   return Panel1;
 }
 
-void TBatchSettingsPanels::ShowPanel(TBatchFileType type) {
+void TBatchSettingsPanels::ShowPanel(TOutputFormat type) {
   QFrame* chosen = PanelOf(type);
   chosen->move(kPanelLeft, kPanelTop);
-  for (TBatchFileType other : kOutputFormats)
+  for (TOutputFormat other : kOutputFormats)
     if (PanelOf(other) != chosen) PanelOf(other)->hide();
   chosen->show();
 }

@@ -48,9 +48,9 @@ class TBatchSettingsPanels : public QObject {
   explicit TBatchSettingsPanels(QWidget* group);
 
   // Moves the panel of `type` to its place and shows it; hides the others.
-  void ShowPanel(TBatchFileType type);
+  void ShowPanel(TOutputFormat type);
   // The panel of `type` (Panel1 JPG .. Panel4 TIF, PanelWebp, PanelAvif).
-  QFrame* PanelOf(TBatchFileType type) const;
+  QFrame* PanelOf(TOutputFormat type) const;
 
   // The settings a batch run uses, read from the controls (the auto-create
   // flags keep their defaults: a batch does not use them).

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <utility>
 
-#include "core/edit/flip_rotate.h"
+#include "core/platform/flip_rotate.h"
 #include "core/edit/resample.h"
 #include "gui/dialogs/change_size_dialog.h"
 #include "gui/mainwindow/command_table.h"

@@ -10,7 +10,7 @@ namespace plumvex::gui {
 TSaveDialogSpec SaveDialogSpec(TOutputFormat format) {
   const TFormatDescriptor& d = FormatOf(format);
   return {QString::fromUtf8(d.SaveTitle), QString::fromUtf8(d.SaveFilter),
-          QString::fromUtf8(d.Extension.substr(1))};
+          QString::fromUtf8(d.Extension.substr(1)), {}, {}};
 }
 
 TSaveCommands::TSaveCommands(TForm1& form) : form_(form) {

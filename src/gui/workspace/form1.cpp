@@ -35,7 +35,7 @@
 #include "gui/workspace/creation_runner.h"
 #include "gui/workspace/format_rows.h"
 #include "gui/workspace/quality_meter.h"
-#include "core/pipelines/workspace_engines.h"
+#include "core/quality/workspace_engines.h"
 #include "core/platform/usable_cores.h"
 
 namespace plumvex::gui {

@@ -131,7 +131,9 @@ TBitmap DecodeTrueColor(std::span<const std::uint8_t> data, const TBmpHeader& h,
 
 }  // namespace
 
-TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& params,
+// The record is left as it was (image_reader.h): the caller's resolution
+// and markers carry on past a BMP.
+TBitmap DecodeBmp(std::span<const std::uint8_t> data, TIOParamsVals& /*params*/,
                   const TReadOptions& options) {
   if (!StartsWith(data, kBmpMagic)) Fail("not a BMP file");
   const TBmpHeader h = ParseBmpHeader(data);

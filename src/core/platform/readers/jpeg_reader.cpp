@@ -29,7 +29,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "core/colour/colour_profile.h"
+#include "core/platform/colour_profile.h"
 #include "core/platform/exif_orientation.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/decoders.h"

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "core/edit/flip_rotate.h"
 #include "core/platform/errors.h"
 #include "core/platform/exif_orientation.h"
+#include "core/platform/flip_rotate.h"
 #include "core/platform/jxl_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/pixel_memory.h"

@@ -232,7 +232,9 @@ std::optional<TBitmap> StreamRawPpm(std::span<const std::uint8_t> head, std::uin
   return bmp;
 }
 
-TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& params,
+// A portable anymap holds no resolution nor metadata: the record is left as
+// it was (image_reader.h).
+TBitmap DecodePnm(std::span<const std::uint8_t> data, TIOParamsVals& /*params*/,
                   const TReadOptions& options) {
   if (data.size() < 2 || data[0] != 'P' || data[1] < '1' || data[1] > '6')
     Fail("not a PNM file");

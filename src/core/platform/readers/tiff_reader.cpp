@@ -78,7 +78,7 @@ toff_t SizeProc(thandle_t h) { return static_cast<TTiffSource*>(h)->Data.size();
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
 
-int OnTiffError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+int OnTiffError(TIFF*, void* user, const char* /*module*/, const char* fmt, va_list ap) {
   auto* s = static_cast<TTiffSource*>(user);
   if (s->Error.empty()) {
     char text[512];

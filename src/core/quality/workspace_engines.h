@@ -1,11 +1,14 @@
 #pragma once
 // TWorkspaceEngines: the objects the format pipelines work with from one run
-// to the next — the work pixel graphic holder (PGImage1) — and the one call
-// that runs a format's pipeline. The main window keeps one for its results; each batch worker
-// keeps its own.
+// to the next — the work pixel graphic holder — and the one call
+// that makes a format's result: its pipeline, or its target-size search, and
+// the quality figures of the file read back. It sits above the pipelines, with
+// the search and the figures. The main window keeps one for its results; each
+// batch worker keeps its own.
 #include <filesystem>
 
 #include "core/pipelines/output_formats.h"
+#include "core/quality/quality_figures.h"
 
 namespace plumvex {
 
@@ -28,11 +31,8 @@ class TWorkspaceEngines {
                       const TCompressionSettings& settings, const TPipelineTarget& target,
                       const TPipelineProgress& progress = {});
 
-  // The work pixel graphic holder; it keeps the picture drawn last.
-  TPGImage& PGImage1() { return pgImage1_; }
-
  private:
-  TPGImage pgImage1_;
+  TPGImage pgImage1_;  // the work pixel graphic holder: it keeps the picture drawn last
 };
 
 }  // namespace plumvex

@@ -1,4 +1,4 @@
-#include "core/colour/colour_profile.h"
+#include "core/platform/colour_profile.h"
 
 #include <lcms2.h>
 

@@ -1,4 +1,4 @@
-#include "core/pipelines/workspace_engines.h"
+#include "core/quality/workspace_engines.h"
 
 #include <exception>
 #include <optional>

@@ -1,8 +1,10 @@
-#include "core/writers/save_dispatch.h"
+#include "core/pipelines/save_by_extension.h"
+#include "core/pipelines/save_by_extension.h"
 
 #include <gtest/gtest.h>
 
 #include "core/platform/errors.h"
+#include "core/platform/file_extension.h"
 #include "core/platform/image_io.h"
 #include "support/test_files.h"
 
@@ -28,7 +30,7 @@ TEST_P(JpegNames, DispatchesToJpegWriter) {
   TBitmap b = Picture();
   TImageEnIO io;
   io.AttachBitmap(&b);
-  EXPECT_TRUE(io.SaveToFile(dir / GetParam()));
+  EXPECT_TRUE(SaveImageFile(io, dir / GetParam()));
   EXPECT_FALSE(io.Aborting);
   EXPECT_TRUE(IsJpeg(test::ReadAll(dir / GetParam())));
 }
@@ -36,12 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Names, JpegNames,
                          ::testing::Values("a.jpg", "a.JPG", "a.Jpeg", "a.JPEG", "x.y.jpg"));
 
 // ".png" reaches the PNG driver through the same dispatch, whatever the case.
-TEST(SaveDispatch, DispatchesPngNames) {
+TEST(SaveByExtension, DispatchesPngNames) {
   test::TScratchDir dir;
   TBitmap b = Picture();
   TImageEnIO io;
   io.AttachBitmap(&b);
-  EXPECT_TRUE(io.SaveToFile(dir / "a.PNG"));
+  EXPECT_TRUE(SaveImageFile(io, dir / "a.PNG"));
   const Bytes f = test::ReadAll(dir / "a.PNG");
   ASSERT_GT(f.size(), 8u);
   EXPECT_EQ(f[1], 'P');
@@ -49,56 +51,49 @@ TEST(SaveDispatch, DispatchesPngNames) {
   EXPECT_EQ(f[3], 'G');
 }
 
-TEST(SaveDispatch, LowerExtensionTakesTextFromLastFullStop) {
+TEST(SaveByExtension, LowerExtensionTakesTextFromLastFullStop) {
   EXPECT_EQ(LowerExtension("dir.d/x.y.BMP"), ".bmp");
   EXPECT_EQ(LowerExtension("dir.d/noext"), "");
+  EXPECT_EQ(LowerExtension(".Hidden"), ".hidden");
   EXPECT_EQ(FindStreamWriter("a.bmp"), nullptr);
 }
 
+// GIF and TIF results are written by their pipelines' own writers: save by
+// extension has none for them and writes nothing.
+TEST(SaveByExtension, PipelineWrittenFormatsHaveNoStreamWriter) {
+  for (const char* name : {"a.gif", "a.tif", "a.TIFF"}) EXPECT_EQ(FindStreamWriter(name), nullptr) << name;
+  EXPECT_NE(FindStreamWriter("a.jpe"), nullptr);
+}
+
 // An extension nobody writes must write nothing and tell the caller so.
-TEST(SaveDispatch, UnsupportedExtensionWritesNothingAndSetsAborting) {
+TEST(SaveByExtension, UnsupportedExtensionWritesNothingAndSetsAborting) {
   test::TScratchDir dir;
   TBitmap b = Picture();
   TImageEnIO io;
   io.AttachBitmap(&b);
-  EXPECT_FALSE(io.SaveToFile(dir / "a.xyz"));
+  EXPECT_FALSE(SaveImageFile(io, dir / "a.xyz"));
   EXPECT_TRUE(io.Aborting);
   EXPECT_FALSE(std::filesystem::exists(dir / "a.xyz"));
 }
 
-bool FakeWriter(Bytes& out, const TBitmap&, const TIOParamsVals&, TIOProgressContext&) {
-  out = {'o', 'k'};
-  return true;
-}
-
-TEST(SaveDispatch, RegisteredWriterServesItsExtension) {
-  test::TScratchDir dir;
-  TBitmap b = Picture();
-  TImageEnIO io;
-  io.RegisterWriter("XYZ", &FakeWriter);
-  io.AttachBitmap(&b);
-  EXPECT_TRUE(io.SaveToFile(dir / "a.xyz"));
-  EXPECT_EQ(test::ReadAll(dir / "a.xyz"), (Bytes{'o', 'k'}));
-}
-
-TEST(SaveDispatch, NothingHappensWithoutNameOrBitmap) {
+TEST(SaveByExtension, NothingHappensWithoutNameOrBitmap) {
   test::TScratchDir dir;
   TImageEnIO io;
-  EXPECT_FALSE(io.SaveToFile(""));
-  EXPECT_FALSE(io.SaveToFile(dir / "a.jpg"));
+  EXPECT_FALSE(SaveImageFile(io, ""));
+  EXPECT_FALSE(SaveImageFile(io, dir / "a.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "a.jpg"));
 }
 
 // An encoder error must be a reported failure, and the file already on disk
 // must stay as it was (no truncated JPEG under the final name).
-TEST(SaveDispatch, EncoderErrorThrowsAndKeepsExistingFile) {
+TEST(SaveByExtension, EncoderErrorThrowsAndKeepsExistingFile) {
   test::TScratchDir dir;
   test::WriteAll(dir / "a.jpg", {'o', 'l', 'd'});
   TBitmap empty(0, 4, 24);
   TImageEnIO io;
   io.AttachBitmap(&empty);
   try {
-    io.SaveToFile(dir / "a.jpg");
+    SaveImageFile(io, dir / "a.jpg");
     FAIL() << "no error";
   } catch (const EInvalidGraphic& e) {
     EXPECT_NE(std::string(e.what()).find("a.jpg"), std::string::npos) << e.what();
@@ -109,25 +104,25 @@ TEST(SaveDispatch, EncoderErrorThrowsAndKeepsExistingFile) {
 }
 
 // A write stopped by the progress handler writes nothing.
-TEST(SaveDispatch, AbortedWriteLeavesNoFile) {
+TEST(SaveByExtension, AbortedWriteLeavesNoFile) {
   test::TScratchDir dir;
   TBitmap b = Picture(8, 20);
   TImageEnIO io;
   io.AttachBitmap(&b);
   io.OnProgress = [&](int) { io.Aborting = true; };
-  EXPECT_FALSE(io.SaveToFile(dir / "a.jpg"));
+  EXPECT_FALSE(SaveImageFile(io, dir / "a.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "a.jpg"));
 }
 
 // A destination that cannot be created is an EFileError naming the file.
-TEST(SaveDispatch, UnwritableDestinationNamesTheFile) {
+TEST(SaveByExtension, UnwritableDestinationNamesTheFile) {
   test::TScratchDir dir;
   test::WriteAll(dir / "notafolder", {1});
   TBitmap b = Picture();
   TImageEnIO io;
   io.AttachBitmap(&b);
   try {
-    io.SaveToFile(dir / "notafolder" / "a.jpg");
+    SaveImageFile(io, dir / "notafolder" / "a.jpg");
     FAIL() << "no error";
   } catch (const EFileError& e) {
     EXPECT_NE(std::string(e.what()).find("a.jpg"), std::string::npos) << e.what();
@@ -135,13 +130,13 @@ TEST(SaveDispatch, UnwritableDestinationNamesTheFile) {
 }
 
 // Depths other than 1 and 24 are converted in place before writing.
-TEST(SaveDispatch, ConvertsPaletteBitmapInPlace) {
+TEST(SaveByExtension, ConvertsPaletteBitmapInPlace) {
   test::TScratchDir dir;
   TBitmap b(4, 4, 8);
   b.Palette().assign(256, RGB(10, 200, 30));
   TImageEnIO io;
   io.AttachBitmap(&b);
-  EXPECT_TRUE(io.SaveToFile(dir / "a.jpg"));
+  EXPECT_TRUE(SaveImageFile(io, dir / "a.jpg"));
   EXPECT_EQ(b.BitsPerPixel(), 24);
   EXPECT_EQ(b.PixelColor(2, 2), RGB(10, 200, 30));
 }

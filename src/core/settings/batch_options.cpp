@@ -1,4 +1,4 @@
-#include "core/batch/batch_options.h"
+#include "core/settings/batch_options.h"
 
 namespace plumvex {
 
