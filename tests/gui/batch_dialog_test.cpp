@@ -23,9 +23,9 @@
 #include "batch_fixture.h"
 #include "core/batch/batch_paths.h"
 #include "core/platform/size_text.h"
+#include "core/settings/settings_file.h"
 #include "gui/batch/batch_file_list.h"
 #include "gui/batch/batch_settings_panels.h"
-#include "gui/batch/batch_web_panels.h"
 #include "gui/batch/folder_browser.h"
 #include "gui/batch/progress_window.h"
 #include "gui/palettes/gif_palette.h"
@@ -231,32 +231,32 @@ TEST_F(BatchDialogFixture, DroppedFolderAddsItsPicturesAndHeadersSortTheJob) {
 // Guards against a copy at the first opening, no copy at a later one, and
 // "JPG" that does not refresh the copy.
 TEST_F(BatchDialogFixture, GlobalSettingsAreCopiedAtLaterOpeningsAndOnJpg) {
-  form.Form5->SEdit1->SetValue(40);
+  JpgPalette(form).Editor->SEdit1->SetValue(40);
   dialog.CBGlobal->setChecked(true);
   Open();
-  EXPECT_EQ(dialog.Panels->SEdit1->Value(), 75);
-  EXPECT_TRUE(dialog.RBJpg->isChecked());
-  EXPECT_TRUE(dialog.Panels->Panel1->isVisible());
-  EXPECT_EQ(dialog.Panels->ComBox1->currentIndex(), 7);
-  EXPECT_EQ(dialog.Panels->ComBox2->currentIndex(), 7);
+  EXPECT_EQ(Jpg().SEdit1->Value(), 75);
+  EXPECT_TRUE(dialog.TypeBox(TOutputFormat::JPG)->isChecked());
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::JPG)->isVisible());
+  EXPECT_EQ(Gif().ComBox1->currentIndex(), 7);
+  EXPECT_EQ(Png().ComBox2->currentIndex(), 7);
   Close();
 
-  form.Form5->SEdit1->SetValue(55);
+  JpgPalette(form).Editor->SEdit1->SetValue(55);
   Open();
-  EXPECT_EQ(dialog.Panels->SEdit1->Value(), 55);
-  EXPECT_EQ(dialog.Panels->TBar1->value(), 55);
+  EXPECT_EQ(Jpg().SEdit1->Value(), 55);
+  EXPECT_EQ(Jpg().TBar1->value(), 55);
 
-  form.Form5->SEdit1->SetValue(60);
-  dialog.RBJpg->click();
-  EXPECT_EQ(dialog.Panels->SEdit1->Value(), 60);
+  JpgPalette(form).Editor->SEdit1->SetValue(60);
+  dialog.TypeBox(TOutputFormat::JPG)->click();
+  EXPECT_EQ(Jpg().SEdit1->Value(), 60);
 
   // Unchecked, nothing is copied any more; the values stay the user's.
   dialog.CBGlobal->setChecked(false);
-  form.Form5->SEdit1->SetValue(65);
+  JpgPalette(form).Editor->SEdit1->SetValue(65);
   Close();
   Open();
-  dialog.RBJpg->click();
-  EXPECT_EQ(dialog.Panels->SEdit1->Value(), 60);
+  dialog.TypeBox(TOutputFormat::JPG)->click();
+  EXPECT_EQ(Jpg().SEdit1->Value(), 60);
 }
 
 struct TCopyCase {
@@ -311,41 +311,41 @@ INSTANTIATE_TEST_SUITE_P(Palettes, BatchGlobalCopy,
 // while they were disabled.
 TEST_F(BatchDialogFixture, LosslessPngDisablesTheColourControls) {
   Open();
-  dialog.RBPng->click();
-  gui::TBatchSettingsPanels& p = *dialog.Panels;
-  EXPECT_TRUE(p.Panel3->isVisible());
-  EXPECT_FALSE(p.Panel1->isVisible());
+  dialog.TypeBox(TOutputFormat::PNG)->click();
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::PNG)->isVisible());
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::JPG)->isVisible());
+  TPngEditor& p = Png();
   p.RB31->setChecked(true);
-  ASSERT_TRUE(p.CheckBox8->isChecked());
-  const std::vector<QWidget*> colour{p.Label7, p.ComBox2, p.CheckBox7, p.RB11, p.RB21, p.RB31,
+  ASSERT_TRUE(p.Lossless->isChecked());
+  const std::vector<QWidget*> colour{p.Label7, p.ComBox2, p.Differing, p.RB11, p.RB21, p.RB31,
                                      p.RB41,   p.RB51,    p.RB61,      p.RB71, p.RB81};
   for (QWidget* w : colour) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  p.CheckBox8->click();
+  p.Lossless->click();
   for (QWidget* w : colour) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(p.RB31->isChecked());
   EXPECT_EQ(p.ComBox2->currentIndex(), 2);
-  EXPECT_EQ(p.Settings().PNG_colors, 2);
+  EXPECT_EQ(dialog.Panels->Settings().PNG_colors, 2);
 }
 
 // Guards against a CCITT scheme left selected for a colour TIFF.
 TEST_F(BatchDialogFixture, ColourTifDisablesTheCcittSchemes) {
   Open();
-  dialog.RBTif->click();
-  gui::TBatchSettingsPanels& p = *dialog.Panels;
-  EXPECT_TRUE(p.Panel4->isVisible());
+  dialog.TypeBox(TOutputFormat::TIF)->click();
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::TIF)->isVisible());
+  TTifEditor& p = Tif();
   p.RadioButton5->click();
-  p.CheckBox10->click();
+  p.BlackWhite->click();
   EXPECT_TRUE(p.RadioButton1->isChecked());
   for (QRadioButton* r : {p.RadioButton3, p.RadioButton4, p.RadioButton5}) EXPECT_FALSE(r->isEnabled());
-  EXPECT_EQ(p.Settings().TIF_compression, tcNone);
-  p.CheckBox10->click();
+  EXPECT_EQ(dialog.Panels->Settings().TIF_compression, tcNone);
+  p.BlackWhite->click();
   for (QRadioButton* r : {p.RadioButton3, p.RadioButton4, p.RadioButton5}) EXPECT_TRUE(r->isEnabled());
   EXPECT_TRUE(p.RadioButton1->isChecked());
 }
 
 // Guards against a number box and its track bar drifting apart in the batch copy.
 TEST_F(BatchDialogFixture, NumberBoxesAndTrackBarsStayEqual) {
-  gui::TBatchSettingsPanels& p = *dialog.Panels;
+  TJpgEditor& p = Jpg();
   p.TBar2->setValue(37);
   EXPECT_EQ(p.SEdit2->Value(), 37);
   p.SEdit1->SetValue(12);
@@ -359,19 +359,44 @@ TEST_F(BatchDialogFixture, NumberBoxesAndTrackBarsStayEqual) {
 // Guards against a destination that is not remembered between openings or
 // across program runs, or that keeps its blanks.
 TEST_F(BatchDialogFixture, DestinationFolderSurvivesAProgramRestart) {
-  form.FBatchPath = "  " + (dir / "out").string() + "  ";
+  dialog.FBatchPath = "  " + (dir / "out").string() + "  ";
   Open();
   EXPECT_EQ(dialog.Edit1->text().toStdString(), (dir / "out").string());
   dialog.Edit1->setText(QString::fromStdString(" " + (dir / "other").string() + " "));
   Close();
-  EXPECT_EQ(form.FBatchPath, (dir / "other").string());
+  EXPECT_EQ(dialog.FBatchPath, (dir / "other").string());
   form.FormClose();
 
   gui::TForm1 second(ScratchProgramFiles(dir.Path()));
-  EXPECT_EQ(second.FBatchPath, (dir / "other").string());
+  EXPECT_EQ(gui::BatchDialog(second).FBatchPath, (dir / "other").string());
   gui::TForm11& again = gui::BatchDialog(second);
   again.show();
   EXPECT_EQ(again.Edit1->text().toStdString(), (dir / "other").string());
+}
+
+// Guards against the batch window's remembered values lost by a program run
+// that never opened it (the window keeps them, not the main window).
+TEST(BatchRemembered, ARunWithoutTheBatchWindowKeepsItsValues) {
+  TScratchDir dir;
+  {
+    gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    gui::TForm11& dialog = gui::BatchDialog(form);
+    dialog.FBatchPath = (dir / "out").string();
+    dialog.FBatchSubfolders = true;
+    dialog.FBatchOptions.Suffix = "_web";
+    form.FormClose();
+  }
+  {
+    gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+    form.FormClose();
+  }
+  const TSettingsFileValues v = ReadSettingsFile(dir / "plumvex.ini");
+  EXPECT_EQ(v.FBatchPath, (dir / "out").string());
+  EXPECT_TRUE(v.FBatchSubfolders);
+  EXPECT_EQ(v.FBatchSuffix, "_web");
+
+  gui::TForm1 form(ScratchProgramFiles(dir.Path()));
+  EXPECT_EQ(gui::BatchDialog(form).FBatchPath, (dir / "out").string());
 }
 
 // Guards against a browser choice that does not reach Edit1 or the job.
@@ -397,8 +422,8 @@ TEST_F(BatchDialogFixture, StartRunsTheJobInTheProgressWindow) {
   Open();
   AddPicture("a.png");
   AddPicture("b.png");
-  dialog.RBGif->click();
-  dialog.RBJpg->click();  // the types are check boxes: GIF alone
+  dialog.TypeBox(TOutputFormat::GIF)->click();
+  dialog.TypeBox(TOutputFormat::JPG)->click();  // the types are check boxes: GIF alone
   dialog.Edit1->setText(QString::fromStdString((dir / "out").string()));
   std::filesystem::create_directories(dir / "out");
   dialog.RunJob = [this](const TBatchJob& job) { dialog.Form12->ShowModalAndRun(job); };
@@ -447,16 +472,16 @@ TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
   Open();
   AddPicture("a.png");
   dialog.Edit1->setText(QString::fromStdString(dir.Path().string()));
-  dialog.RBWebp->click();
-  EXPECT_EQ(dialog.RBWebp->text(), "WEBP");
-  EXPECT_TRUE(dialog.Panels->Web->PanelWebp->isVisible());
-  EXPECT_FALSE(dialog.Panels->Panel1->isVisible());
-  EXPECT_FALSE(dialog.Panels->Web->PanelAvif->isVisible());
-  dialog.Panels->Web->WebpEffortBar->setValue(2);
-  dialog.Panels->Web->WebpKeepMetadata->setChecked(false);
-  EXPECT_FALSE(dialog.Panels->KeepMetadata->isChecked());  // one setting on every panel
-  dialog.Panels->Web->AvifKeepAlpha->setChecked(false);
-  EXPECT_FALSE(dialog.Panels->PngKeepAlpha->isChecked());  // so is "Keep transparency"
+  dialog.TypeBox(TOutputFormat::WEBP)->click();
+  EXPECT_EQ(dialog.TypeBox(TOutputFormat::WEBP)->text(), "WEBP");
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::WEBP)->isVisible());
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::JPG)->isVisible());
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::AVIF)->isVisible());
+  Webp().EffortBar->setValue(2);
+  Webp().KeepMetadata->setChecked(false);
+  EXPECT_FALSE(Jpg().KeepMetadata->isChecked());  // one setting on every panel
+  Avif().KeepAlpha->setChecked(false);
+  EXPECT_FALSE(Png().KeepAlpha->isChecked());  // so is "Keep transparency"
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(jobs[0].FileType == TOutputFormat::WEBP);
@@ -464,10 +489,10 @@ TEST_F(BatchDialogFixture, WebTypesShowTheirPanelAndReachTheJob) {
   EXPECT_FALSE(jobs[0].Settings.Keep_metadata);
   EXPECT_FALSE(jobs[0].Settings.Keep_alpha);
 
-  dialog.RBAvif->click();
-  EXPECT_TRUE(dialog.Panels->Web->PanelAvif->isVisible());
-  EXPECT_FALSE(dialog.Panels->Web->PanelWebp->isVisible());
-  dialog.Panels->Web->AvifChroma444->click();
+  dialog.TypeBox(TOutputFormat::AVIF)->click();
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::AVIF)->isVisible());
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::WEBP)->isVisible());
+  Avif().Chroma444->click();
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_TRUE(jobs[1].FileType == TOutputFormat::AVIF);

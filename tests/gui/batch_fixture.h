@@ -9,6 +9,7 @@
 #include "gui/batch/batch_dialog.h"
 #include "gui/batch/batch_file_list.h"
 #include "gui/batch/batch_messages.h"
+#include "gui/batch/batch_settings_panels.h"
 #include "window_fixture.h"
 
 namespace plumvex::test {
@@ -54,6 +55,14 @@ class BatchDialogFixture : public ::testing::Test {
     dialog.ListView1->AddFile(QString::fromStdString(path.string()));
     return path;
   }
+
+  // The settings editors on the batch panels.
+  TJpgEditor& Jpg() { return *dialog.Panels->EditorAs<TJpgEditor>(TOutputFormat::JPG); }
+  TGifEditor& Gif() { return *dialog.Panels->EditorAs<TGifEditor>(TOutputFormat::GIF); }
+  TPngEditor& Png() { return *dialog.Panels->EditorAs<TPngEditor>(TOutputFormat::PNG); }
+  TTifEditor& Tif() { return *dialog.Panels->EditorAs<TTifEditor>(TOutputFormat::TIF); }
+  TWebpEditor& Webp() { return *dialog.Panels->EditorAs<TWebpEditor>(TOutputFormat::WEBP); }
+  TAvifEditor& Avif() { return *dialog.Panels->EditorAs<TAvifEditor>(TOutputFormat::AVIF); }
 
   TScratchDir dir;
   gui::TForm1 form;

@@ -37,7 +37,7 @@ void Shoot(QWidget& window, const char* name) {
 // the narrow panels.
 TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
   for (const char* name : {"forest.png", "harbour.png", "portrait.png"}) AddPicture(name, 64, 48);
-  form.FBatchPath = (dir / "web").string();
+  dialog.FBatchPath = (dir / "web").string();
   Open();
   Settle(200);
   EXPECT_EQ(dialog.size(), QSize(660, 500));
@@ -47,12 +47,12 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
     TOutputFormat Type;
     const char* Shot;
   };
-  const TType types[] = {{dialog.RBJpg, TOutputFormat::JPG, "batch-dialog-jpg.png"},
-                         {dialog.RBGif, TOutputFormat::GIF, "batch-dialog-gif.png"},
-                         {dialog.RBPng, TOutputFormat::PNG, "batch-dialog-png.png"},
-                         {dialog.RBTif, TOutputFormat::TIF, "batch-dialog-tif.png"},
-                         {dialog.RBWebp, TOutputFormat::WEBP, "batch-dialog-webp.png"},
-                         {dialog.RBAvif, TOutputFormat::AVIF, "batch-dialog-avif.png"}};
+  const TType types[] = {{dialog.TypeBox(TOutputFormat::JPG), TOutputFormat::JPG, "batch-dialog-jpg.png"},
+                         {dialog.TypeBox(TOutputFormat::GIF), TOutputFormat::GIF, "batch-dialog-gif.png"},
+                         {dialog.TypeBox(TOutputFormat::PNG), TOutputFormat::PNG, "batch-dialog-png.png"},
+                         {dialog.TypeBox(TOutputFormat::TIF), TOutputFormat::TIF, "batch-dialog-tif.png"},
+                         {dialog.TypeBox(TOutputFormat::WEBP), TOutputFormat::WEBP, "batch-dialog-webp.png"},
+                         {dialog.TypeBox(TOutputFormat::AVIF), TOutputFormat::AVIF, "batch-dialog-avif.png"}};
   for (const TType& t : types) {
     t.Button->click();
     Settle(100);

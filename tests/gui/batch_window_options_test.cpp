@@ -26,25 +26,25 @@ TEST_F(BatchDialogFixture, SeveralTypesAreCheckedAndReachOneJob) {
   Open();
   AddPicture("a.png");
   dialog.Edit1->setText(QString::fromStdString(dir.Path().string()));
-  ASSERT_TRUE(dialog.RBJpg->isChecked());
-  dialog.RBPng->click();
-  dialog.RBGif->click();
-  EXPECT_TRUE(dialog.RBJpg->isChecked());
-  EXPECT_TRUE(dialog.Panels->Panel2->isVisible());  // the type clicked last shows its panel
-  EXPECT_FALSE(dialog.Panels->Panel3->isVisible());
+  ASSERT_TRUE(dialog.TypeBox(TOutputFormat::JPG)->isChecked());
+  dialog.TypeBox(TOutputFormat::PNG)->click();
+  dialog.TypeBox(TOutputFormat::GIF)->click();
+  EXPECT_TRUE(dialog.TypeBox(TOutputFormat::JPG)->isChecked());
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::GIF)->isVisible());  // the type clicked last shows its panel
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::PNG)->isVisible());
   dialog.Button4->click();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].Types(), (std::vector<TOutputFormat>{TOutputFormat::JPG, TOutputFormat::GIF,
                                                           TOutputFormat::PNG}));
 
   // Unchecking the shown type shows the first checked one.
-  dialog.RBGif->click();
-  EXPECT_TRUE(dialog.Panels->Panel1->isVisible());
-  EXPECT_FALSE(dialog.Panels->Panel2->isVisible());
+  dialog.TypeBox(TOutputFormat::GIF)->click();
+  EXPECT_TRUE(dialog.Panels->PanelOf(TOutputFormat::JPG)->isVisible());
+  EXPECT_FALSE(dialog.Panels->PanelOf(TOutputFormat::GIF)->isVisible());
 
   // No type at all is refused before anything runs.
-  dialog.RBJpg->click();
-  dialog.RBPng->click();
+  dialog.TypeBox(TOutputFormat::JPG)->click();
+  dialog.TypeBox(TOutputFormat::PNG)->click();
   dialog.Button4->click();
   EXPECT_EQ(jobs.size(), 1u);
   EXPECT_EQ(messages.Texts().back(), "Please choose a file type.");
@@ -83,7 +83,7 @@ TEST_F(BatchDialogFixture, AddFolderTakesItsPicturesAndSubfoldersWhenAsked) {
 
   // The choice is kept for the next opening.
   Close();
-  EXPECT_TRUE(form.FBatchSubfolders);
+  EXPECT_TRUE(dialog.FBatchSubfolders);
 }
 
 // Guards against an option that the window shows but the job does not carry,
@@ -113,8 +113,8 @@ TEST_F(BatchDialogFixture, OptionsReachTheJobAndAreKept) {
 
   o.CBFit->click();  // off again: the sides are kept, the job fits nothing
   Close();
-  EXPECT_FALSE(form.FBatchOptions.Fit);
-  EXPECT_EQ(form.FBatchOptions.FitWidth, 800);
+  EXPECT_FALSE(dialog.FBatchOptions.Fit);
+  EXPECT_EQ(dialog.FBatchOptions.FitWidth, 800);
   o.SetValues({});
   Open();
   EXPECT_TRUE(o.CBSkipLarger->isChecked());
@@ -161,7 +161,7 @@ TEST_F(BatchDialogFixture, ProgressWindowListsFailedFilesAndTheSummary) {
   std::ofstream(dir / "notes.png") << "not a picture";
   std::filesystem::create_directories(dir / "web");
   dialog.Edit1->setText(QString::fromStdString((dir / "web").string()));
-  dialog.RBGif->click();  // two types: the bad file fails twice, and is listed once
+  dialog.TypeBox(TOutputFormat::GIF)->click();  // two types: the bad file fails twice, and is listed once
   gui::TForm12& progress = *dialog.Form12;
   progress.show();
   const TBatchSummary summary = progress.Run(dialog.BatchJob());
@@ -183,7 +183,7 @@ TEST_F(BatchDialogFixture, ProgressWindowListsFailedFilesAndTheSummary) {
   progress.Button1->click();
   progress.show();
   dialog.ListView1->clear();
-  dialog.RBGif->click();
+  dialog.TypeBox(TOutputFormat::GIF)->click();
   AddPicture("forest.png", 64, 48);
   progress.Run(dialog.BatchJob());
   EXPECT_FALSE(progress.ListFailed->isVisible());

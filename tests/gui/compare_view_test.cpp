@@ -46,7 +46,7 @@ class CompareView : public ::testing::Test {
 // scroll position; dragging the divider moves the border between them.
 TEST_F(CompareView, SplitShowsTheOriginalLeftAndTheResultRightOfADraggableDivider) {
   SetAutoCreate(form, false, true, false, false);
-  form.Form7->RB1->click();  // 2 colours: the result differs from the original everywhere
+  GifPalette(form).Editor->RB1->click();  // 2 colours: the result differs from the original everywhere
   Open(400, 300);
   form.SelectResultTab(TOutputFormat::GIF);
   ASSERT_TRUE(form.Created(TOutputFormat::GIF));

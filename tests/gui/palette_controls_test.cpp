@@ -81,12 +81,12 @@ TEST(PaletteSpinEdit, ReadsTypedTextUntilFocusLeaves) {
 // still types (it reads the box as typed), the way the TIF palette is built.
 TEST(PaletteSpinEdit, TifResolutionReachesTheReaderAsTyped) {
   TForm9 tif;
-  Erase(tif.SpinEdit1, 3);
-  Type(tif.SpinEdit1, QStringLiteral("12345"));
+  Erase(tif.Editor->SpinEdit1, 3);
+  Type(tif.Editor->SpinEdit1, QStringLiteral("12345"));
   TCompressionSettings s;
   tif.ReadPipelineSettings(s);
   EXPECT_EQ(s.TIF_xdpi, 12345);
-  LoseFocus(tif.SpinEdit1);
+  LoseFocus(tif.Editor->SpinEdit1);
   tif.ReadPipelineSettings(s);
   EXPECT_EQ(s.TIF_xdpi, 10000);
 }
@@ -95,12 +95,12 @@ TEST(PaletteSpinEdit, TifResolutionReachesTheReaderAsTyped) {
 // just emptied to type a new number (the reading is the minimum meanwhile).
 TEST(PaletteSpinEdit, EmptiedQualityBoxStaysEmptyWhileTyping) {
   TForm5 jpg;
-  Erase(jpg.SEdit1, 2);
-  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "");
-  EXPECT_EQ(jpg.TBar1->value(), 1);
-  Type(jpg.SEdit1, QStringLiteral("60"));
-  EXPECT_EQ(jpg.SEdit1->Value(), 60);
-  EXPECT_EQ(jpg.TBar1->value(), 60);
+  Erase(jpg.Editor->SEdit1, 2);
+  EXPECT_EQ(jpg.Editor->SEdit1->text().toStdString(), "");
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 1);
+  Type(jpg.Editor->SEdit1, QStringLiteral("60"));
+  EXPECT_EQ(jpg.Editor->SEdit1->Value(), 60);
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 60);
 }
 
 // Guards against the linked track bar clamping a typed quality at once: 150
@@ -109,22 +109,22 @@ TEST(PaletteSpinEdit, EmptiedQualityBoxStaysEmptyWhileTyping) {
 // moves still set the box, and 0 on the bar still settles on 1.
 TEST(PaletteSpinEdit, TypedQualityAboveTheRangeStandsUntilFocusLeaves) {
   TForm5 jpg;
-  Erase(jpg.SEdit1, 2);
-  Type(jpg.SEdit1, QStringLiteral("150"));
-  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "150");
-  EXPECT_EQ(jpg.TBar1->value(), 100);
+  Erase(jpg.Editor->SEdit1, 2);
+  Type(jpg.Editor->SEdit1, QStringLiteral("150"));
+  EXPECT_EQ(jpg.Editor->SEdit1->text().toStdString(), "150");
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 100);
   TCompressionSettings s;
   jpg.ReadPipelineSettings(s);
   EXPECT_EQ(s.JPG_quality, 150);
-  LoseFocus(jpg.SEdit1);
-  EXPECT_EQ(jpg.SEdit1->text().toStdString(), "100");
-  EXPECT_EQ(jpg.TBar1->value(), 100);
+  LoseFocus(jpg.Editor->SEdit1);
+  EXPECT_EQ(jpg.Editor->SEdit1->text().toStdString(), "100");
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 100);
 
-  jpg.TBar1->setValue(40);
-  EXPECT_EQ(jpg.SEdit1->Value(), 40);
-  jpg.TBar1->setValue(0);
-  EXPECT_EQ(jpg.SEdit1->Value(), 1);
-  EXPECT_EQ(jpg.TBar1->value(), 1);
+  jpg.Editor->TBar1->setValue(40);
+  EXPECT_EQ(jpg.Editor->SEdit1->Value(), 40);
+  jpg.Editor->TBar1->setValue(0);
+  EXPECT_EQ(jpg.Editor->SEdit1->Value(), 1);
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 1);
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -153,17 +153,17 @@ TEST(PaletteDrag, MovesByThePointerAndKeepsItsPlace) {
   EXPECT_EQ(gif.pos(), QPoint(132, 120));
 
   // A radio button drags too, in its own coordinates.
-  Mouse(gif.RB5, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
-  Mouse(gif.RB5, QEvent::MouseMove, {1, 13}, Qt::LeftButton);
+  Mouse(gif.Editor->RB5, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
+  Mouse(gif.Editor->RB5, QEvent::MouseMove, {1, 13}, Qt::LeftButton);
   EXPECT_EQ(gif.pos(), QPoint(130, 130));
-  Mouse(gif.RB5, QEvent::MouseButtonRelease, {1, 13}, Qt::NoButton);
+  Mouse(gif.Editor->RB5, QEvent::MouseButtonRelease, {1, 13}, Qt::NoButton);
 
   // The combo box is not a drag surface.
-  Mouse(gif.ComBox1, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
-  Mouse(gif.ComBox1, QEvent::MouseMove, {30, 13}, Qt::LeftButton);
+  Mouse(gif.Editor->ComBox1, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton);
+  Mouse(gif.Editor->ComBox1, QEvent::MouseMove, {30, 13}, Qt::LeftButton);
   EXPECT_EQ(gif.pos(), QPoint(130, 130));
-  Mouse(gif.ComBox1, QEvent::MouseButtonRelease, {30, 13}, Qt::NoButton);
-  gif.ComBox1->hidePopup();
+  Mouse(gif.Editor->ComBox1, QEvent::MouseButtonRelease, {30, 13}, Qt::NoButton);
+  gif.Editor->ComBox1->hidePopup();
 
   gif.hide();
   gif.show();

@@ -51,10 +51,10 @@ TEST(PaletteScheduling, BurstOfChangesGivesOneCreationOneSecondAfterTheFirst) {
 
   QElapsedTimer sinceFirstChange;
   sinceFirstChange.start();
-  palette.TBar1->setValue(40);
+  palette.Editor->TBar1->setValue(40);
   ASSERT_TRUE(timer->isActive());
   QTest::qWait(300);
-  palette.TBar1->setValue(90);
+  palette.Editor->TBar1->setValue(90);
   ASSERT_TRUE(timer->isActive());
   // Not restarted: the deadline still counts from the first change.
   EXPECT_LT(timer->remainingTime(), 850);
@@ -108,37 +108,37 @@ INSTANTIATE_TEST_SUITE_P(
     AllPalettes, PaletteChange,
     ::testing::Values(
         TChangeCase{"JpgQualityBox", [] { return new TForm5; },
-                    [](TSettingsPalette* p) { As<TForm5>(p)->SEdit1->SetValue(As<TForm5>(p)->SEdit1->Value() + 7); }},
+                    [](TSettingsPalette* p) { As<TForm5>(p)->Editor->SEdit1->SetValue(As<TForm5>(p)->Editor->SEdit1->Value() + 7); }},
         TChangeCase{"JpgSmoothBar", [] { return new TForm5; },
-                    [](TSettingsPalette* p) { As<TForm5>(p)->TBar2->setValue(As<TForm5>(p)->TBar2->value() + 3); }},
+                    [](TSettingsPalette* p) { As<TForm5>(p)->Editor->TBar2->setValue(As<TForm5>(p)->Editor->TBar2->value() + 3); }},
         TChangeCase{"JpgProgressive", [] { return new TForm5; },
-                    [](TSettingsPalette* p) { As<TForm5>(p)->CBox2->toggle(); }},
+                    [](TSettingsPalette* p) { As<TForm5>(p)->Editor->CBox2->toggle(); }},
         TChangeCase{"GifRadio", [] { return new TForm7; },
                     [](TSettingsPalette* p) {
                       auto* f = As<TForm7>(p);
-                      (f->RB6->isChecked() ? f->RB2 : f->RB6)->click();
+                      (f->Editor->RB6->isChecked() ? f->Editor->RB2 : f->Editor->RB6)->click();
                     }},
         TChangeCase{"GifCombo", [] { return new TForm7; },
                     [](TSettingsPalette* p) {
-                      auto* c = As<TForm7>(p)->ComBox1;
+                      auto* c = As<TForm7>(p)->Editor->ComBox1;
                       c->setCurrentIndex(c->currentIndex() == 4 ? 5 : 4);
                     }},
         TChangeCase{"GifInterlaced", [] { return new TForm7; },
-                    [](TSettingsPalette* p) { As<TForm7>(p)->CBox4_1->toggle(); }},
+                    [](TSettingsPalette* p) { As<TForm7>(p)->Editor->CBox4_1->toggle(); }},
         TChangeCase{"PngLossless", [] { return new TForm8; },
-                    [](TSettingsPalette* p) { As<TForm8>(p)->CheckBox2->toggle(); }},
+                    [](TSettingsPalette* p) { As<TForm8>(p)->Editor->Lossless->toggle(); }},
         TChangeCase{"PngRadio", [] { return new TForm8; },
                     [](TSettingsPalette* p) {
                       auto* f = As<TForm8>(p);
-                      (f->RB71->isChecked() ? f->RB11 : f->RB71)->click();
+                      (f->Editor->RB71->isChecked() ? f->Editor->RB11 : f->Editor->RB71)->click();
                     }},
         TChangeCase{"TifScheme", [] { return new TForm9; },
                     [](TSettingsPalette* p) {
                       auto* f = As<TForm9>(p);
-                      (f->RadioButton2->isChecked() ? f->RadioButton1 : f->RadioButton2)->click();
+                      (f->Editor->RadioButton2->isChecked() ? f->Editor->RadioButton1 : f->Editor->RadioButton2)->click();
                     }},
         TChangeCase{"TifBlackWhite", [] { return new TForm9; },
-                    [](TSettingsPalette* p) { As<TForm9>(p)->CheckBox3->toggle(); }}),
+                    [](TSettingsPalette* p) { As<TForm9>(p)->Editor->BlackWhite->toggle(); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Guards against the resolution boxes starting a re-creation: the next
@@ -148,8 +148,8 @@ TEST(PaletteScheduling, TifResolutionSchedulesNothing) {
   auto timer = MakeRecreateTimer();
   palette.SetRecreateTimer(timer.get());
   palette.show();
-  palette.SpinEdit1->SetValue(600);
-  palette.SpinEdit2->SetValue(150);
+  palette.Editor->SpinEdit1->SetValue(600);
+  palette.Editor->SpinEdit2->SetValue(150);
   EXPECT_FALSE(timer->isActive());
 }
 
@@ -162,10 +162,10 @@ TEST(PaletteScheduling, CheckingAutoCreateRequestsCreationAtOnce) {
   palette.show();
   int turnedOn = 0;
   QObject::connect(&palette, &TSettingsPalette::autoCreateTurnedOn, [&] { ++turnedOn; });
-  palette.CheckBox6->click();  // checked at start: this unchecks it
+  palette.AutoCreateCheck->click();  // checked at start: this unchecks it
   EXPECT_EQ(turnedOn, 0);
   EXPECT_FALSE(palette.AutoCreate());
-  palette.CheckBox6->click();
+  palette.AutoCreateCheck->click();
   EXPECT_EQ(turnedOn, 1);
   EXPECT_TRUE(palette.AutoCreate());
   EXPECT_FALSE(timer->isActive());
@@ -178,10 +178,10 @@ TEST(PaletteScheduling, CreateAndSaveButtonsRaiseTheirRequests) {
   TForm8 png;
   TForm9 tif;
   const std::pair<TSettingsPalette*, std::pair<QPushButton*, QPushButton*>> cases[] = {
-      {&jpg, {jpg.Button13, jpg.Button12}},
-      {&gif, {gif.Button15, gif.Button16}},
-      {&png, {png.Button14, png.Button17}},
-      {&tif, {tif.Button18, tif.Button19}}};
+      {&jpg, {jpg.CreateButton, jpg.SaveButton}},
+      {&gif, {gif.CreateButton, gif.SaveButton}},
+      {&png, {png.CreateButton, png.SaveButton}},
+      {&tif, {tif.CreateButton, tif.SaveButton}}};
   for (const auto& [palette, buttons] : cases) {
     int create = 0, save = 0;
     QObject::connect(palette, &TSettingsPalette::createRequested, [&] { ++create; });

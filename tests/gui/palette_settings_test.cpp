@@ -100,10 +100,10 @@ TEST(PaletteSettings, UntouchedPalettesStoreTheDefaultsExceptTheComboIndexes) {
     p->ReadPipelineSettings(live);
   EXPECT_EQ(live, TCompressionSettings{});
   // The combo boxes have no selection until start values are applied.
-  EXPECT_EQ(gif.ComBox1->currentIndex(), -1);
-  EXPECT_TRUE(gif.RB8->isChecked());
-  EXPECT_EQ(png.ComBox2->currentIndex(), -1);
-  EXPECT_TRUE(png.RB81->isChecked());
+  EXPECT_EQ(gif.Editor->ComBox1->currentIndex(), -1);
+  EXPECT_TRUE(gif.Editor->RB8->isChecked());
+  EXPECT_EQ(png.Editor->ComBox2->currentIndex(), -1);
+  EXPECT_TRUE(png.Editor->RB81->isChecked());
 }
 
 struct TColorStartCase {
@@ -137,8 +137,8 @@ TEST_P(GifColorStart, FixesUpTheStoredIndex) {
   gif.StoreSettings(stored);
   png.StoreSettings(stored);
 
-  EXPECT_EQ(gif.ComBox1->currentIndex(), c.ComboIndex);
-  EXPECT_EQ(png.ComBox2->currentIndex(), c.ComboIndex);
+  EXPECT_EQ(gif.Editor->ComBox1->currentIndex(), c.ComboIndex);
+  EXPECT_EQ(png.Editor->ComBox2->currentIndex(), c.ComboIndex);
   EXPECT_EQ(live.GIF_colors, c.CheckedRadio);
   EXPECT_EQ(live.PNG_colors, c.CheckedRadio);
   EXPECT_EQ(stored.GIF_colors, c.WrittenBack);
@@ -156,13 +156,13 @@ TEST(PaletteSettings, TifSchemeStartValues) {
   struct {
     int Stored;
     bool Bw;
-    QRadioButton* TForm9::*Checked;
+    QRadioButton* TTifEditor::*Checked;
     int WrittenBack;
   } const cases[] = {
-      {9, true, &TForm9::RadioButton2, 2},
-      {0, true, &TForm9::RadioButton2, 2},
-      {5, false, &TForm9::RadioButton1, 1},
-      {5, true, &TForm9::RadioButton5, 5},
+      {9, true, &TTifEditor::RadioButton2, 2},
+      {0, true, &TTifEditor::RadioButton2, 2},
+      {5, false, &TTifEditor::RadioButton1, 1},
+      {5, true, &TTifEditor::RadioButton5, 5},
   };
   for (const auto& c : cases) {
     TForm9 tif;
@@ -170,8 +170,8 @@ TEST(PaletteSettings, TifSchemeStartValues) {
     s.TIF_compression = c.Stored;
     s.TIF_bw = c.Bw;
     tif.LoadSettings(s);
-    EXPECT_TRUE((tif.*c.Checked)->isChecked()) << c.Stored;
-    EXPECT_EQ(tif.RadioButton5->isEnabled(), c.Bw);
+    EXPECT_TRUE((tif.Editor->*c.Checked)->isChecked()) << c.Stored;
+    EXPECT_EQ(tif.Editor->RadioButton5->isEnabled(), c.Bw);
     TCompressionSettings stored;
     tif.StoreSettings(stored);
     EXPECT_EQ(stored.TIF_compression, c.WrittenBack) << c.Stored;
@@ -186,62 +186,62 @@ TEST(PaletteSettings, LosslessDisablesColourControlsAndKeepsTheirValues) {
   s.PNG_colors = 2;
   s.PNG_differing = true;
   png.LoadSettings(s);
-  QWidget* colourControls[] = {png.Label7, png.ComBox2, png.CheckBox1, png.RB11, png.RB21, png.RB31,
-                               png.RB41,   png.RB51,    png.RB61,      png.RB71, png.RB81};
+  QWidget* colourControls[] = {png.Editor->Label7, png.Editor->ComBox2, png.Editor->Differing, png.Editor->RB11, png.Editor->RB21, png.Editor->RB31,
+                               png.Editor->RB41,   png.Editor->RB51,    png.Editor->RB61,      png.Editor->RB71, png.Editor->RB81};
   for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
-  png.CheckBox2->click();
+  png.Editor->Lossless->click();
   for (QWidget* w : colourControls) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_EQ(png.ComBox2->currentIndex(), 2);
-  EXPECT_TRUE(png.RB31->isChecked());
-  EXPECT_TRUE(png.CheckBox1->isChecked());
+  EXPECT_EQ(png.Editor->ComBox2->currentIndex(), 2);
+  EXPECT_TRUE(png.Editor->RB31->isChecked());
+  EXPECT_TRUE(png.Editor->Differing->isChecked());
 
-  png.CheckBox2->click();
+  png.Editor->Lossless->click();
   for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_EQ(png.ComBox2->currentIndex(), 2);
-  EXPECT_TRUE(png.RB31->isChecked());
+  EXPECT_EQ(png.Editor->ComBox2->currentIndex(), 2);
+  EXPECT_TRUE(png.Editor->RB31->isChecked());
 }
 
 // Guards against a CCITT scheme (which needs a black-and-white picture) being
 // left selected when the conversion is switched off.
 TEST(PaletteSettings, LeavingBlackWhiteDropsCcittScheme) {
   TForm9 tif;
-  tif.RadioButton5->click();
-  tif.CheckBox3->click();
-  EXPECT_TRUE(tif.RadioButton1->isChecked());
-  for (QRadioButton* r : {tif.RadioButton3, tif.RadioButton4, tif.RadioButton5}) EXPECT_FALSE(r->isEnabled());
-  EXPECT_TRUE(tif.RadioButton2->isEnabled());
+  tif.Editor->RadioButton5->click();
+  tif.Editor->BlackWhite->click();
+  EXPECT_TRUE(tif.Editor->RadioButton1->isChecked());
+  for (QRadioButton* r : {tif.Editor->RadioButton3, tif.Editor->RadioButton4, tif.Editor->RadioButton5}) EXPECT_FALSE(r->isEnabled());
+  EXPECT_TRUE(tif.Editor->RadioButton2->isEnabled());
 
-  tif.CheckBox3->click();
-  for (QRadioButton* r : {tif.RadioButton3, tif.RadioButton4, tif.RadioButton5}) EXPECT_TRUE(r->isEnabled());
-  EXPECT_TRUE(tif.RadioButton1->isChecked());
+  tif.Editor->BlackWhite->click();
+  for (QRadioButton* r : {tif.Editor->RadioButton3, tif.Editor->RadioButton4, tif.Editor->RadioButton5}) EXPECT_TRUE(r->isEnabled());
+  EXPECT_TRUE(tif.Editor->RadioButton1->isChecked());
 }
 
 // Guards against the combo box and the radio buttons drifting apart.
 TEST(PaletteSettings, ComboAndRadioButtonsNameTheSameCount) {
   TForm7 gif;
-  gif.RB3->click();
-  EXPECT_EQ(gif.ComBox1->currentIndex(), 2);
-  gif.ComBox1->setCurrentIndex(6);
-  EXPECT_TRUE(gif.RB7->isChecked());
-  EXPECT_FALSE(gif.RB3->isChecked());
-  EXPECT_EQ(gif.ComBox1->itemText(0).toStdString(), "2 colors");
-  EXPECT_EQ(gif.ComBox1->itemText(7).toStdString(), "256 colors");
-  EXPECT_EQ(gif.RB8->text().toStdString(), "256");
+  gif.Editor->RB3->click();
+  EXPECT_EQ(gif.Editor->ComBox1->currentIndex(), 2);
+  gif.Editor->ComBox1->setCurrentIndex(6);
+  EXPECT_TRUE(gif.Editor->RB7->isChecked());
+  EXPECT_FALSE(gif.Editor->RB3->isChecked());
+  EXPECT_EQ(gif.Editor->ComBox1->itemText(0).toStdString(), "2 colors");
+  EXPECT_EQ(gif.Editor->ComBox1->itemText(7).toStdString(), "256 colors");
+  EXPECT_EQ(gif.Editor->RB8->text().toStdString(), "256");
 }
 
 // Guards against a linked pair that disagrees, or that keeps a track bar
 // position below the quality box's minimum.
 TEST(PaletteSettings, TrackBarAndBoxSettleOnTheSameNumber) {
   TForm5 jpg;
-  jpg.TBar1->setValue(0);
-  EXPECT_EQ(jpg.SEdit1->Value(), 1);
-  EXPECT_EQ(jpg.TBar1->value(), 1);
-  jpg.SEdit2->SetValue(64);
-  EXPECT_EQ(jpg.TBar2->value(), 64);
-  jpg.SEdit1->SetValue(500);
-  EXPECT_EQ(jpg.SEdit1->Value(), 100);
-  EXPECT_EQ(jpg.TBar1->value(), 100);
+  jpg.Editor->TBar1->setValue(0);
+  EXPECT_EQ(jpg.Editor->SEdit1->Value(), 1);
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 1);
+  jpg.Editor->SEdit2->SetValue(64);
+  EXPECT_EQ(jpg.Editor->TBar2->value(), 64);
+  jpg.Editor->SEdit1->SetValue(500);
+  EXPECT_EQ(jpg.Editor->SEdit1->Value(), 100);
+  EXPECT_EQ(jpg.Editor->TBar1->value(), 100);
 }
 
 }  // namespace

@@ -49,27 +49,27 @@ TEST_F(PaletteWindowTest, ActiveTabsPaletteFloatsAndKeepsWhereItWasLeft) {
   EXPECT_EQ(VisiblePalettes(), 0);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
   ASSERT_TRUE(form.FLoaded);
-  ASSERT_TRUE(form.Form5->isVisible());
+  ASSERT_TRUE(JpgPalette(form).isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
-  EXPECT_FALSE(form.FPlacePaletteJpg);
-  EXPECT_TRUE(form.FPlacePaletteGif);
+  EXPECT_FALSE(form.FPlacePalette[FormatIndex(TOutputFormat::JPG)]);
+  EXPECT_TRUE(form.FPlacePalette[FormatIndex(TOutputFormat::GIF)]);
 
   // First showing: right edge 20 pixels inside the JPG view, top at its page.
   const QPoint viewTopRight = form.ResultView(TOutputFormat::JPG)->mapToGlobal(QPoint(form.ResultView(TOutputFormat::JPG)->width(), 0));
-  EXPECT_EQ(form.Form5->pos(), QPoint(viewTopRight.x() - form.Form5->width() - 20, viewTopRight.y()));
+  EXPECT_EQ(JpgPalette(form).pos(), QPoint(viewTopRight.x() - JpgPalette(form).width() - 20, viewTopRight.y()));
 
-  const QPoint dragged = form.Form5->pos() + QPoint(-37, 55);
-  form.Form5->move(dragged);
+  const QPoint dragged = JpgPalette(form).pos() + QPoint(-37, 55);
+  JpgPalette(form).move(dragged);
   form.SelectResultTab(TOutputFormat::GIF);
-  EXPECT_TRUE(form.Form7->isVisible());
-  EXPECT_FALSE(form.Form5->isVisible());
+  EXPECT_TRUE(GifPalette(form).isVisible());
+  EXPECT_FALSE(JpgPalette(form).isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
   form.SelectResultTab(TOutputFormat::TIF);
-  EXPECT_TRUE(form.Form9->isVisible());
+  EXPECT_TRUE(TifPalette(form).isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
   form.SelectResultTab(TOutputFormat::JPG);
-  EXPECT_TRUE(form.Form5->isVisible());
-  EXPECT_EQ(form.Form5->pos(), dragged);
+  EXPECT_TRUE(JpgPalette(form).isVisible());
+  EXPECT_EQ(JpgPalette(form).pos(), dragged);
 }
 
 // Guards against the start values scheduling re-creations (the palettes are
@@ -80,13 +80,13 @@ TEST_F(PaletteWindowTest, StartValuesAreFixedUpAndScheduleNothing) {
   form.FSettings.TIF_compression = 9;
   form.FSettings.JPG_quality = 80;
   form.show();
-  EXPECT_EQ(form.Form7->ComBox1->currentIndex(), 7);
-  EXPECT_TRUE(form.Form7->RB8->isChecked());
-  EXPECT_EQ(form.Form8->ComBox2->currentIndex(), -1);
-  EXPECT_TRUE(form.Form8->RB81->isChecked());
-  EXPECT_TRUE(form.Form9->RadioButton2->isChecked());
-  EXPECT_EQ(form.Form5->SEdit1->Value(), 80);
-  EXPECT_EQ(form.Form5->TBar1->value(), 80);
+  EXPECT_EQ(GifPalette(form).Editor->ComBox1->currentIndex(), 7);
+  EXPECT_TRUE(GifPalette(form).Editor->RB8->isChecked());
+  EXPECT_EQ(PngPalette(form).Editor->ComBox2->currentIndex(), -1);
+  EXPECT_TRUE(PngPalette(form).Editor->RB81->isChecked());
+  EXPECT_TRUE(TifPalette(form).Editor->RadioButton2->isChecked());
+  EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 80);
+  EXPECT_EQ(JpgPalette(form).Editor->TBar1->value(), 80);
   for (QTimer* timer : form.RecreateTimers) EXPECT_FALSE(timer->isActive());
 }
 
@@ -97,7 +97,7 @@ TEST_F(PaletteWindowTest, ChangesScheduleTheirOwnTimerAndAreWrittenBackAtClosing
   SetAutoCreate(form, false, false, false, false);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  form.Form5->TBar1->setValue(42);
+  JpgPalette(form).Editor->TBar1->setValue(42);
   EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
   for (TOutputFormat slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
     EXPECT_FALSE(form.RecreateTimers[FormatIndex(slot)]->isActive());
@@ -122,8 +122,8 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
   QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
 
   form.SelectResultTab(TOutputFormat::GIF);
-  form.Form7->RB1->click();  // 2 colours
-  form.Form7->CheckBox5->click();
+  GifPalette(form).Editor->RB1->click();  // 2 colours
+  GifPalette(form).AutoCreateCheck->click();
   ASSERT_EQ(finished, std::vector<int>{int(TOutputFormat::GIF)});
   ASSERT_TRUE(form.Created(TOutputFormat::GIF));
   const QImage shown = form.ResultView(TOutputFormat::GIF)->Picture().convertToFormat(QImage::Format_RGB32);
@@ -132,7 +132,7 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
     for (int x = 0; x < shown.width(); ++x) colours.insert(shown.pixel(x, y));
   EXPECT_LE(colours.size(), 2);
 
-  form.Form7->CheckBox5->click();  // unchecking creates nothing
+  GifPalette(form).AutoCreateCheck->click();  // unchecking creates nothing
   EXPECT_EQ(finished.size(), 1u);
 }
 

@@ -94,15 +94,15 @@ TEST_F(WebTabsTest, WebResultsAreCreatedShownSavedAndCopied) {
   form.Views->Preset(200);
   form.SelectResultTab(TOutputFormat::AVIF);
   EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::AVIF);
-  EXPECT_TRUE(form.AvifPalette->isVisible());
-  EXPECT_FALSE(form.Form5->isVisible());
-  EXPECT_FALSE(form.WebpPalette->isVisible());
+  EXPECT_TRUE(AvifPalette(form).isVisible());
+  EXPECT_FALSE(JpgPalette(form).isVisible());
+  EXPECT_FALSE(WebpPalette(form).isVisible());
   EXPECT_TRUE(form.SBar1->PanelText(gui::spResultSize).startsWith("AVIF size: ")) << form.SBar1->PanelText(gui::spResultSize).toStdString();
   EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize), "40x30 pixels");
   EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::AVIF)->Zoom(), 200.0);
 
   form.SelectResultTab(TOutputFormat::WEBP);
-  EXPECT_TRUE(form.WebpPalette->isVisible());
+  EXPECT_TRUE(WebpPalette(form).isVisible());
   EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::WEBP)->Zoom(), 200.0);
   const std::filesystem::path target = dir / "saved.webp";
   form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec& s) {
@@ -127,7 +127,7 @@ TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
   form.SelectResultTab(TOutputFormat::AVIF);
   ASSERT_TRUE(form.Created(TOutputFormat::AVIF));
   const auto before = std::filesystem::file_size(form.TempFile(TOutputFormat::AVIF));
-  form.AvifPalette->Chroma444->click();
+  AvifPalette(form).Editor->Chroma444->click();
   QTimer* avifTimer = form.RecreateTimers[FormatIndex(TOutputFormat::AVIF)];
   EXPECT_EQ(avifTimer->objectName(), "Timer7");
   ASSERT_TRUE(avifTimer->isActive());
@@ -145,8 +145,8 @@ TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
   EXPECT_GT(std::filesystem::file_size(form.TempFile(TOutputFormat::AVIF)), before);  // full-resolution chroma
 
   form.SelectResultTab(TOutputFormat::WEBP);
-  form.WebpPalette->EffortBar->setValue(1);
-  EXPECT_EQ(form.WebpPalette->EffortEdit->Value(), 1);
+  WebpPalette(form).Editor->EffortBar->setValue(1);
+  EXPECT_EQ(WebpPalette(form).Editor->EffortEdit->Value(), 1);
   EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::WEBP)]->isActive());
 }
 
@@ -155,16 +155,16 @@ TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
 // other values at closing.
 TEST_F(WebTabsTest, KeepMetadataIsOneSettingAndWebValuesAreWrittenBack) {
   form.show();
-  form.WebpPalette->KeepMetadata->setChecked(false);
-  EXPECT_FALSE(form.Form5->KeepMetadata->isChecked());
-  EXPECT_FALSE(form.AvifPalette->KeepMetadata->isChecked());
-  form.Form5->KeepMetadata->setChecked(true);
-  EXPECT_TRUE(form.WebpPalette->KeepMetadata->isChecked());
-  form.AvifPalette->KeepMetadata->setChecked(false);
-  form.WebpPalette->QualityEdit->SetValue(33);
-  form.WebpPalette->LosslessCheck->setChecked(true);
-  form.AvifPalette->SpeedEdit->SetValue(3);
-  form.AvifPalette->AutoCreateCheck->setChecked(false);
+  WebpPalette(form).Editor->KeepMetadata->setChecked(false);
+  EXPECT_FALSE(JpgPalette(form).Editor->KeepMetadata->isChecked());
+  EXPECT_FALSE(AvifPalette(form).Editor->KeepMetadata->isChecked());
+  JpgPalette(form).Editor->KeepMetadata->setChecked(true);
+  EXPECT_TRUE(WebpPalette(form).Editor->KeepMetadata->isChecked());
+  AvifPalette(form).Editor->KeepMetadata->setChecked(false);
+  WebpPalette(form).Editor->QualityEdit->SetValue(33);
+  WebpPalette(form).Editor->LosslessCheck->setChecked(true);
+  AvifPalette(form).Editor->SpeedEdit->SetValue(3);
+  AvifPalette(form).AutoCreateCheck->setChecked(false);
   form.close();
   const TSettingsFileValues written = ReadSettingsFile(form.FIniName);
   EXPECT_FALSE(written.FSettings.Keep_metadata);
@@ -180,14 +180,14 @@ TEST_F(WebTabsTest, KeepMetadataIsOneSettingAndWebValuesAreWrittenBack) {
 // composited), and it reaches the settings file at closing.
 TEST_F(WebTabsTest, KeepTransparencyIsOneSettingAndWrittenBack) {
   form.show();
-  ASSERT_TRUE(form.Form8->KeepAlpha->isChecked());
-  form.AvifPalette->KeepAlpha->setChecked(false);
-  EXPECT_FALSE(form.Form8->KeepAlpha->isChecked());
-  EXPECT_FALSE(form.WebpPalette->KeepAlpha->isChecked());
-  form.Form8->CheckBox2->click();  // lossless off
-  EXPECT_FALSE(form.Form8->KeepAlpha->isEnabled());
-  form.Form8->CheckBox2->click();
-  EXPECT_TRUE(form.Form8->KeepAlpha->isEnabled());
+  ASSERT_TRUE(PngPalette(form).Editor->KeepAlpha->isChecked());
+  AvifPalette(form).Editor->KeepAlpha->setChecked(false);
+  EXPECT_FALSE(PngPalette(form).Editor->KeepAlpha->isChecked());
+  EXPECT_FALSE(WebpPalette(form).Editor->KeepAlpha->isChecked());
+  PngPalette(form).Editor->Lossless->click();  // lossless off
+  EXPECT_FALSE(PngPalette(form).Editor->KeepAlpha->isEnabled());
+  PngPalette(form).Editor->Lossless->click();
+  EXPECT_TRUE(PngPalette(form).Editor->KeepAlpha->isEnabled());
   form.close();
   EXPECT_FALSE(ReadSettingsFile(form.FIniName).FSettings.Keep_alpha);
 }
@@ -216,7 +216,7 @@ TEST_F(WebTabsTest, TransparentPictureKeepsItInTheResultsThatHoldIt) {
   EXPECT_FALSE(ReadImageFile(form.TempFile(TOutputFormat::JPG), params).HasAlpha());
 
   form.SelectResultTab(TOutputFormat::PNG);
-  form.Form8->KeepAlpha->setChecked(false);
+  PngPalette(form).Editor->KeepAlpha->setChecked(false);
   for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF})
     EXPECT_TRUE(form.RecreateTimers[FormatIndex(slot)]->isActive()) << FormatIndex(slot);
   EXPECT_FALSE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
@@ -230,17 +230,17 @@ TEST_F(WebTabsTest, StartValuesReachTheWebPalettes) {
   form.FSettings.AVIF_chroma = acChroma444;
   form.FSettings.Keep_metadata = false;
   form.show();
-  EXPECT_EQ(form.WebpPalette->EffortBar->value(), 6);
-  EXPECT_EQ(form.AvifPalette->QualityBar->value(), 12);
-  EXPECT_TRUE(form.AvifPalette->Chroma444->isChecked());
-  EXPECT_FALSE(form.Form5->KeepMetadata->isChecked());
+  EXPECT_EQ(WebpPalette(form).Editor->EffortBar->value(), 6);
+  EXPECT_EQ(AvifPalette(form).Editor->QualityBar->value(), 12);
+  EXPECT_TRUE(AvifPalette(form).Editor->Chroma444->isChecked());
+  EXPECT_FALSE(JpgPalette(form).Editor->KeepMetadata->isChecked());
   for (QTimer* timer : form.RecreateTimers) EXPECT_FALSE(timer->isActive());
 
   TCompressionSettings odd;
   odd.AVIF_chroma = 7;
-  form.AvifPalette->Chroma420->setChecked(true);
-  form.AvifPalette->LoadSettings(odd);
-  EXPECT_TRUE(form.AvifPalette->Chroma420->isChecked());
+  AvifPalette(form).Editor->Chroma420->setChecked(true);
+  AvifPalette(form).LoadSettings(odd);
+  EXPECT_TRUE(AvifPalette(form).Editor->Chroma420->isChecked());
 }
 
 }  // namespace

@@ -161,23 +161,23 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   const int halfKb = int(plain / 2 / 1024);
   ASSERT_GT(halfKb, 1);
 
-  form.Form5->TargetSize->SetValue(TTargetSize{true, std::uint64_t(halfKb) * 1024});
+  JpgPalette(form).TargetSize->SetValue(TTargetSize{true, std::uint64_t(halfKb) * 1024});
   form.CreateCommand(TOutputFormat::JPG);
   ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   const auto& target = form.Figures(TOutputFormat::JPG).Target;
   ASSERT_TRUE(target);
   EXPECT_TRUE(target->Met);
   EXPECT_LE(std::filesystem::file_size(form.TempFile(TOutputFormat::JPG)), std::uint64_t(halfKb) * 1024);
-  EXPECT_EQ(form.Form5->SEdit1->Value(), target->Chosen.JPG_quality);
-  EXPECT_LT(form.Form5->SEdit1->Value(), 75);
-  EXPECT_EQ(form.Form5->TBar1->value(), target->Chosen.JPG_quality);
+  EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), target->Chosen.JPG_quality);
+  EXPECT_LT(JpgPalette(form).Editor->SEdit1->Value(), 75);
+  EXPECT_EQ(JpgPalette(form).Editor->TBar1->value(), target->Chosen.JPG_quality);
   EXPECT_EQ(Panel(gui::spSaving), Saving(form.TempFile(TOutputFormat::JPG)));
   // Showing the choice is no setting change: nothing more is scheduled.
   form.RecreateTimers[0]->stop();
   form.CreateCommand(TOutputFormat::JPG);
   EXPECT_FALSE(form.RecreateTimers[0]->isActive());
 
-  form.Form5->TargetSize->SEditTarget->setValue(1);  // 1 KB: no JPEG of this picture is that small
+  JpgPalette(form).TargetSize->SEditTarget->setValue(1);  // 1 KB: no JPEG of this picture is that small
   form.CreateCommand(TOutputFormat::JPG);
   ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Target);
@@ -185,7 +185,7 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   EXPECT_TRUE(Panel(gui::spSaving).endsWith(" over target")) << Panel(gui::spSaving).toStdString();
   EXPECT_EQ(form.Figures(TOutputFormat::JPG).Target->MissedBy(),
             std::filesystem::file_size(form.TempFile(TOutputFormat::JPG)) - 1024);
-  EXPECT_EQ(form.Form5->SEdit1->Value(), 1);
+  EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 1);
   WaitForQualityFigures(form);
   EXPECT_TRUE(Panel(gui::spQuality).startsWith("SSIM ")) << Panel(gui::spQuality).toStdString();
 }
@@ -197,32 +197,32 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
 TEST_F(WindowFigures, TurningTheTargetOffBringsBackTheUsersOwnSetting) {
   SetAutoCreate(form, true, true, false, false);
   OpenSample(320, 240);
-  form.Form7->RB8->click();  // 256 colours
-  for (TSettingsPalette* palette : {static_cast<TSettingsPalette*>(form.Form5),
-                                    static_cast<TSettingsPalette*>(form.Form7)})
+  GifPalette(form).Editor->RB8->click();  // 256 colours
+  for (TSettingsPalette* palette : {static_cast<TSettingsPalette*>(&JpgPalette(form)),
+                                    static_cast<TSettingsPalette*>(&GifPalette(form))})
     palette->TargetSize->SetValue(TTargetSize{true, 1024});  // nothing fits 1 KB
   form.CreateCommand(TOutputFormat::JPG);
   form.CreateCommand(TOutputFormat::GIF);
-  ASSERT_EQ(form.Form5->SEdit1->Value(), 1);
-  ASSERT_TRUE(form.Form7->RB1->isChecked());  // 2 colours
+  ASSERT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 1);
+  ASSERT_TRUE(GifPalette(form).Editor->RB1->isChecked());  // 2 colours
 
   TCompressionSettings stored;
-  form.Form7->StoreUserSettings(stored);
+  GifPalette(form).StoreUserSettings(stored);
   EXPECT_EQ(stored.GIF_colors, 7);
-  EXPECT_TRUE(form.Form7->RB1->isChecked());  // storing leaves the shown choice
+  EXPECT_TRUE(GifPalette(form).Editor->RB1->isChecked());  // storing leaves the shown choice
 
-  form.Form5->show();
-  form.Form5->TargetSize->CBoxTarget->setChecked(false);
-  EXPECT_EQ(form.Form5->SEdit1->Value(), 75);
-  EXPECT_EQ(form.Form5->TBar1->value(), 75);
+  JpgPalette(form).show();
+  JpgPalette(form).TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 75);
+  EXPECT_EQ(JpgPalette(form).Editor->TBar1->value(), 75);
   EXPECT_TRUE(form.RecreateTimers[0]->isActive());
-  form.Form7->TargetSize->CBoxTarget->setChecked(false);
-  EXPECT_TRUE(form.Form7->RB8->isChecked());
+  GifPalette(form).TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_TRUE(GifPalette(form).Editor->RB8->isChecked());
   // A later search starts again from the user's own setting.
-  form.Form5->TargetSize->CBoxTarget->setChecked(true);
+  JpgPalette(form).TargetSize->CBoxTarget->setChecked(true);
   form.CreateCommand(TOutputFormat::JPG);
-  form.Form5->TargetSize->CBoxTarget->setChecked(false);
-  EXPECT_EQ(form.Form5->SEdit1->Value(), 75);
+  JpgPalette(form).TargetSize->CBoxTarget->setChecked(false);
+  EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 75);
 }
 
 // Beside each result's size: its saving against the original file, in the
@@ -293,12 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TWebTargetCase{"Webp", TOutputFormat::WEBP,
                        &TCompressionSettings::WEBP_quality,
-                       [](const gui::TForm1& f) { return f.WebpPalette->QualityEdit; },
-                       [](const gui::TForm1& f) { return f.WebpPalette->QualityBar; }},
+                       [](const gui::TForm1& f) { return WebpPalette(f).Editor->QualityEdit; },
+                       [](const gui::TForm1& f) { return WebpPalette(f).Editor->QualityBar; }},
         TWebTargetCase{"Avif", TOutputFormat::AVIF,
                        &TCompressionSettings::AVIF_quality,
-                       [](const gui::TForm1& f) { return f.AvifPalette->QualityEdit; },
-                       [](const gui::TForm1& f) { return f.AvifPalette->QualityBar; }}),
+                       [](const gui::TForm1& f) { return AvifPalette(f).Editor->QualityEdit; },
+                       [](const gui::TForm1& f) { return AvifPalette(f).Editor->QualityBar; }}),
     [](const auto& info) { return info.param.Name; });
 
 }  // namespace

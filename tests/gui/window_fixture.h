@@ -12,10 +12,28 @@
 #include <memory>
 
 #include "core/platform/temp_files.h"
+#include "gui/palettes/avif_palette.h"
+#include "gui/palettes/gif_palette.h"
+#include "gui/palettes/jpg_palette.h"
+#include "gui/palettes/png_palette.h"
+#include "gui/palettes/tif_palette.h"
+#include "gui/palettes/webp_palette.h"
 #include "gui/workspace/form1.h"
 #include "support/test_files.h"
 
 namespace plumvex::test {
+
+// The window's palettes as their own classes.
+inline TForm5& JpgPalette(const gui::TForm1& form) { return *qobject_cast<TForm5*>(form.Palette(TOutputFormat::JPG)); }
+inline TForm7& GifPalette(const gui::TForm1& form) { return *qobject_cast<TForm7*>(form.Palette(TOutputFormat::GIF)); }
+inline TForm8& PngPalette(const gui::TForm1& form) { return *qobject_cast<TForm8*>(form.Palette(TOutputFormat::PNG)); }
+inline TForm9& TifPalette(const gui::TForm1& form) { return *qobject_cast<TForm9*>(form.Palette(TOutputFormat::TIF)); }
+inline TWebpPalette& WebpPalette(const gui::TForm1& form) {
+  return *qobject_cast<TWebpPalette*>(form.Palette(TOutputFormat::WEBP));
+}
+inline TAvifPalette& AvifPalette(const gui::TForm1& form) {
+  return *qobject_cast<TAvifPalette*>(form.Palette(TOutputFormat::AVIF));
+}
 
 // A colourful picture: gradients with a few solid shapes, so that every
 // compression visibly differs from the original.

@@ -52,11 +52,11 @@ TEST_F(WindowLayout, FirstPaletteOfAStartUpOpenSitsBelowTheTabs) {
   form.OpenCommandLineFile({"plumvex", QString::fromStdString(file.string())});
   for (int i = 0; i < 150 && !form.FLoaded; ++i) Settle(20);
   ASSERT_TRUE(form.FLoaded);
-  ASSERT_TRUE(form.Form5->isVisible());
+  ASSERT_TRUE(JpgPalette(form).isVisible());
   Settle(50);
   auto* sheet = form.findChild<QWidget*>("TabSheet2");
   QWidget* page = sheet ? sheet : form.ResultView(TOutputFormat::JPG);
-  EXPECT_GE(form.Form5->pos().y(), page->mapToGlobal(QPoint(0, 0)).y());
+  EXPECT_GE(JpgPalette(form).pos().y(), page->mapToGlobal(QPoint(0, 0)).y());
 }
 
 // "Full image" fits the whole picture: no scroll bar in "Original", also

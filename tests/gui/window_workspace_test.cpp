@@ -422,7 +422,7 @@ TEST_F(WindowTest, TheActiveTabsPaletteIsTheOneShown) {
   form.SelectResultTab(TOutputFormat::PNG);
   EXPECT_FALSE(form.Palette(TOutputFormat::JPG)->isVisible());
   EXPECT_TRUE(form.Palette(TOutputFormat::PNG)->isVisible());
-  EXPECT_FALSE(form.FPlacePalettePng);  // placed on its first showing
+  EXPECT_FALSE(form.FPlacePalette[FormatIndex(TOutputFormat::PNG)]);  // placed on its first showing
 }
 
 // The help page ships with the program; without the file next to it the

@@ -21,13 +21,12 @@
 #include "gui/batch/folder_browser.h"
 #include "gui/batch/progress_window.h"
 #include "gui/mainwindow/file_dialogs.h"
+#include "gui/palettes/palette_base.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
 namespace {
-
-constexpr int kColorIndex256 = 7;  // "256 colors", the first opening's choice
 
 // The window's first size and its smallest: room for the file list's three
 // columns and four buttons, and for the options under the settings panels.
@@ -56,7 +55,8 @@ TForm11::TForm11(TForm1& main) : QDialog(&main), main_(main) {
   BuildFileGroup();
   BuildDestinationGroup();
   LayOut();
-  Form12 = new TForm12(main_.FBatchStop, this);
+  Form12 = new TForm12(FBatchStop, this);
+  if (main_.FSettingsReadAtStart) LoadRemembered(*main_.FSettingsReadAtStart);
   Form13 = new TForm13(this);
 
   AskUser = MessageBoxAsker(this);
@@ -90,18 +90,17 @@ void TForm11::BuildDestinationGroup() {
   Label17 = Make<QLabel>(GroupBox2, "Label17", {12, 72, 64, 16}, QStringLiteral("File type:"));
   // One check box per output format, in table order, named as the type
   // buttons were (RBJpg ...), captioned with the format's tab caption.
-  QCheckBox** boxes[] = {&RBJpg, &RBGif, &RBPng, &RBTif, &RBWebp, &RBAvif};
   int top = 92;
   for (TOutputFormat type : kOutputFormats) {
     const TFormatDescriptor& format = FormatOf(type);
-    QCheckBox*& box = *boxes[std::size_t(type)];
+    QCheckBox*& box = TypeBoxes[FormatIndex(type)];
     const std::string name = "RB" + std::string(1, format.Name[0] & ~0x20) + std::string(format.Name.substr(1));
     box = Make<QCheckBox>(GroupBox2, name.c_str(), {12, top, 62, 18},
                           QString::fromUtf8(format.TabCaption.data(), qsizetype(format.TabCaption.size())).trimmed());
     connect(box, &QCheckBox::clicked, this, [this, type] { TypeClicked(type); });
     top += 22;
   }
-  RBJpg->setChecked(true);
+  TypeBox(TOutputFormat::JPG)->setChecked(true);
   Panels = new TBatchSettingsPanels(GroupBox2);
   CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, QStringLiteral("Use global settings"));
   Options = new TBatchOptionsBox(GroupBox2);
@@ -149,15 +148,10 @@ void TForm11::TypeClicked(TOutputFormat type) {
       }
   }
   Panels->ShowPanel(shown_);
-  if (shown_ == TOutputFormat::PNG) Panels->CheckBox8Click();
-  if (shown_ == TOutputFormat::TIF) Panels->CheckBox10Click();
   if (type == TOutputFormat::JPG) RBJpgClick();
 }
 
-QCheckBox* TForm11::TypeBox(TOutputFormat type) const {
-  QCheckBox* const boxes[] = {RBJpg, RBGif, RBPng, RBTif, RBWebp, RBAvif};
-  return boxes[std::size_t(type)];
-}
+QCheckBox* TForm11::TypeBox(TOutputFormat type) const { return TypeBoxes[FormatIndex(type)]; }
 
 std::vector<TOutputFormat> TForm11::FileTypes() const {
   std::vector<TOutputFormat> types;
@@ -249,7 +243,7 @@ void TForm11::Button4Click() {
   }
   if (FileTypes().empty()) {
     AskUser({QStringLiteral("Please choose a file type."), TMessageIcon::Information, false});
-    RBJpg->setFocus();
+    TypeBox(TOutputFormat::JPG)->setFocus();
     return;
   }
   if (const std::string problem = SuffixProblem(Options->EditSuffix->text().toStdString()); !problem.empty()) {
@@ -285,7 +279,7 @@ void TForm11::Button4Click() {
 void TForm11::Button6Click() { Form13->Browse(*Edit1); }
 
 void TForm11::RBJpgClick() {
-  if (RBJpg->isChecked()) {
+  if (TypeBox(TOutputFormat::JPG)->isChecked()) {
     shown_ = TOutputFormat::JPG;
     Panels->ShowPanel(TOutputFormat::JPG);
   }
@@ -294,31 +288,52 @@ void TForm11::RBJpgClick() {
 
 void TForm11::CBGlobalClick() {
   if (!CBGlobal->isChecked()) return;
-  if (main_.Form5 && main_.Form7 && main_.Form8 && main_.Form9)
-    Panels->CopyFromPalettes(*main_.Form5, *main_.Form7, *main_.Form8, *main_.Form9);
-  if (main_.WebpPalette && main_.AvifPalette)
-    Panels->CopyFromWebPalettes(*main_.WebpPalette, *main_.AvifPalette);
+  // The values each palette's next creation would use; a format without a
+  // palette keeps the panel's own.
+  TCompressionSettings s = Panels->Settings();
+  for (TOutputFormat type : kOutputFormats)
+    if (const TSettingsPalette* palette = main_.Palette(type)) palette->ReadPipelineSettings(s);
+  Panels->Load(s);
 }
 
 void TForm11::FormActivate() {
-  Edit1->setText(QString::fromStdString(TrimText(main_.FBatchPath)));
-  Options->SetValues(main_.FBatchOptions);
-  CBSubfolders->setChecked(main_.FBatchSubfolders);
-  if (main_.FBatchFirstShow) {
+  Edit1->setText(QString::fromStdString(TrimText(FBatchPath)));
+  Options->SetValues(FBatchOptions);
+  CBSubfolders->setChecked(FBatchSubfolders);
+  if (FBatchFirstShow) {
     for (TOutputFormat type : kOutputFormats) TypeBox(type)->setChecked(type == TOutputFormat::JPG);
     shown_ = TOutputFormat::JPG;
     Panels->ShowPanel(TOutputFormat::JPG);
-    Panels->SetColorIndexes(kColorIndex256);
-    main_.FBatchFirstShow = false;
+    // The settings' defaults: the colour combo boxes, empty until then, name 256 colours.
+    Panels->Load(TCompressionSettings{});
+    FBatchFirstShow = false;
     return;
   }
   CBGlobalClick();
 }
 
 void TForm11::FormClose() {
-  main_.FBatchPath = TrimText(Edit1->text().toStdString());
-  main_.FBatchOptions = Options->Values();
-  main_.FBatchSubfolders = CBSubfolders->isChecked();
+  FBatchPath = TrimText(Edit1->text().toStdString());
+  FBatchOptions = Options->Values();
+  FBatchSubfolders = CBSubfolders->isChecked();
+}
+
+void TForm11::LoadRemembered(const TSettingsFileValues& v) {
+  FBatchPath = v.FBatchPath;
+  FBatchOptions = {v.FBatchSkipLarger, v.FBatchSuffix, v.FBatchKeepDates,
+                   v.FBatchFit,        v.FBatchFitWidth, v.FBatchFitHeight};
+  FBatchSubfolders = v.FBatchSubfolders;
+}
+
+void TForm11::StoreRemembered(TSettingsFileValues& v) const {
+  v.FBatchPath = FBatchPath;
+  v.FBatchSkipLarger = FBatchOptions.SkipLarger;
+  v.FBatchSuffix = FBatchOptions.Suffix;
+  v.FBatchKeepDates = FBatchOptions.KeepDates;
+  v.FBatchFit = FBatchOptions.Fit;
+  v.FBatchFitWidth = FBatchOptions.FitWidth;
+  v.FBatchFitHeight = FBatchOptions.FitHeight;
+  v.FBatchSubfolders = FBatchSubfolders;
 }
 
 void TForm11::done(int result) {

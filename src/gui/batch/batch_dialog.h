@@ -4,16 +4,21 @@
 // may make several) with each type's settings (the dialog's own copy, which
 // "Use global settings" refills from the palettes) and the run's options —
 // validates it on "Start", creates a missing destination folder on request
-// and runs the job in the progress window. The destination and the options
-// are remembered in the main window (FBatchPath, FBatchOptions) between
-// openings. The window can be resized: the file list takes the room.
+// and runs the job in the progress window. The dialog keeps its destination,
+// options and "with subfolders" between openings (FBatchPath, FBatchOptions,
+// FBatchSubfolders), and the settings file keeps them between runs. The
+// window can be resized: the file list takes the room.
 #include <QDialog>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/batch/batch_job.h"
+#include "core/settings/settings_file.h"
 #include "gui/batch/batch_messages.h"
+#include "gui/batch/batch_options_box.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -34,8 +39,19 @@ class TForm13;
 class TForm11 : public QDialog {
   Q_OBJECT
  public:
-  // `main` keeps FBatchPath, FBatchFirstShow, FBatchStop and the palettes.
+  // `main` holds the palettes that "Use global settings" copies from, and
+  // the settings file's values that the remembered fields start from.
   explicit TForm11(TForm1& main);
+
+  // ---- Remembered between openings ----
+  std::string FBatchPath;            // the destination folder, without blanks
+  TBatchOptionValues FBatchOptions;  // never bigger, dates, suffix, fit
+  bool FBatchSubfolders = false;     // "with subfolders" of "Add folder..."
+  bool FBatchFirstShow = true;       // the first opening starts from JPG and 256 colours
+  bool FBatchStop = false;           // set by the progress window's Stop, read by the run
+  // The remembered fields from and into the settings file's values.
+  void LoadRemembered(const TSettingsFileValues& v);
+  void StoreRemembered(TSettingsFileValues& v) const;
 
   // The job the controls describe now.
   TBatchJob BatchJob() const;
@@ -77,8 +93,9 @@ class TForm11 : public QDialog {
   QLineEdit* Edit1;
   QPushButton* Button6;  // "..."
   QLabel* Label17;  // "File type:"
-  QCheckBox *RBJpg, *RBGif, *RBPng, *RBTif, *RBWebp, *RBAvif;  // the type check boxes
-  TBatchSettingsPanels* Panels;  // Panel1..Panel4 and their controls
+  // The type check boxes, in table order, named RBJpg, RBGif ... (TypeBox).
+  std::array<QCheckBox*, kOutputFormats.size()> TypeBoxes{};
+  TBatchSettingsPanels* Panels;  // one panel of settings per type
   QCheckBox* CBGlobal;
   TBatchOptionsBox* Options;  // never bigger, dates, suffix, fit
   QPushButton* Button4;  // "Start"

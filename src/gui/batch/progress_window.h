@@ -24,7 +24,7 @@ namespace plumvex::gui {
 class TForm12 : public QDialog {
   Q_OBJECT
  public:
-  // `stopFlag` is the main window's FBatchStop: set by Stop, read and cleared by the run.
+  // `stopFlag` is the batch dialog's FBatchStop: set by Stop, read and cleared by the run.
   TForm12(bool& stopFlag, QWidget* parent = nullptr);
 
   // Shows the window modally and runs `job` in it at once; returns when the

@@ -1,13 +1,13 @@
 #pragma once
-// TAvifPalette: the "AVIF settings" palette: quality and encoder speed (each a
-// number box linked to a track bar), 4:2:0 or 4:4:4 chroma, whether a
-// source's metadata is kept, the size limit ("Target size:"), auto-create, create
-// and save.
+// The AVIF settings: TAvifEditor, quality and encoder speed (each a number
+// box linked to a track bar), 4:2:0 or 4:4:4 chroma, whether a source's
+// metadata and transparency are kept, and the size limit, on the "AVIF
+// settings" palette TAvifPalette and on the batch window's AVIF panel.
 #include "gui/palettes/palette_base.h"
+#include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QSlider;
 
@@ -15,16 +15,14 @@ namespace plumvex {
 
 class TSpinEdit;
 
-class TAvifPalette : public TSettingsPalette {
+// The editor of the AVIF settings. On the batch panel the controls have
+// always carried an "Avif" prefix (AvifQualityEdit ...) and the captions no names.
+class TAvifEditor : public TSettingsEditor {
   Q_OBJECT
  public:
-  explicit TAvifPalette(QWidget* parent = nullptr);
+  TAvifEditor(QWidget* area, TEditorPlace place);
 
-  bool AutoCreate() const override;
-  void LoadSettings(const TCompressionSettings& s) override;
-  void StoreSettings(TCompressionSettings& s) const override;
-  void ReadPipelineSettings(TCompressionSettings& s) const override;
-  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
+  void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "AVIF quality:"
   TSpinEdit* QualityEdit;
@@ -34,16 +32,20 @@ class TAvifPalette : public TSettingsPalette {
   QLabel* SpeedLabel;        // "Speed:"
   TSpinEdit* SpeedEdit;
   QSlider* SpeedBar;
-  QLabel* SpeedSlowLabel;    // "very slow"
+  QLabel* SpeedSlowLabel;    // "very slow" ("slower" on the batch panel)
   QLabel* SpeedFastLabel;    // "faster"
   QLabel* ChromaLabel;       // "Chroma:"
   QRadioButton* Chroma420;   // "4:2:0"
   QRadioButton* Chroma444;   // "4:4:4"
-  QCheckBox* KeepMetadata;   // "Keep metadata"
-  QCheckBox* KeepAlpha;      // "Keep transparency", the same setting on the PNG palette
-  QCheckBox* AutoCreateCheck;  // "Automatically create AVIF"
-  QPushButton* CreateButton;   // "Create AVIF image"
-  QPushButton* SaveButton;     // "Save the result to file..."
+};
+
+// TAvifPalette: the "AVIF settings" palette.
+class TAvifPalette : public TSettingsPalette {
+  Q_OBJECT
+ public:
+  explicit TAvifPalette(QWidget* parent = nullptr);
+
+  TAvifEditor* Editor;
 };
 
 }  // namespace plumvex

@@ -1,54 +1,57 @@
 #pragma once
-// TForm7: the "GIF settings" palette: colour count (combo box and eight radio
-// buttons), dithering, transparency, interlacing, auto-create, create and
-// save, and the hidden swatch holding the last transparent colour.
+// The GIF settings: TGifEditor, colour count (combo box and eight radio
+// buttons), dithering, transparency and interlacing, on the "GIF settings"
+// palette TForm7 and on the batch window's GIF panel.
 #include "core/platform/color.h"
 #include "gui/palettes/palette_base.h"
+#include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 
 namespace plumvex {
 
 class TColorSelector;
 
-class TForm7 : public TSettingsPalette {
+// The editor of the GIF settings.
+class TGifEditor : public TSettingsEditor {
   Q_OBJECT
  public:
-  explicit TForm7(QWidget* parent = nullptr);
+  TGifEditor(QWidget* area, TEditorPlace place);
 
-  bool AutoCreate() const override;
-  void LoadSettings(const TCompressionSettings& s) override;
-  void StoreSettings(TCompressionSettings& s) const override;
-  void ReadPipelineSettings(TCompressionSettings& s) const override;
+  void ShowChosen(const TCompressionSettings& chosen) override;
 
-  // The colour of the hidden swatch `Panel11`: the GIF pipeline stores the
-  // bottom-left colour of the reduced picture here and hands it to the writer.
-  TColor TransparentSwatch() const { return swatch_; }
-  void SetTransparentSwatch(TColor colour);
-
-  QFrame* Panel8;
   QLabel* Label5;  // "Colors:"
   QComboBox* ComBox1;
   QRadioButton *RB1, *RB2, *RB3, *RB4, *RB5, *RB6, *RB7, *RB8;
   QCheckBox* CBox3;    // "Use differing"
   QCheckBox* CBox1_1;  // "Make a transparent GIF"
   QCheckBox* CBox4_1;  // "Make an interlaced GIF"
-  QCheckBox* CheckBox5;
-  QPushButton* Button15;
-  QPushButton* Button16;
-  QFrame* Panel11;
 
  private:
   TColorSelector* colors_;
-  TColor swatch_ = kBlack;
+};
 
- protected:
-  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
+// TForm7: the "GIF settings" palette, with the hidden swatch holding the last
+// transparent colour.
+class TForm7 : public TSettingsPalette {
+  Q_OBJECT
+ public:
+  explicit TForm7(QWidget* parent = nullptr);
+
+  // The colour of the hidden swatch `Panel11`: the GIF pipeline stores the
+  // bottom-left colour of the reduced picture here and hands it to the writer.
+  TColor TransparentSwatch() const { return swatch_; }
+  void SetTransparentSwatch(TColor colour);
+
+  TGifEditor* Editor;
+  QFrame* Panel11;
+
+ private:
+  TColor swatch_ = kBlack;
 };
 
 }  // namespace plumvex

@@ -1,33 +1,29 @@
 #pragma once
-// TForm5: the "JPG settings" palette: quality and smoothing (each a number box
-// linked to a track bar), progressive mode, whether a source's metadata is
-// kept, auto-create, create and save.
+// The JPG settings: TJpgEditor, quality and smoothing (each a number box
+// linked to a track bar), progressive mode and whether a source's metadata is
+// kept, on the "JPG settings" palette TForm5 and on the batch window's JPG panel.
 #include "gui/palettes/palette_base.h"
+#include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
-class QFrame;
 class QLabel;
-class QPushButton;
 class QSlider;
 
 namespace plumvex {
 
 class TSpinEdit;
 
-class TForm5 : public TSettingsPalette {
+// The editor of the JPG settings.
+class TJpgEditor : public TSettingsEditor {
   Q_OBJECT
  public:
-  explicit TForm5(QWidget* parent = nullptr);
+  TJpgEditor(QWidget* area, TEditorPlace place);
 
-  bool AutoCreate() const override;
-  void LoadSettings(const TCompressionSettings& s) override;
-  void StoreSettings(TCompressionSettings& s) const override;
-  void ReadPipelineSettings(TCompressionSettings& s) const override;
+  void ShowChosen(const TCompressionSettings& chosen) override;
 
-  QFrame* Panel7;
   QLabel* Label1;  // "JPG quality:"
-  QLabel* Label2;  // "%"
   TSpinEdit* SEdit1;
+  QLabel* Label2;  // "%"
   QSlider* TBar1;
   QLabel* Label3;  // "low"
   QLabel* Label4;  // "high"
@@ -36,14 +32,16 @@ class TForm5 : public TSettingsPalette {
   QSlider* TBar2;
   QLabel* Label8;  // "less"
   QLabel* Label9;  // "more"
-  QCheckBox* CBox2;
-  QCheckBox* KeepMetadata;  // "Keep metadata"
-  QCheckBox* CheckBox4;
-  QPushButton* Button13;
-  QPushButton* Button12;
+  QCheckBox* CBox2;  // "Make a progressive JPG"
+};
 
- protected:
-  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
+// TForm5: the "JPG settings" palette.
+class TForm5 : public TSettingsPalette {
+  Q_OBJECT
+ public:
+  explicit TForm5(QWidget* parent = nullptr);
+
+  TJpgEditor* Editor;
 };
 
 }  // namespace plumvex

@@ -6,29 +6,29 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
-#include <algorithm>
 
-#include "gui/palettes/spin_edit.h"
+#include "gui/palettes/format_palettes.h"
 #include "gui/palettes/target_size_box.h"
-#include "gui/palettes/track_bar.h"
 
 namespace plumvex {
 
 namespace {
 constexpr int kTitleHeight = 17;
 constexpr int kPlacementInset = 20;  // palette right edge inside the result view's right edge
+
+QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 }  // namespace
 
-TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
+TSettingsPalette::TSettingsPalette(TOutputFormat format, QSize clientSize, const QString& bodyName,
                                    TPalettePlacement placement, QWidget* parent)
     // A tool window of its parent is transient for it: the window manager keeps
     // it above the main window only, so the program's dialogs and other
     // programs' windows come above it. Staying on top of every window hid the
     // save dialog, the help window and the replace question behind a palette
     // that could not be moved while they were modal.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), placement_(placement) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), format_(format), placement_(placement) {
+  const QString title = TextOf(FormatOf(format).TabCaption) + QStringLiteral(" settings");
   setWindowTitle(title.trimmed());
   // Showing the palette of a newly chosen tab leaves the main window active.
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -65,23 +65,9 @@ TSettingsPalette::TSettingsPalette(const QString& title, QSize clientSize, const
 void TSettingsPalette::showEvent(QShowEvent* event) {
   if (!captionsFitted_) {
     captionsFitted_ = true;
-    FitCaptions();
+    FitCaptions(body_, Panel1);
   }
   QWidget::showEvent(event);
-}
-
-void TSettingsPalette::FitCaptions() {
-  // Where the system has no condensed face, a caption that would be cut off
-  // gets a smaller font instead, down to a still readable size.
-  constexpr double kSmallestPointSize = 6.0;
-  for (QWidget* w : body_->findChildren<QWidget*>()) {
-    if (w == Panel1 || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) continue;
-    QFont f = w->font();
-    while (w->sizeHint().width() > w->width() && f.pointSizeF() - 0.5 >= kSmallestPointSize) {
-      f.setPointSizeF(f.pointSizeF() - 0.5);
-      w->setFont(f);
-    }
-  }
 }
 
 void TSettingsPalette::SetRecreateTimer(QTimer* timer) { recreateTimer_ = timer; }
@@ -93,6 +79,62 @@ void TSettingsPalette::Schedule() {
   if (!recreateTimer_->isActive()) recreateTimer_->start();
 }
 
+void TSettingsPalette::Attach(TSettingsEditor* editor, const TPaletteButtons& buttons) {
+  editor_ = editor;
+  autoCreateField_ = PaletteRowOf(format_).AutoCreate;
+  TargetSize = editor->TargetSize;
+  const QString type = TextOf(FormatOf(format_).TabCaption).trimmed();
+  auto place = [](QWidget* control, const char* name, QRect geometry) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(geometry);
+  };
+  AutoCreateCheck = new QCheckBox("Automatically create " + type, body_);
+  place(AutoCreateCheck, buttons.AutoCreateName, {8, buttons.AutoCreateTop, 138, 18});
+  AutoCreateCheck->setChecked(BoolDefaultOf(autoCreateField_));
+  CreateButton = new QPushButton(TextOf(FormatOf(format_).CreateCaption), body_);
+  place(CreateButton, buttons.CreateName, {8, buttons.CreateTop, 134, 25});
+  SaveButton = new QPushButton(QStringLiteral("Save the result to file..."), body_);
+  place(SaveButton, buttons.SaveName, {8, buttons.SaveTop, 134, 25});
+
+  connect(editor, &TSettingsEditor::changed, this, &TSettingsPalette::Schedule);
+  connect(TargetSize, &TTargetSizeBox::changed, this, [this] {
+    // The limit turned off: the user's own setting returns, and the
+    // re-creation the change scheduled uses it.
+    if (!TargetSize->Value().On && ownSettings_) {
+      const TCompressionSettings own = *ownSettings_;
+      ownSettings_.reset();
+      ShowQuietly(own);
+    }
+  });
+  connect(AutoCreateCheck, &QCheckBox::toggled, this, [this](bool on) {
+    if (on) emit autoCreateTurnedOn();
+  });
+  connect(CreateButton, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
+  connect(SaveButton, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
+  for (QWidget* w : editor->DragSurfaces) AddDragSurfaces({w});
+  AddDragSurfaces({AutoCreateCheck, TargetSize});
+}
+
+bool TSettingsPalette::AutoCreate() const { return AutoCreateCheck->isChecked(); }
+
+void TSettingsPalette::LoadSettings(const TCompressionSettings& s) {
+  AutoCreateCheck->setChecked(s.*autoCreateField_);
+  editor_->Load(s);
+}
+
+void TSettingsPalette::StoreSettings(TCompressionSettings& s) const {
+  editor_->StoreForFile(s);
+  s.*autoCreateField_ = AutoCreateCheck->isChecked();
+}
+
+void TSettingsPalette::ReadPipelineSettings(TCompressionSettings& s) const { editor_->Store(s); }
+
+void TSettingsPalette::ShowQuietly(const TCompressionSettings& settings) {
+  showingChosen_ = true;
+  editor_->ShowChosen(settings);
+  showingChosen_ = false;
+}
+
 void TSettingsPalette::ShowChosenSettings(const TCompressionSettings& chosen) {
   if (!ownSettings_) {
     TCompressionSettings own;
@@ -100,18 +142,7 @@ void TSettingsPalette::ShowChosenSettings(const TCompressionSettings& chosen) {
     ownSettings_ = own;
   }
   lastChosen_ = chosen;
-  showingChosen_ = true;
-  ApplyChosenSettings(chosen);
-  showingChosen_ = false;
-}
-
-QCheckBox* TSettingsPalette::MakeKeepAlphaCheck(int top) {
-  auto* check = Make<QCheckBox>("KeepAlpha", {8, top, 138, 18}, QStringLiteral("Keep transparency"));
-  check->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_alpha));
-  // Unlike the metadata, transparency shows in the window's results.
-  connect(check, &QCheckBox::toggled, this, [this] { Schedule(); });
-  AddDragSurfaces({check});
-  return check;
+  ShowQuietly(chosen);
 }
 
 void TSettingsPalette::StoreUserSettings(TCompressionSettings& s) {
@@ -119,72 +150,9 @@ void TSettingsPalette::StoreUserSettings(TCompressionSettings& s) {
     StoreSettings(s);
     return;
   }
-  showingChosen_ = true;
-  ApplyChosenSettings(*ownSettings_);
+  ShowQuietly(*ownSettings_);
   StoreSettings(s);
-  ApplyChosenSettings(lastChosen_);
-  showingChosen_ = false;
-}
-
-void TSettingsPalette::MakeTargetSize(int top) {
-  TargetSize = new TTargetSizeBox(width() - 16, body_);
-  TargetSize->move(8, top);
-  connect(TargetSize, &TTargetSizeBox::changed, this, [this] {
-    // The limit turned off: the user's own setting returns, and the
-    // re-creation below uses it.
-    if (!TargetSize->Value().On && ownSettings_) {
-      const TCompressionSettings own = *ownSettings_;
-      ownSettings_.reset();
-      showingChosen_ = true;
-      ApplyChosenSettings(own);
-      showingChosen_ = false;
-    }
-    Schedule();
-  });
-  AddDragSurfaces({TargetSize});
-}
-
-void TSettingsPalette::MakeSliderRow(
-    const TSliderRow& row, int top, const QString& name, const QString& caption, const TIntField& field, const char* lowName,
-    const QString& low, const char* highName, const QString& high, int endWidth, bool stepEachValue) {
-  row.Label = Make<QLabel>(name + "Label", {8, top + 3, 76, 16}, caption);
-  row.Edit = Make<TSpinEdit>(name + "Edit", {88, top, 46, 21}, field.Min, field.Max, field.Default);
-  row.Bar = Make<QSlider>(name + "Bar", {6, top + 25, 138, 26}, Qt::Horizontal);
-  SetUpTrackBar(row.Bar, field.Default);
-  if (stepEachValue) {
-    row.Bar->setRange(field.Min, field.Max);
-    row.Bar->setPageStep(1);
-    row.Bar->setTickInterval(1);
-    row.Bar->setValue(field.Default);
-  }
-  row.Low = Make<QLabel>(QString::fromLatin1(lowName), {10, top + 51, endWidth, 14}, low);
-  row.High = Make<QLabel>(QString::fromLatin1(highName), {140 - endWidth, top + 51, endWidth, 14}, high);
-  row.High->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  LinkSpinAndTrackBar(row.Edit, row.Bar, [this] { Schedule(); });
-  AddDragSurfaces({row.Label, row.Low, row.High});
-}
-
-void TSettingsPalette::MakeWebFormatRows(const TWebFormatRows& rows, const QString& type,
-                                         bool autoCreate) {
-  rows.KeepMetadata = Make<QCheckBox>("KeepMetadata", {8, 194, 138, 18}, QStringLiteral("Keep metadata"));
-  rows.KeepMetadata->setChecked(BoolDefaultOf(&TCompressionSettings::Keep_metadata));
-  rows.KeepAlpha = MakeKeepAlphaCheck(216);
-  MakeTargetSize(238);
-  rows.AutoCreate = Make<QCheckBox>("AutoCreateCheck", {8, 264, 138, 18},
-                                    "Automatically create " + type);
-  rows.AutoCreate->setChecked(autoCreate);
-  rows.Create = Make<QPushButton>("CreateButton", {8, 292, 134, 25}, "Create " + type + " image");
-  rows.Save = Make<QPushButton>("SaveButton", {8, 322, 134, 25},
-                                QStringLiteral("Save the result to file..."));
-  // The window's results are made from the picture alone, never with a
-  // source's metadata, so "Keep metadata" changes no result on screen and
-  // schedules nothing; it steers the batch and the command line.
-  connect(rows.AutoCreate, &QCheckBox::toggled, this, [this](bool on) {
-    if (on) emit autoCreateTurnedOn();
-  });
-  connect(rows.Create, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
-  connect(rows.Save, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
-  AddDragSurfaces({rows.KeepMetadata, rows.AutoCreate});
+  ShowQuietly(lastChosen_);
 }
 
 void TSettingsPalette::AddDragSurfaces(std::initializer_list<QWidget*> surfaces) {
@@ -232,17 +200,6 @@ void TSettingsPalette::PlaceBeside(QWidget* mainWindow) {
     place = QPoint(clientTopRight.x() - width() - kPlacementInset, clientTopRight.y());
   }
   move(place);
-}
-
-const TIntField& IntFieldOf(int TCompressionSettings::*member) {
-  return *std::find_if(kIntFields.begin(), kIntFields.end(),
-                       [member](const TIntField& f) { return f.Member == member; });
-}
-
-bool BoolDefaultOf(bool TCompressionSettings::*member) {
-  return std::find_if(kBoolFields.begin(), kBoolFields.end(),
-                      [member](const TBoolField& f) { return f.Member == member; })
-      ->Default;
 }
 
 }  // namespace plumvex

@@ -1,26 +1,24 @@
 #pragma once
-// TSettingsPalette: the common frame of the four format settings palettes: a
-// borderless tool window owned by the main window (kept above it, never above
-// other windows) filled by a raised panel with a 17-pixel
-// title strip, dragged by its own surfaces, that schedules its format's
-// re-creation on the main window's timer while it is visible.
+// TSettingsPalette: a format's settings palette: a borderless tool window
+// owned by the main window (kept above it, never above other windows) filled
+// by a raised panel with a 17-pixel title strip, holding the format's
+// settings editor and the palette's auto-create, create and save rows,
+// dragged by its own surfaces, that schedules its format's re-creation on the
+// main window's timer while it is visible.
 #include <QWidget>
 #include <initializer_list>
 #include <optional>
-#include <utility>
 
 #include "core/settings/compression_settings.h"
+#include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
 class QFrame;
-class QLabel;
 class QPushButton;
-class QSlider;
 class QTimer;
 
 namespace plumvex {
 
-class TSpinEdit;
 class TTargetSizeBox;
 
 // Where the palette is placed on its first showing: the main window's result
@@ -30,6 +28,19 @@ struct TPalettePlacement {
   const char* TabSheet;    // "TabSheet2" ...
 };
 
+// The palette's own rows under its editor: "Automatically create TYPE"
+// (the format's auto-create flag), "Create TYPE image" and "Save the result
+// to file...", each with its object name and top.
+struct TPaletteButtons {
+  const char* AutoCreateName;
+  int AutoCreateTop;
+  const char* CreateName;
+  int CreateTop;
+  const char* SaveName;
+  int SaveTop;
+};
+
+// A format's settings palette: its editor under a title strip, with auto-create, create and save.
 class TSettingsPalette : public QWidget {
   Q_OBJECT
  public:
@@ -39,13 +50,16 @@ class TSettingsPalette : public QWidget {
   void SetRecreateTimer(QTimer* timer);
   QTimer* RecreateTimer() const { return recreateTimer_; }
 
-  virtual bool AutoCreate() const = 0;  // CheckBox4 / 5 / 6 / 7
+  // The format's editor of its settings.
+  TSettingsEditor* SettingsEditor() const { return editor_; }
+
+  bool AutoCreate() const;  // "Automatically create TYPE"
   // Start values (with the settings file's fix-ups) and the values written back at closing.
-  virtual void LoadSettings(const TCompressionSettings& s) = 0;
-  virtual void StoreSettings(TCompressionSettings& s) const = 0;
+  void LoadSettings(const TCompressionSettings& s);
+  void StoreSettings(TCompressionSettings& s) const;
   // The values a pipeline run reads from the live controls, written into the
   // matching fields of `s` (the auto-create flags are left alone).
-  virtual void ReadPipelineSettings(TCompressionSettings& s) const = 0;
+  void ReadPipelineSettings(TCompressionSettings& s) const;
 
   // After a run that searched for the size limit: the controls show the
   // setting the search chose (quality, colours or scheme) so that the user
@@ -57,7 +71,7 @@ class TSettingsPalette : public QWidget {
   // StoreSettings with the user's own setting where a search's choice is shown.
   void StoreUserSettings(TCompressionSettings& s);
 
-  // The format's size limit ("Target size:").
+  // The format's size limit ("Target size:"), the editor's.
   TTargetSizeBox* TargetSize = nullptr;
 
   // First-show placement: the palette's right edge 20 pixels inside the right
@@ -67,6 +81,9 @@ class TSettingsPalette : public QWidget {
   void PlaceBeside(QWidget* mainWindow);
 
   QFrame* Panel1 = nullptr;  // the title strip
+  QCheckBox* AutoCreateCheck = nullptr;  // "Automatically create TYPE"
+  QPushButton* CreateButton = nullptr;   // "Create TYPE image"
+  QPushButton* SaveButton = nullptr;     // "Save the result to file..."
 
  signals:
   void createRequested();     // the palette's create button
@@ -74,69 +91,30 @@ class TSettingsPalette : public QWidget {
   void autoCreateTurnedOn();  // the auto-create box became checked
 
  protected:
-  TSettingsPalette(const QString& title, QSize clientSize, const QString& bodyName,
+  TSettingsPalette(TOutputFormat format, QSize clientSize, const QString& bodyName,
                    TPalettePlacement placement, QWidget* parent);
 
   QFrame* Body() const { return body_; }  // the raised panel filling the window
-  // Starts the re-creation timer when this palette is visible and the timer is
-  // not running yet: a burst of changes leads to one creation, one second
-  // after its first change.
-  void Schedule();
-  // The palette's share of ShowChosenSettings: the searched field only.
-  virtual void ApplyChosenSettings(const TCompressionSettings& chosen) = 0;
-  // Places the "Target size:" row at `top`; its changes schedule.
-  void MakeTargetSize(int top);
-  // "Keep transparency" (Keep_alpha) at `top`; its changes schedule.
-  QCheckBox* MakeKeepAlphaCheck(int top);
-
-  // A number as a captioned spin box with a track bar under it and captions
-  // at both ends of the bar, the spin box's top at `top`; its changes
-  // schedule. Object names are `name` + "Label", "Edit", "Bar" and the two
-  // end captions' own names; the end captions are `endWidth` wide. With
-  // `stepEachValue` the bar moves one value per step (a setting of few values).
-  // The palette's fields that receive the row's controls.
-  struct TSliderRow {
-    QLabel*& Label;
-    TSpinEdit*& Edit;
-    QSlider*& Bar;
-    QLabel*& Low;
-    QLabel*& High;
-  };
-  void MakeSliderRow(const TSliderRow& row, int top, const QString& name, const QString& caption,
-                           const TIntField& field, const char* lowName, const QString& low,
-                           const char* highName, const QString& high, int endWidth,
-                           bool stepEachValue);
-
-  // The lower half of the WEBP and AVIF palettes: "Keep metadata", "Keep
-  // transparency", the target size row, "Automatically create TYPE", "Create
-  // TYPE image" and "Save the result to file...", wired to the palette's signals.
-  // The palette's fields that receive those controls.
-  struct TWebFormatRows {
-    QCheckBox*& KeepMetadata;
-    QCheckBox*& KeepAlpha;
-    QCheckBox*& AutoCreate;
-    QPushButton*& Create;
-    QPushButton*& Save;
-  };
-  void MakeWebFormatRows(const TWebFormatRows& rows, const QString& type, bool autoCreate);
-  // Press and move on these controls drag the palette.
-  void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
+  // Takes the editor built on the body, and places the palette's own rows
+  // under it; the editor's changes schedule.
+  void Attach(TSettingsEditor* editor, const TPaletteButtons& buttons);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
-  // Places a new control of the palette under its object name.
-  template <class W, class... Args>
-  W* Make(const QString& name, QRect geometry, Args&&... args) {
-    auto* w = new W(std::forward<Args>(args)..., body_);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-  }
-
  private:
-  void FitCaptions();
+  // Starts the re-creation timer when this palette is visible and the timer is
+  // not running yet: a burst of changes leads to one creation, one second
+  // after its first change.
+  void Schedule();
+  // Shows `settings`' searched field without scheduling.
+  void ShowQuietly(const TCompressionSettings& settings);
+  // Press and move on these controls drag the palette.
+  void AddDragSurfaces(std::initializer_list<QWidget*> surfaces);
 
+  TOutputFormat format_;
+  TSettingsEditor* editor_ = nullptr;
+  bool TCompressionSettings::*autoCreateField_ = nullptr;
   QFrame* body_ = nullptr;
   bool captionsFitted_ = false;
   bool showingChosen_ = false;  // ShowChosenSettings runs: changes schedule nothing
@@ -148,10 +126,5 @@ class TSettingsPalette : public QWidget {
   QObject* pressed_ = nullptr;  // the drag surface under the last press, until its release
   QPoint pressPoint_;           // in the coordinates of the pressed control
 };
-
-// Range and default of an integer setting, and default of a boolean one, as
-// the settings record's field tables give them.
-const TIntField& IntFieldOf(int TCompressionSettings::*member);
-bool BoolDefaultOf(bool TCompressionSettings::*member);
 
 }  // namespace plumvex

@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "gui/palettes/color_selector.h"
@@ -12,88 +10,55 @@
 
 namespace plumvex {
 
-TForm8::TForm8(QWidget* parent)
-    : TSettingsPalette(QStringLiteral(" PNG settings"), QSize(150, 328), QStringLiteral("Panel9"),
-                       {"ImageEnView4", "TabSheet4"}, parent) {
-  setObjectName(QStringLiteral("Form8"));
-  Panel9 = Body();
-  Label7 = Make<QLabel>("Label7", {8, 26, 40, 16}, QStringLiteral("Colors:"));
-  ComBox2 = Make<QComboBox>("ComBox2", {50, 23, 92, 21});
-  const char* names[] = {"RB11", "RB21", "RB31", "RB41", "RB51", "RB61", "RB71", "RB81"};
-  std::array<QRadioButton*, TColorSelector::kCount> radios{};
-  for (int i = 0; i < TColorSelector::kCount; ++i)
-    radios[i] = Make<QRadioButton>(names[i], ColorButtonGeometry(i), QString::number(ColorCountOfIndex(i)));
-  RB11 = radios[0], RB21 = radios[1], RB31 = radios[2], RB41 = radios[3];
-  RB51 = radios[4], RB61 = radios[5], RB71 = radios[6], RB81 = radios[7];
-  colors_ = new TColorSelector(ComBox2, radios, IntFieldOf(&TCompressionSettings::PNG_colors).Default, this);
+TPngEditor::TPngEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOutputFormat::PNG, area, place) {
+  const TColourRow colours =
+      MakeColourRow("Label7", "ComBox2", {"RB11", "RB21", "RB31", "RB41", "RB51", "RB61", "RB71", "RB81"},
+                    &TCompressionSettings::PNG_colors);
+  Label7 = colours.Label;
+  ComBox2 = colours.Combo;
+  RB11 = colours.Radios[0], RB21 = colours.Radios[1], RB31 = colours.Radios[2], RB41 = colours.Radios[3];
+  RB51 = colours.Radios[4], RB61 = colours.Radios[5], RB71 = colours.Radios[6], RB81 = colours.Radios[7];
+  colors_ = colours.Selector;
 
-  CheckBox1 = Make<QCheckBox>("CheckBox1", {8, 126, 138, 18}, QStringLiteral("Use differing"));
-  CheckBox1->setChecked(BoolDefaultOf(&TCompressionSettings::PNG_differing));
-  CheckBox2 = Make<QCheckBox>("CheckBox2", {8, 148, 138, 18}, QStringLiteral("Lossless compression"));
-  CheckBox2->setChecked(BoolDefaultOf(&TCompressionSettings::Losless_PNG));
-  KeepAlpha = MakeKeepAlphaCheck(170);
+  const int width = At(138, 141);
+  Differing = MakeCheck(At("CheckBox1", "CheckBox7"), {8, At(126, 116), width, 18}, QStringLiteral("Use differing"),
+                        &TCompressionSettings::PNG_differing, true);
+  Lossless = MakeCheck(At("CheckBox2", "CheckBox8"), {8, At(148, 138), width, 18},
+                       QStringLiteral("Lossless compression"), &TCompressionSettings::Losless_PNG, false);
+  // Unlike the metadata, transparency shows in the window's results.
+  KeepAlpha = MakeCheck(At("KeepAlpha", "PngKeepAlpha"), {8, At(170, 160), width, 18},
+                        QStringLiteral("Keep transparency"), &TCompressionSettings::Keep_alpha, true);
   MakeTargetSize(194);
-  CheckBox6 = Make<QCheckBox>("CheckBox6", {8, 228, 138, 18}, QStringLiteral("Automatically create PNG"));
-  CheckBox6->setChecked(BoolDefaultOf(&TCompressionSettings::Create_PNG));
-  Button14 = Make<QPushButton>("Button14", {8, 262, 134, 25}, QStringLiteral("Create PNG image"));
-  Button17 = Make<QPushButton>("Button17", {8, 292, 134, 25}, QStringLiteral("Save the result to file..."));
-  ApplyLosslessRule();
-
-  connect(colors_, &TColorSelector::changed, this, [this] { Schedule(); });
-  connect(CheckBox1, &QCheckBox::toggled, this, [this] { Schedule(); });
-  connect(CheckBox2, &QCheckBox::toggled, this, [this] {
-    ApplyLosslessRule();
-    Schedule();
+  // The rule runs before the change is announced, so that a re-creation
+  // sees the controls as they will stay.
+  connect(Lossless, &QCheckBox::toggled, this, [this] {
+    ApplyRules();
+    emit changed();
   });
-  connect(CheckBox6, &QCheckBox::toggled, this, [this](bool on) { if (on) emit autoCreateTurnedOn(); });
-  connect(Button14, &QPushButton::clicked, this, &TSettingsPalette::createRequested);
-  connect(Button17, &QPushButton::clicked, this, &TSettingsPalette::saveRequested);
-  AddDragSurfaces({Label7, RB11, RB21, RB31, RB41, RB51, RB61, RB71, RB81, CheckBox1, CheckBox2, CheckBox6});
+  ApplyRules();
 }
 
-bool TForm8::AutoCreate() const { return CheckBox6->isChecked(); }
-
-void TForm8::ApplyLosslessRule() {
-  const bool reduced = !CheckBox2->isChecked();
+void TPngEditor::ApplyRules() {
+  const bool reduced = !Lossless->isChecked();
   Label7->setEnabled(reduced);
-  CheckBox1->setEnabled(reduced);
+  Differing->setEnabled(reduced);
   // A reduced PNG is composited over the background: only lossless keeps alpha.
   KeepAlpha->setEnabled(!reduced);
   colors_->SetEnabled(reduced);
 }
 
-void TForm8::LoadSettings(const TCompressionSettings& s) {
-  colors_->LoadIndex(s.PNG_colors, IntFieldOf(&TCompressionSettings::PNG_colors).Default);
-  CheckBox1->setChecked(s.PNG_differing);
-  CheckBox2->setChecked(s.Losless_PNG);
-  KeepAlpha->setChecked(s.Keep_alpha);
-  CheckBox6->setChecked(s.Create_PNG);
-  TargetSize->SetValue(s.Targets.PNG);
-  ApplyLosslessRule();
-}
-
-void TForm8::StoreSettings(TCompressionSettings& s) const {
-  s.PNG_colors = colors_->ComboIndex();
-  s.PNG_differing = CheckBox1->isChecked();
-  s.Losless_PNG = CheckBox2->isChecked();
-  s.Keep_alpha = KeepAlpha->isChecked();
-  s.Create_PNG = CheckBox6->isChecked();
-  s.Targets.PNG = TargetSize->Value();
-}
-
-void TForm8::ReadPipelineSettings(TCompressionSettings& s) const {
-  const int checked = colors_->CheckedIndex();
-  if (checked >= 0) s.PNG_colors = checked;
-  s.PNG_differing = CheckBox1->isChecked();
-  s.Losless_PNG = CheckBox2->isChecked();
-  s.Keep_alpha = KeepAlpha->isChecked();
-  s.Targets.PNG = TargetSize->Value();
-}
-
-void TForm8::ApplyChosenSettings(const TCompressionSettings& chosen) {
+void TPngEditor::ShowChosen(const TCompressionSettings& chosen) {
   // A lossless PNG has nothing to choose; the colour controls stay as they are.
   if (!chosen.Losless_PNG)
     colors_->LoadIndex(chosen.PNG_colors, IntFieldOf(&TCompressionSettings::PNG_colors).Default);
+}
+
+TForm8::TForm8(QWidget* parent)
+    : TSettingsPalette(TOutputFormat::PNG, QSize(150, 328), QStringLiteral("Panel9"), {"ImageEnView4", "TabSheet4"},
+                       parent) {
+  setObjectName(QStringLiteral("Form8"));
+  Editor = new TPngEditor(Body(), TEditorPlace::Palette);
+  Attach(Editor, {"CheckBox6", 228, "Button14", 262, "Button17", 292});
 }
 
 }  // namespace plumvex

@@ -1,29 +1,27 @@
 #pragma once
-// TWebpPalette: the "WEBP settings" palette: lossy quality and effort (each a
-// number box linked to a track bar), lossless mode, whether a source's
-// metadata is kept, the size limit ("Target size:"), auto-create, create
-// and save.
+// The WEBP settings: TWebpEditor, lossy quality and effort (each a number box
+// linked to a track bar), lossless mode, whether a source's metadata and
+// transparency are kept, and the size limit, on the "WEBP settings" palette
+// TWebpPalette and on the batch window's WEBP panel.
 #include "gui/palettes/palette_base.h"
+#include "gui/palettes/settings_editor.h"
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QSlider;
 
 namespace plumvex {
 
 class TSpinEdit;
 
-class TWebpPalette : public TSettingsPalette {
+// The editor of the WEBP settings. On the batch panel the controls have
+// always carried a "Webp" prefix (WebpQualityEdit ...) and the captions no names.
+class TWebpEditor : public TSettingsEditor {
   Q_OBJECT
  public:
-  explicit TWebpPalette(QWidget* parent = nullptr);
+  TWebpEditor(QWidget* area, TEditorPlace place);
 
-  bool AutoCreate() const override;
-  void LoadSettings(const TCompressionSettings& s) override;
-  void StoreSettings(TCompressionSettings& s) const override;
-  void ReadPipelineSettings(TCompressionSettings& s) const override;
-  void ApplyChosenSettings(const TCompressionSettings& chosen) override;
+  void ShowChosen(const TCompressionSettings& chosen) override;
 
   QLabel* QualityLabel;      // "WEBP quality:"
   TSpinEdit* QualityEdit;
@@ -36,11 +34,15 @@ class TWebpPalette : public TSettingsPalette {
   QLabel* EffortFastLabel;   // "faster"
   QLabel* EffortSmallLabel;  // "smaller"
   QCheckBox* LosslessCheck;  // "Lossless compression"
-  QCheckBox* KeepMetadata;   // "Keep metadata"
-  QCheckBox* KeepAlpha;      // "Keep transparency", the same setting on the PNG palette
-  QCheckBox* AutoCreateCheck;  // "Automatically create WEBP"
-  QPushButton* CreateButton;   // "Create WEBP image"
-  QPushButton* SaveButton;     // "Save the result to file..."
+};
+
+// TWebpPalette: the "WEBP settings" palette.
+class TWebpPalette : public TSettingsPalette {
+  Q_OBJECT
+ public:
+  explicit TWebpPalette(QWidget* parent = nullptr);
+
+  TWebpEditor* Editor;
 };
 
 }  // namespace plumvex

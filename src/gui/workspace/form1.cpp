@@ -216,9 +216,7 @@ void TForm1::BuildWindow() {
 void TForm1::FormCreate() {
   // The readers always decode LZW GIF and TIFF data, and the drag cursor is
   // drawn on first use, so the first two start-up steps need no work here.
-  FPlacePaletteJpg = FPlacePaletteGif = FPlacePalettePng = FPlacePaletteTif = true;
-  FPlacePaletteWebp = FPlacePaletteAvif = true;
-  FBatchFirstShow = true;
+  FPlacePalette.fill(true);
   ReadSettings();
   Panel1->SetSplitPos(FSplitPos);
   // A temporary folder that cannot be made is no reason to stop: the pipelines

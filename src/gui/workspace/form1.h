@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-#include "gui/batch/batch_options_box.h"
 #include "core/platform/bitmap.h"
 #include "core/platform/temp_files.h"
 #include "core/quality/result_figures.h"
@@ -37,12 +36,6 @@ class QTimer;
 
 namespace plumvex {
 class TSettingsPalette;
-class TForm5;
-class TForm7;
-class TForm8;
-class TForm9;
-class TWebpPalette;
-class TAvifPalette;
 }  // namespace plumvex
 
 namespace plumvex::gui {
@@ -88,19 +81,14 @@ class TForm1 : public QMainWindow {
   std::array<bool, kOutputFormats.size()> FCreated{};  // the slot holds a result
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
-  std::string FBatchPath;
   // The settings file's values as read at start; closing writes only what
   // this run changed, so a second window's changes are kept.
   std::optional<TSettingsFileValues> FSettingsReadAtStart;
-  TBatchOptionValues FBatchOptions;  // the batch dialog's options, kept like FBatchPath
-  bool FBatchSubfolders = false;     // "with subfolders" of "Add folder..."
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
   TCompressionSettings FSettings;
-  bool FPlacePaletteJpg = true, FPlacePaletteGif = true, FPlacePalettePng = true,
-       FPlacePaletteTif = true, FPlacePaletteWebp = true, FPlacePaletteAvif = true;
-  bool FBatchFirstShow = true;
-  bool FBatchStop = false;
+  // Per slot: its palette is placed beside its view on its next showing.
+  std::array<bool, kOutputFormats.size()> FPlacePalette{};
 
   // The loaded picture (never null; empty before the first open). ImageEnView1
   // paints its pixels, and a result read back identical to it is shown from
@@ -138,15 +126,10 @@ class TForm1 : public QMainWindow {
   // The palettes' re-creation timers (Timer2 ..), one per output format.
   std::array<QTimer*, kOutputFormats.size()> RecreateTimers{};
   std::unique_ptr<TCommandTable> Commands;
-  // The settings palettes, one per output format, top-level tool windows
-  // owned by the form.
-  TForm5* Form5 = nullptr;
-  TForm7* Form7 = nullptr;
-  TForm8* Form8 = nullptr;
-  TForm9* Form9 = nullptr;
-  TWebpPalette* WebpPalette = nullptr;
-  TAvifPalette* AvifPalette = nullptr;
-  TSettingsPalette* Palette(TOutputFormat slot) const;
+  // The settings palettes, one per slot (Form5 JPG, Form7 GIF, Form8 PNG,
+  // Form9 TIF, WebpPalette, AvifPalette), top-level tool windows owned by the form.
+  std::array<TSettingsPalette*, kOutputFormats.size()> Palettes{};
+  TSettingsPalette* Palette(TOutputFormat slot) const { return Palettes[FormatIndex(slot)]; }
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
   std::unique_ptr<TEditCommands> Edits;  // mirror, rotate, change size, undo
@@ -271,11 +254,10 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void WriteSettings();
   void CreatePalettes();
-  // The one "Keep metadata" setting has a check in the JPG, WEBP and AVIF
-  // palettes; ticking one ticks the others.
-  void LinkKeepMetadataChecks();
-  // "Keep transparency" is one setting, shown on the PNG, WEBP and AVIF palettes.
-  void LinkKeepAlphaChecks();
+  // "Keep metadata" and "Keep transparency" are one setting each, shown on
+  // several palettes; ticking one ticks the others, and a change of
+  // transparency re-creates every result that keeps it.
+  void LinkSharedPaletteChecks();
   // Shows the active tab's palette and hides the others (once a picture is loaded).
   void ShowActivePalette();
   TCompressionSettings PipelineSettings(TOutputFormat slot) const;

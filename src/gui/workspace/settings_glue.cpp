@@ -2,18 +2,16 @@
 // it closes, and the palettes that hold the per-format settings between.
 #include <QCheckBox>
 #include <QTimer>
-#include <iterator>
+#include <algorithm>
+#include <vector>
 
 #include "core/settings/settings_file.h"
 #include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/save_commands.h"
+#include "gui/batch/batch_dialog.h"
+#include "gui/palettes/format_palettes.h"
 #include "gui/palettes/gif_palette.h"
-#include "gui/palettes/jpg_palette.h"
-#include "gui/palettes/png_palette.h"
-#include "gui/palettes/tif_palette.h"
-#include "gui/palettes/avif_palette.h"
-#include "gui/palettes/webp_palette.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/format_rows.h"
 
@@ -32,14 +30,14 @@ void TForm1::ReadSettings() {
   FSettings = v.FSettings;
   Edits->SetChangeSizeSettings({v.U_width, v.U_height, v.U_resolution, v.R_resolution, v.R_quality});
   FHorizontalPanels = v.FHorizontalPanels;
-  FBatchPath = v.FBatchPath;
-  FBatchOptions = {v.FBatchSkipLarger, v.FBatchSuffix, v.FBatchKeepDates,
-                   v.FBatchFit,        v.FBatchFitWidth, v.FBatchFitHeight};
-  FBatchSubfolders = v.FBatchSubfolders;
+  // The batch dialog takes its remembered values from FSettingsReadAtStart
+  // when it is made.
 }
 
 void TForm1::WriteSettings() {
-  TSettingsFileValues v;
+  // Starting from the values read: what this window does not hold (the batch
+  // dialog's values, when it was never opened) is written back as it was.
+  TSettingsFileValues v = FSettingsReadAtStart.value_or(TSettingsFileValues{});
   v.FOpenPath = FOpenPath;
   for (TOutputFormat format : kOutputFormats)
     if (auto key = RowOf(format).SaveFolderKey) v.*key = Saves->SavePath(format);
@@ -59,14 +57,8 @@ void TForm1::WriteSettings() {
   v.R_resolution = changeSize.R_resolution;
   v.R_quality = changeSize.R_quality;
   v.FHorizontalPanels = FHorizontalPanels;
-  v.FBatchPath = FBatchPath;
-  v.FBatchSkipLarger = FBatchOptions.SkipLarger;
-  v.FBatchSuffix = FBatchOptions.Suffix;
-  v.FBatchKeepDates = FBatchOptions.KeepDates;
-  v.FBatchFit = FBatchOptions.Fit;
-  v.FBatchFitWidth = FBatchOptions.FitWidth;
-  v.FBatchFitHeight = FBatchOptions.FitHeight;
-  v.FBatchSubfolders = FBatchSubfolders;
+  if (const auto* batch = findChild<TForm11*>(QStringLiteral("Form11"), Qt::FindDirectChildrenOnly))
+    batch->StoreRemembered(v);
   // A settings file that cannot be written (read-only, folder gone) loses this
   // run's changes without a message. Only this run's changes are written, so
   // those of another window that closed meanwhile stay.
@@ -74,49 +66,33 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::CreatePalettes() {
-  Form5 = new TForm5(this);
-  Form7 = new TForm7(this);
-  Form8 = new TForm8(this);
-  Form9 = new TForm9(this);
-  WebpPalette = new TWebpPalette(this);
-  AvifPalette = new TAvifPalette(this);
-  LinkKeepMetadataChecks();
-  LinkKeepAlphaChecks();
   for (TOutputFormat slot : kOutputFormats) {
-    TSettingsPalette* palette = Palette(slot);
+    TSettingsPalette* palette = PaletteRowOf(slot).MakePalette(this);
+    Palettes[FormatIndex(slot)] = palette;
     palette->hide();
     palette->SetRecreateTimer(RecreateTimers[FormatIndex(slot)]);
     connect(palette, &TSettingsPalette::createRequested, this, [this, slot] { CreateCommand(slot); });
     connect(palette, &TSettingsPalette::saveRequested, this, [this, slot] { Saves->Save(slot); });
     connect(palette, &TSettingsPalette::autoCreateTurnedOn, this, [this, slot] { CreateCommand(slot); });
   }
+  LinkSharedPaletteChecks();
 }
 
-TSettingsPalette* TForm1::Palette(TOutputFormat slot) const {
-  TSettingsPalette* palettes[] = {Form5, Form7, Form8, Form9, WebpPalette, AvifPalette};
-  static_assert(std::size(palettes) == kOutputFormats.size());
-  return palettes[FormatIndex(slot)];
-}
-
-void TForm1::LinkKeepMetadataChecks() {
-  QCheckBox* checks[] = {Form5->KeepMetadata, WebpPalette->KeepMetadata, AvifPalette->KeepMetadata};
-  for (QCheckBox* from : checks)
-    for (QCheckBox* to : checks)
-      // Setting a box to the state it has emits nothing, so the pairs settle.
-      if (from != to) connect(from, &QCheckBox::toggled, to, &QCheckBox::setChecked);
-}
-
-void TForm1::LinkKeepAlphaChecks() {
-  QCheckBox* checks[] = {Form8->KeepAlpha, WebpPalette->KeepAlpha, AvifPalette->KeepAlpha};
-  for (QCheckBox* from : checks)
-    for (QCheckBox* to : checks)
-      if (from != to) connect(from, &QCheckBox::toggled, to, &QCheckBox::setChecked);
-  // Unlike the metadata, the setting changes what the window shows, and in
-  // three results at once; only the palette on screen schedules its own, so
-  // the others are scheduled here, for a picture that has transparency.
-  connect(Form8->KeepAlpha, &QCheckBox::toggled, this, [this] {
+void TForm1::LinkSharedPaletteChecks() {
+  std::vector<TSettingsEditor*> editors;
+  for (TSettingsPalette* palette : Palettes) editors.push_back(palette->SettingsEditor());
+  LinkSharedChecks(editors);
+  // Unlike the metadata, transparency changes what the window shows, and in
+  // every result that keeps it at once; only the palette on screen schedules
+  // its own, so all of them are scheduled here, for a picture that has
+  // transparency. One box speaks for all: they are kept equal.
+  const auto keepsAlpha = std::find_if(editors.begin(), editors.end(),
+                                       [](const TSettingsEditor* e) { return e->KeepAlpha != nullptr; });
+  if (keepsAlpha == editors.end()) return;
+  connect((*keepsAlpha)->KeepAlpha, &QCheckBox::toggled, this, [this] {
     if (!FLoaded || !FPicture->HasAlpha()) return;
-    for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF}) {
+    for (TOutputFormat slot : kOutputFormats) {
+      if (Palette(slot)->SettingsEditor()->KeepAlpha == nullptr) continue;
       QTimer* timer = RecreateTimers[FormatIndex(slot)];
       if (!timer->isActive()) timer->start();
     }
@@ -131,10 +107,7 @@ void TForm1::PushSettingsToPalettes() {
 
 bool TForm1::AutoCreate(TOutputFormat slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
-  const bool boxes[] = {FSettings.Create_JPG, FSettings.Create_GIF,  FSettings.Create_PNG,
-                        FSettings.Create_TIF, FSettings.Create_WEBP, FSettings.Create_AVIF};
-  static_assert(std::size(boxes) == kOutputFormats.size());
-  return boxes[FormatIndex(slot)];
+  return FSettings.*PaletteRowOf(slot).AutoCreate;
 }
 
 TCompressionSettings TForm1::PipelineSettings(TOutputFormat slot) const {
@@ -144,14 +117,11 @@ TCompressionSettings TForm1::PipelineSettings(TOutputFormat slot) const {
 }
 
 void TForm1::StoreTransparentColor(TColor colour) {
-  if (Form7) Form7->SetTransparentSwatch(colour);
+  if (auto* gif = qobject_cast<TForm7*>(Palette(TOutputFormat::GIF))) gif->SetTransparentSwatch(colour);
 }
 
 void TForm1::ShowActivePalette() {
   if (!FLoaded) return;
-  bool* firstShow[] = {&FPlacePaletteJpg, &FPlacePaletteGif,  &FPlacePalettePng,
-                       &FPlacePaletteTif, &FPlacePaletteWebp, &FPlacePaletteAvif};
-  static_assert(std::size(firstShow) == kOutputFormats.size());
   const TOutputFormat active = ActiveSlot();
   for (TOutputFormat slot : kOutputFormats) {
     TSettingsPalette* palette = Palette(slot);
@@ -160,9 +130,9 @@ void TForm1::ShowActivePalette() {
       palette->hide();
       continue;
     }
-    if (*firstShow[FormatIndex(slot)]) {
+    if (FPlacePalette[FormatIndex(slot)]) {
       palette->PlaceBeside(this);
-      *firstShow[FormatIndex(slot)] = false;
+      FPlacePalette[FormatIndex(slot)] = false;
     }
     palette->show();
   }
