@@ -126,8 +126,8 @@ class TForm1 : public QMainWindow {
   // The palettes' re-creation timers (Timer2 ..), one per output format.
   std::array<QTimer*, kOutputFormats.size()> RecreateTimers{};
   std::unique_ptr<TCommandTable> Commands;
-  // The settings palettes, one per slot (Form5 JPG, Form7 GIF, Form8 PNG,
-  // Form9 TIF, WebpPalette, AvifPalette), top-level tool windows owned by the form.
+  // The settings palettes (Form5 ..), one per slot, made from the palette
+  // rows; top-level tool windows owned by the form.
   std::array<TSettingsPalette*, kOutputFormats.size()> Palettes{};
   TSettingsPalette* Palette(TOutputFormat slot) const { return Palettes[FormatIndex(slot)]; }
   std::unique_ptr<TViewSynchroniser> Views;
