@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
   form.ChooseOpenFile = [photo] { return photo; };
   form.Open1Click();
   while (form.Creating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  if (!form.FCreatedTif) {
+  if (!form.Created(TOutputFormat::TIF)) {
     std::fprintf(stderr, "window_figure_timing: cannot open %s\n", qPrintable(photo));
     return 1;
   }
-  form.TIFimage1Click();
+  form.SelectResultTab(TOutputFormat::TIF);
 
   double bestWall = 1e9, bestCpu = 1e9, bestFigure = 1e9;
   for (int run = 0; run < runs; ++run) {

@@ -58,10 +58,9 @@ struct TWindowRun {
 // One open of `photo` through the window's open command.
 TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   TWindowRun run;
-  for (const auto& f : {form.FTempJpg, form.FTempGif, form.FTempPng, form.FTempTif, form.FTempWebp,
-                        form.FTempAvif}) {
+  for (plumvex::TOutputFormat format : plumvex::kOutputFormats) {
     std::error_code ignored;
-    std::filesystem::remove(f, ignored);
+    std::filesystem::remove(form.TempFile(format), ignored);
   }
   // A 1 ms timer fires at every turn of the event loop that finds it due; the
   // longest interval between two firings is the longest the window was deaf.
@@ -95,8 +94,9 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   run.Seconds = (lastDone >= 0 ? lastDone : clock.nsecsElapsed()) / 1e9;
   run.FirstSeconds = (firstDone >= 0 ? firstDone : clock.nsecsElapsed()) / 1e9;
   run.LongestGap = longest / 1e9;
-  run.AllCreated = form.FCreatedJpg && form.FCreatedGif && form.FCreatedPng && form.FCreatedTif;
-  if (form.FSettings.Create_AVIF) run.AllCreated = run.AllCreated && form.FCreatedWebp && form.FCreatedAvif;
+  run.AllCreated = true;
+  for (plumvex::TOutputFormat format : plumvex::kOutputFormats)
+    if (form.AutoCreate(format)) run.AllCreated = run.AllCreated && form.Created(format);
   return run;
 }
 

@@ -294,7 +294,7 @@ class BatchGlobalCopy : public BatchDialogFixture, public ::testing::WithParamIn
 // Guards against a field copied from the wrong palette control or not at all.
 TEST_P(BatchGlobalCopy, EveryFieldComesFromItsPaletteControl) {
   const TCompressionSettings want = GetParam().Palettes;
-  for (gui::TResultSlot slot : gui::kResultSlots) form.Palette(slot)->LoadSettings(want);
+  for (TOutputFormat slot : kOutputFormats) form.Palette(slot)->LoadSettings(want);
   dialog.CBGlobal->setChecked(true);
   Open();
   Close();

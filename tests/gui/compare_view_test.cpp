@@ -49,7 +49,7 @@ TEST_F(CompareView, SplitShowsTheOriginalLeftAndTheResultRightOfADraggableDivide
   GifPalette(form).Editor->RB1->click();  // 2 colours: the result differs from the original everywhere
   Open(400, 300);
   form.SelectResultTab(TOutputFormat::GIF);
-  ASSERT_TRUE(form.FCreatedGif);
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
   ASSERT_NE(commands, nullptr);
   commands->Compare1->trigger();
   TImageEnView* gif = form.ResultView(TOutputFormat::GIF);

@@ -19,7 +19,9 @@
 #include "gui/dialogs/change_size_dialog.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/edit_commands.h"
+#include "gui/mainwindow/page_control.h"
 #include "gui/mainwindow/status_bar.h"
+#include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "window_fixture.h"
@@ -45,10 +47,7 @@ class EditWindowTest : public ::testing::Test {
   }
   // Answers the change-size dialog with `width` x `height` (0 x 0: Cancel).
   void AnswerChangeSize(int width, int height) {
-    form.Edits->RunChangeSizeDialog = [this, width, height] {
-      form.FNewWidth = width;
-      form.FNewHeight = height;
-    };
+    form.Edits->RunChangeSizeDialog = [width, height] { return QSize(width, height); };
   }
   QSize ShownSize() const { return form.ImageEnView1->Picture().size(); }
 
@@ -151,14 +150,16 @@ TEST_F(EditWindowTest, CancelledChangeSizeChangesAndRecreatesNothing) {
 TEST_F(EditWindowTest, ChangeSizeResamplesReportsTheSizeAndRecreates) {
   Open("a.png", 30, 20);
   for (int quality : {0, 1}) {
-    form.R_quality = quality;
+    TChangeSizeSettings settings = form.Edits->ChangeSizeSettings();
+    settings.R_quality = quality;
+    form.Edits->SetChangeSizeSettings(settings);
     AnswerChangeSize(15, 7);
     runs = 0;
     form.Commands->Changesize1->trigger();
     EXPECT_EQ(ShownSize(), QSize(15, 7));
     EXPECT_EQ(runs, kResults);
     EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Picture().size(), QSize(15, 7));
-    EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "15x7 pixels");
+    EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize).toStdString(), "15x7 pixels");
     form.Commands->Undo1->trigger();
     EXPECT_EQ(ShownSize(), QSize(30, 20));
   }
@@ -195,7 +196,7 @@ TEST_F(EditWindowTest, WithoutAutoCreateEveryEditLeavesTheResultsBlank) {
   SetAutoCreate(form, false, false, false, false);
   form.Commands->Mirrorhorizontally1->trigger();
   form.Commands->RotateLeft[0]->trigger();
-  for (gui::TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     EXPECT_FALSE(form.Created(slot));
     EXPECT_FALSE(form.ResultView(slot)->HasPicture());
   }
@@ -386,17 +387,83 @@ TEST(ChangeSizeDialogView, SettingsRoundTripThroughTheSettingsFile) {
       d.Button2->click();
     });
     form.Commands->Changesize1->trigger();
-    EXPECT_EQ(form.FNewWidth, 0);
+    EXPECT_EQ(form.Edits->FNewWidth(), 0);
     EXPECT_EQ(form.FPicture->Width(), 30);
     form.FormClose();
   }
   TForm1 again(ScratchProgramFiles(dir.Path()));
-  EXPECT_EQ(again.U_width, 2);
-  EXPECT_EQ(again.U_height, 2);
-  EXPECT_EQ(again.U_resolution, 1);
-  EXPECT_EQ(again.R_quality, 1);
-  EXPECT_EQ(again.R_resolution, 72);
+  const TChangeSizeSettings& kept = again.Edits->ChangeSizeSettings();
+  EXPECT_EQ(kept.U_width, 2);
+  EXPECT_EQ(kept.U_height, 2);
+  EXPECT_EQ(kept.U_resolution, 1);
+  EXPECT_EQ(kept.R_quality, 1);
+  EXPECT_EQ(kept.R_resolution, 72);
 }
+
+}  // namespace
+}  // namespace plumvex::test
+
+namespace plumvex::test {
+namespace {
+
+// One way of replacing the loaded picture of a window that shows a 40 x 30
+// picture and its JPG result.
+struct TReplaceWay {
+  const char* Name;
+  std::function<void(gui::TForm1&, const std::filesystem::path& scratch)> Run;
+  QSize NewSize;
+};
+
+std::vector<TReplaceWay> ReplaceWays() {
+  return {
+      {"mirror", [](gui::TForm1& f, const auto&) { f.Commands->Mirrorvertically1->trigger(); }, {40, 30}},
+      {"rotate", [](gui::TForm1& f, const auto&) { f.Commands->RotateLeft[0]->trigger(); }, {30, 40}},
+      {"change_size",
+       [](gui::TForm1& f, const auto&) {
+         f.Edits->RunChangeSizeDialog = [] { return QSize(20, 15); };
+         f.Commands->Changesize1->trigger();
+       },
+       {20, 15}},
+      {"undo",
+       [](gui::TForm1& f, const auto&) {
+         f.Commands->RotateLeft[0]->trigger();
+         f.Commands->Undo1->trigger();
+       },
+       {40, 30}},
+      {"paste", [](gui::TForm1& f, const auto&) { f.PastePicture(gui::ToBitmap(SamplePicture(16, 12))); }, {16, 12}},
+      {"open", [](gui::TForm1& f, const auto& scratch) { OpenThroughCommand(f, WriteSamplePng(scratch / "b.png", 24, 18)); },
+       {24, 18}},
+  };
+}
+
+class PictureReplaced : public ::testing::TestWithParam<TReplaceWay> {};
+
+// Every way of replacing the picture takes one path: the old result goes,
+// and the status bar and the tab's tip no longer report it (an edit left
+// the discarded result's size on the bar), but the new picture's size.
+TEST_P(PictureReplaced, DiscardsTheResultAndReportsTheNewPicture) {
+  TScratchDir dir;
+  TForm1 form(ScratchProgramFiles(dir.Path()));
+  WaitAfterEachCommand(form);
+  SetAutoCreate(form, true, false, false, false);
+  OpenThroughCommand(form, WriteSamplePng(dir / "a.png", 40, 30));
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
+  ASSERT_TRUE(form.SBar1->PanelText(gui::spResultSize).startsWith("JPG size: "));
+  // Nothing is made again, so what the window shows is what the one path left.
+  SetAutoCreate(form, false, false, false, false);
+  GetParam().Run(form, dir.Path());
+  const QSize size = GetParam().NewSize;
+  EXPECT_EQ(form.ImageEnView1->Picture().size(), size);
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize), QString("%1x%2 pixels").arg(size.width()).arg(size.height()));
+  EXPECT_TRUE(form.SBar1->PanelText(gui::spOriginalSize).startsWith("Original size: "));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spResultSize), "");
+  EXPECT_EQ(form.PageControl1->tabToolTip(int(FormatIndex(TOutputFormat::JPG))), "");
+  EXPECT_FALSE(form.ResultView(TOutputFormat::JPG)->HasPicture());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, PictureReplaced, ::testing::ValuesIn(ReplaceWays()),
+                         [](const ::testing::TestParamInfo<TReplaceWay>& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace plumvex::test

@@ -43,8 +43,8 @@ TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
   const char* names[] = {"palette-jpg.png", "palette-gif.png",  "palette-png.png",
                          "palette-tif.png", "palette-webp.png", "palette-avif.png"};
-  static_assert(std::size(names) == gui::kResultSlots.size());
-  for (gui::TResultSlot slot : gui::kResultSlots) {
+  static_assert(std::size(names) == kOutputFormats.size());
+  for (TOutputFormat slot : kOutputFormats) {
     form.SelectResultTab(slot);
     Settle(300);
     TSettingsPalette& palette = *form.Palette(slot);

@@ -26,7 +26,6 @@ namespace plumvex::test {
 namespace {
 
 using gui::TForm1;
-using gui::TResultSlot;
 
 class PaletteWindowTest : public ::testing::Test {
  protected:
@@ -36,7 +35,7 @@ class PaletteWindowTest : public ::testing::Test {
 
   int VisiblePalettes() const {
     int visible = 0;
-    for (TResultSlot slot : gui::kResultSlots) visible += form.Palette(slot)->isVisible();
+    for (TOutputFormat slot : kOutputFormats) visible += form.Palette(slot)->isVisible();
     return visible;
   }
 };
@@ -56,19 +55,19 @@ TEST_F(PaletteWindowTest, ActiveTabsPaletteFloatsAndKeepsWhereItWasLeft) {
   EXPECT_TRUE(form.FPlacePalette[FormatIndex(TOutputFormat::GIF)]);
 
   // First showing: right edge 20 pixels inside the JPG view, top at its page.
-  const QPoint viewTopRight = form.ImageEnView2->mapToGlobal(QPoint(form.ImageEnView2->width(), 0));
+  const QPoint viewTopRight = form.ResultView(TOutputFormat::JPG)->mapToGlobal(QPoint(form.ResultView(TOutputFormat::JPG)->width(), 0));
   EXPECT_EQ(JpgPalette(form).pos(), QPoint(viewTopRight.x() - JpgPalette(form).width() - 20, viewTopRight.y()));
 
   const QPoint dragged = JpgPalette(form).pos() + QPoint(-37, 55);
   JpgPalette(form).move(dragged);
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   EXPECT_TRUE(GifPalette(form).isVisible());
   EXPECT_FALSE(JpgPalette(form).isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
-  form.TIFimage1Click();
+  form.SelectResultTab(TOutputFormat::TIF);
   EXPECT_TRUE(TifPalette(form).isVisible());
   EXPECT_EQ(VisiblePalettes(), 1);
-  form.JPGimage1Click();
+  form.SelectResultTab(TOutputFormat::JPG);
   EXPECT_TRUE(JpgPalette(form).isVisible());
   EXPECT_EQ(JpgPalette(form).pos(), dragged);
 }
@@ -100,7 +99,7 @@ TEST_F(PaletteWindowTest, ChangesScheduleTheirOwnTimerAndAreWrittenBackAtClosing
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
   JpgPalette(form).Editor->TBar1->setValue(42);
   EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::JPG)]->isActive());
-  for (TResultSlot slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
+  for (TOutputFormat slot : {TOutputFormat::GIF, TOutputFormat::PNG, TOutputFormat::TIF})
     EXPECT_FALSE(form.RecreateTimers[FormatIndex(slot)]->isActive());
 
   form.close();
@@ -122,7 +121,7 @@ TEST_F(PaletteWindowTest, CheckingAutoCreateCreatesAtOnceWithTheLiveSettings) {
   std::vector<int> finished;
   QObject::connect(&form, &TForm1::PipelineFinished, [&](int slot, bool) { finished.push_back(slot); });
 
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   GifPalette(form).Editor->RB1->click();  // 2 colours
   GifPalette(form).AutoCreateCheck->click();
   ASSERT_EQ(finished, std::vector<int>{int(TOutputFormat::GIF)});
@@ -145,7 +144,7 @@ TEST_F(PaletteWindowTest, PalettesAreToolWindowsOfTheMainWindowNotAboveAllWindow
   SetAutoCreate(form, false, false, false, false);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  for (TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     form.SelectResultTab(slot);
     QWidget* palette = form.Palette(slot);
     ASSERT_TRUE(palette->isVisible());

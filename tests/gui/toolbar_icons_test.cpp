@@ -3,14 +3,16 @@
 
 #include <QImage>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/toolbar_icons.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 namespace {
 
-// Ink (opaque pixels) of the glyph's normal version inside `area`.
-int InkIn(TToolGlyph glyph, const QRect& area) {
-  const QImage image = ToolIcon(glyph).pixmap(24, 24).toImage();
+// Ink (opaque pixels) of the icon's normal version inside `area`.
+int InkIn(const QIcon& icon, const QRect& area) {
+  const QImage image = icon.pixmap(24, 24).toImage();
   int ink = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) ink += qAlpha(image.pixel(x, y)) > 128;
@@ -18,8 +20,8 @@ int InkIn(TToolGlyph glyph, const QRect& area) {
 }
 
 // Dark pixels (the outline and lettering, not a disk's colour) inside `area`.
-int DarkIn(TToolGlyph glyph, const QRect& area) {
-  const QImage image = ToolIcon(glyph).pixmap(24, 24).toImage();
+int DarkIn(const QIcon& icon, const QRect& area) {
+  const QImage image = icon.pixmap(24, 24).toImage();
   int dark = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
@@ -33,19 +35,22 @@ int DarkIn(TToolGlyph glyph, const QRect& area) {
 TEST(ToolbarIcons, RotateLeftTurnsCounterClockwiseAndRotateRightClockwise) {
   const QRect upperLeft(2, 1, 9, 8);
   const QRect upperRight(13, 1, 9, 8);
-  EXPECT_GT(InkIn(TToolGlyph::RotateLeft, upperLeft), 2 * InkIn(TToolGlyph::RotateLeft, upperRight));
-  EXPECT_GT(InkIn(TToolGlyph::RotateRight, upperRight), 2 * InkIn(TToolGlyph::RotateRight, upperLeft));
+  const QIcon left = ToolIcon(TToolGlyph::RotateLeft), right = ToolIcon(TToolGlyph::RotateRight);
+  EXPECT_GT(InkIn(left, upperLeft), 2 * InkIn(left, upperRight));
+  EXPECT_GT(InkIn(right, upperRight), 2 * InkIn(right, upperLeft));
 }
 
 // Guards against a format name wider than its disk: the four-letter names
 // ("WEBP", "AVIF") spilled over both edges. Outside the disk's outline
 // (columns 2..22) every save glyph is empty.
 TEST(ToolbarIcons, SaveGlyphLabelsStayOnTheirDisk) {
-  for (TToolGlyph glyph : {TToolGlyph::SaveJpg, TToolGlyph::SaveGif, TToolGlyph::SavePng, TToolGlyph::SaveTif,
-                           TToolGlyph::SaveWebp, TToolGlyph::SaveAvif}) {
-    EXPECT_EQ(InkIn(glyph, QRect(0, 0, 2, 24)), 0) << int(glyph);
-    EXPECT_EQ(InkIn(glyph, QRect(23, 0, 1, 24)), 0) << int(glyph);
-    EXPECT_GT(DarkIn(glyph, QRect(5, 12, 14, 8)), 10) << int(glyph);  // the name is there
+  for (TOutputFormat format : kOutputFormats) {
+    const TFormatRow& row = RowOf(format);
+    const std::string name(FormatOf(format).Name);
+    const QIcon glyph = SaveIcon(row.DiskColour, row.DiskHotColour, QString::fromStdString(name).toUpper());
+    EXPECT_EQ(InkIn(glyph, QRect(0, 0, 2, 24)), 0) << name;
+    EXPECT_EQ(InkIn(glyph, QRect(23, 0, 1, 24)), 0) << name;
+    EXPECT_GT(DarkIn(glyph, QRect(5, 12, 14, 8)), 10) << name;  // the name is there
   }
 }
 

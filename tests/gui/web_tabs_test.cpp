@@ -53,8 +53,8 @@ TEST_F(WebTabsTest, TabsAndCommandsFollowTheFormatTable) {
   EXPECT_EQ(form.Commands->TabItems[4]->text(), "&WEBP image");
   EXPECT_EQ(form.Commands->TabItems[4]->shortcut(), QKeySequence("Ctrl+5"));
   EXPECT_EQ(form.Commands->TabItems[5]->shortcut(), QKeySequence("Ctrl+6"));
-  EXPECT_EQ(form.Commands->SaveasWEBP1->text(), "Save &WEBP image as...");
-  EXPECT_EQ(form.Commands->SaveasAVIF1->text(), "Save &AVIF image as...");
+  EXPECT_EQ(form.Commands->SaveItems[FormatIndex(TOutputFormat::WEBP)]->text(), "Save &WEBP image as...");
+  EXPECT_EQ(form.Commands->SaveItems[FormatIndex(TOutputFormat::AVIF)]->text(), "Save &AVIF image as...");
   EXPECT_EQ(form.Commands->CreateItems[5]->text(), "Create AVIF image");
   auto* webpButton = form.findChild<QToolButton*>("ToolButtonWebp");
   ASSERT_NE(webpButton, nullptr);
@@ -82,26 +82,26 @@ TEST_F(WebTabsTest, WebResultsAreCreatedShownSavedAndCopied) {
   form.PushSettingsToPalettes();
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 40, 30));
-  ASSERT_TRUE(form.FCreatedWebp);
-  ASSERT_TRUE(form.FCreatedAvif);
-  EXPECT_FALSE(form.FCreatedJpg);
-  EXPECT_EQ(form.FTempWebp, dir / "Temp" / "temp.webp");
-  EXPECT_TRUE(std::filesystem::exists(form.FTempAvif));
+  ASSERT_TRUE(form.Created(TOutputFormat::WEBP));
+  ASSERT_TRUE(form.Created(TOutputFormat::AVIF));
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(form.TempFile(TOutputFormat::WEBP), dir / "Temp" / "temp.webp");
+  EXPECT_TRUE(std::filesystem::exists(form.TempFile(TOutputFormat::AVIF)));
   EXPECT_EQ(form.ResultView(TOutputFormat::WEBP)->Picture().convertToFormat(QImage::Format_RGB32),
             form.ImageEnView1->Picture().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(form.ResultView(TOutputFormat::AVIF)->Picture().size(), QSize(40, 30));
 
   form.Views->Preset(200);
-  form.AVIFimage1Click();
+  form.SelectResultTab(TOutputFormat::AVIF);
   EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::AVIF);
   EXPECT_TRUE(AvifPalette(form).isVisible());
   EXPECT_FALSE(JpgPalette(form).isVisible());
   EXPECT_FALSE(WebpPalette(form).isVisible());
-  EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("AVIF size: ")) << form.SBar1->PanelText(2).toStdString();
-  EXPECT_EQ(form.SBar1->PanelText(0), "40x30 pixels");
+  EXPECT_TRUE(form.SBar1->PanelText(gui::spResultSize).startsWith("AVIF size: ")) << form.SBar1->PanelText(gui::spResultSize).toStdString();
+  EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize), "40x30 pixels");
   EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::AVIF)->Zoom(), 200.0);
 
-  form.WEBPimage1Click();
+  form.SelectResultTab(TOutputFormat::WEBP);
   EXPECT_TRUE(WebpPalette(form).isVisible());
   EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::WEBP)->Zoom(), 200.0);
   const std::filesystem::path target = dir / "saved.webp";
@@ -109,8 +109,8 @@ TEST_F(WebTabsTest, WebResultsAreCreatedShownSavedAndCopied) {
     EXPECT_EQ(s.Title, "Save WEBP image");
     return QString::fromStdString(target.string());
   };
-  form.Commands->SaveasWEBP1->trigger();
-  EXPECT_EQ(ReadAll(target), ReadAll(form.FTempWebp));
+  form.Commands->SaveItems[FormatIndex(TOutputFormat::WEBP)]->trigger();
+  EXPECT_EQ(ReadAll(target), ReadAll(form.TempFile(TOutputFormat::WEBP)));
 
   QApplication::clipboard()->clear();
   form.Commands->Copytoclipboard1->trigger();
@@ -124,9 +124,9 @@ TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
   SetAutoCreate(form, false, false, false, false, false, true);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  form.AVIFimage1Click();
-  ASSERT_TRUE(form.FCreatedAvif);
-  const auto before = std::filesystem::file_size(form.FTempAvif);
+  form.SelectResultTab(TOutputFormat::AVIF);
+  ASSERT_TRUE(form.Created(TOutputFormat::AVIF));
+  const auto before = std::filesystem::file_size(form.TempFile(TOutputFormat::AVIF));
   AvifPalette(form).Editor->Chroma444->click();
   QTimer* avifTimer = form.RecreateTimers[FormatIndex(TOutputFormat::AVIF)];
   EXPECT_EQ(avifTimer->objectName(), "Timer7");
@@ -142,9 +142,9 @@ TEST_F(WebTabsTest, PaletteChangesScheduleTheirOwnTimer) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_EQ(finished, std::vector<int>{int(TOutputFormat::AVIF)});
   EXPECT_FALSE(avifTimer->isActive());
-  EXPECT_GT(std::filesystem::file_size(form.FTempAvif), before);  // full-resolution chroma
+  EXPECT_GT(std::filesystem::file_size(form.TempFile(TOutputFormat::AVIF)), before);  // full-resolution chroma
 
-  form.WEBPimage1Click();
+  form.SelectResultTab(TOutputFormat::WEBP);
   WebpPalette(form).Editor->EffortBar->setValue(1);
   EXPECT_EQ(WebpPalette(form).Editor->EffortEdit->Value(), 1);
   EXPECT_TRUE(form.RecreateTimers[FormatIndex(TOutputFormat::WEBP)]->isActive());
@@ -215,7 +215,7 @@ TEST_F(WebTabsTest, TransparentPictureKeepsItInTheResultsThatHoldIt) {
   TIOParamsVals params;
   EXPECT_FALSE(ReadImageFile(form.TempFile(TOutputFormat::JPG), params).HasAlpha());
 
-  form.PNGimage1Click();
+  form.SelectResultTab(TOutputFormat::PNG);
   PngPalette(form).Editor->KeepAlpha->setChecked(false);
   for (TOutputFormat slot : {TOutputFormat::PNG, TOutputFormat::WEBP, TOutputFormat::AVIF})
     EXPECT_TRUE(form.RecreateTimers[FormatIndex(slot)]->isActive()) << FormatIndex(slot);

@@ -27,7 +27,6 @@ namespace plumvex::test {
 namespace {
 
 using gui::TForm1;
-using gui::TResultSlot;
 using namespace std::chrono_literals;
 
 // A gate a fake pipeline stage waits at until the test opens it.
@@ -58,7 +57,7 @@ class TGate {
 };
 
 // The real pipeline of a slot, as the window runs it.
-TPipelineResult RealRun(TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+TPipelineResult RealRun(TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
                         const TPipelineTarget& target, const TPipelineProgress& progress) {
   TWorkspaceEngines engines;
   return engines.Run(slot, picture, settings, target, progress);
@@ -93,7 +92,7 @@ TEST_F(WindowCreation, EventsAreHandledWhileASlowStageRuns) {
   SetAutoCreate(form, true, false, false, false);
   TGate gate;
   std::atomic<bool> stageEntered{false};
-  form.RunPipeline = [&](TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+  form.RunPipeline = [&](TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
                          const TPipelineTarget& target, const TPipelineProgress& progress) {
     progress.Mark(1, 2, 40);
     stageEntered = true;
@@ -102,7 +101,7 @@ TEST_F(WindowCreation, EventsAreHandledWhileASlowStageRuns) {
   };
   StartOpen("a.png", 40, 30);
   ASSERT_TRUE(form.Creating());
-  EXPECT_FALSE(form.FCreatedJpg);
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
 
   bool timerFired = false;
   QTimer::singleShot(0, [&] { timerFired = true; });
@@ -110,18 +109,18 @@ TEST_F(WindowCreation, EventsAreHandledWhileASlowStageRuns) {
   EXPECT_TRUE(stageEntered);
   EXPECT_TRUE(timerFired);
   EXPECT_TRUE(form.Creating());
-  EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Create JPG:");
+  EXPECT_EQ(form.SBar1->PanelText(gui::spZoom).toStdString(), "Create JPG:");
   EXPECT_EQ(form.SBar1->BarWidth(), 20);  // 40 % of stage 1 of 2
   EXPECT_FALSE(form.StopButton->isHidden());
   // Busy rule: the tabs stay put while a creation runs.
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::JPG);
 
   gate.Open();
   WaitForCreation(form);
-  EXPECT_TRUE(form.FCreatedJpg);
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
   EXPECT_EQ(finished, std::vector<int>{0});
-  EXPECT_EQ(form.SBar1->PanelText(2).left(10).toStdString(), "JPG size: ");
+  EXPECT_EQ(form.SBar1->PanelText(gui::spResultSize).left(10).toStdString(), "JPG size: ");
 }
 
 // How a stopped stage behaves: one that reports progress gives up at its next
@@ -137,12 +136,12 @@ class WindowStop : public WindowCreation, public ::testing::WithParamInterface<T
 TEST_P(WindowStop, StopLeavesTheTabNotCreatedAndTheNextChangeRecreates) {
   SetAutoCreate(form, true, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "first.png", 40, 30));
-  ASSERT_TRUE(form.FCreatedJpg);
-  const std::vector<std::uint8_t> before = ReadAll(form.FTempJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
+  const std::vector<std::uint8_t> before = ReadAll(form.TempFile(TOutputFormat::JPG));
 
   TGate gate;
   std::atomic<bool> sawStop{false}, ended{false};
-  form.RunPipeline = [&](TResultSlot, const TBitmap& picture, const TCompressionSettings& settings,
+  form.RunPipeline = [&](TOutputFormat, const TBitmap& picture, const TCompressionSettings& settings,
                          const TPipelineTarget& target, const TPipelineProgress& progress) {
     TPipelineResult result;
     if (GetParam().Interruptible) {
@@ -167,9 +166,9 @@ TEST_P(WindowStop, StopLeavesTheTabNotCreatedAndTheNextChangeRecreates) {
   form.StopButton->click();
   EXPECT_FALSE(form.Creating());
   EXPECT_TRUE(form.StopButton->isHidden());
-  EXPECT_FALSE(form.FCreatedJpg);
-  EXPECT_FALSE(form.ImageEnView2->HasPicture());
-  EXPECT_NE(form.SBar1->PanelText(3).toStdString(), "Create JPG:");
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
+  EXPECT_FALSE(form.ResultView(TOutputFormat::JPG)->HasPicture());
+  EXPECT_NE(form.SBar1->PanelText(gui::spZoom).toStdString(), "Create JPG:");
 
   gate.Open();
   QElapsedTimer timer;
@@ -178,8 +177,8 @@ TEST_P(WindowStop, StopLeavesTheTabNotCreatedAndTheNextChangeRecreates) {
   Spin(50);
   ASSERT_TRUE(ended);
   EXPECT_EQ(sawStop.load(), GetParam().Interruptible);
-  EXPECT_FALSE(form.FCreatedJpg);
-  EXPECT_EQ(ReadAll(form.FTempJpg), before);
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(ReadAll(form.TempFile(TOutputFormat::JPG)), before);
   // Nothing of the abandoned creation is left beside the temporary files.
   for (const auto& entry : std::filesystem::directory_iterator(form.FTempDir))
     EXPECT_EQ(entry.path().string().find(".job"), std::string::npos) << entry.path();
@@ -187,8 +186,8 @@ TEST_P(WindowStop, StopLeavesTheTabNotCreatedAndTheNextChangeRecreates) {
   form.RunPipeline = RealRun;
   form.CreateCommand(TOutputFormat::JPG);
   WaitForCreation(form);
-  EXPECT_TRUE(form.FCreatedJpg);
-  EXPECT_EQ(ReadAll(form.FTempJpg), before);
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(ReadAll(form.TempFile(TOutputFormat::JPG)), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, WindowStop,
@@ -198,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, WindowStop,
 
 TEST_F(WindowCreation, EscapeStopsLikeTheButton) {
   SetAutoCreate(form, true, false, false, false);
-  form.RunPipeline = [](TResultSlot, const TBitmap&, const TCompressionSettings&,
+  form.RunPipeline = [](TOutputFormat, const TBitmap&, const TCompressionSettings&,
                         const TPipelineTarget&, const TPipelineProgress& progress) {
     while (!progress.Stopping()) std::this_thread::sleep_for(1ms);
     return TPipelineResult();
@@ -214,7 +213,7 @@ TEST_F(WindowCreation, EscapeStopsLikeTheButton) {
   EXPECT_EQ(escapes, 1);
   EXPECT_FALSE(form.Creating());
   EXPECT_TRUE(form.StopButton->isHidden());
-  EXPECT_FALSE(form.FCreatedJpg);
+  EXPECT_FALSE(form.Created(TOutputFormat::JPG));
 }
 
 // A creation superseded by a newer change never lands, however late it ends:
@@ -232,13 +231,13 @@ TEST_P(WindowSupersede, TheOlderCreationNeverLands) {
   SetAutoCreate(form, true, false, false, false);
   if (GetParam().Change == TSupersede::ChangeThePalette) {
     OpenThroughCommand(form, WriteSamplePng(dir / "first.png", 40, 30));
-    ASSERT_TRUE(form.FCreatedJpg);
+    ASSERT_TRUE(form.Created(TOutputFormat::JPG));
     finished.clear();
   }
   TGate gate;
   std::atomic<int> calls{0};
   std::atomic<bool> olderEnded{false};
-  form.RunPipeline = [&](TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+  form.RunPipeline = [&](TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
                          const TPipelineTarget& target, const TPipelineProgress& progress) {
     if (++calls > 1) return RealRun(slot, picture, settings, target, progress);
     gate.Wait([] { return false; });
@@ -260,7 +259,7 @@ TEST_P(WindowSupersede, TheOlderCreationNeverLands) {
   timer.start();
   while (finished.empty() && timer.elapsed() < 20000) Spin(5);
   ASSERT_EQ(finished, std::vector<int>{0});
-  const std::vector<std::uint8_t> newer = ReadAll(form.FTempJpg);
+  const std::vector<std::uint8_t> newer = ReadAll(form.TempFile(TOutputFormat::JPG));
 
   gate.Open();
   timer.restart();
@@ -268,10 +267,10 @@ TEST_P(WindowSupersede, TheOlderCreationNeverLands) {
   Spin(50);
   ASSERT_TRUE(olderEnded);
   EXPECT_EQ(finished, std::vector<int>{0});
-  EXPECT_TRUE(form.FCreatedJpg);
-  EXPECT_EQ(ReadAll(form.FTempJpg), newer);
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(ReadAll(form.TempFile(TOutputFormat::JPG)), newer);
   TIOParamsVals params;
-  const TBitmap shown = ReadImageFile(form.FTempJpg, params);
+  const TBitmap shown = ReadImageFile(form.TempFile(TOutputFormat::JPG), params);
   EXPECT_EQ(shown.Width(), form.FPicture->Width());
   // The newer result is of the picture, not the black one.
   EXPECT_NE(shown, TBitmap(shown.Width(), shown.Height(), 24));
@@ -288,7 +287,7 @@ TEST_F(WindowCreation, APassLandsInTableOrder) {
   SetAutoCreate(form, true, true, false, false);
   TGate gate;
   std::atomic<bool> gifDone{false};
-  form.RunPipeline = [&](TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+  form.RunPipeline = [&](TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
                          const TPipelineTarget& target, const TPipelineProgress& progress) {
     // Held until the GIF is done (a one-core machine runs them one by one:
     // then the JPG goes on after a while).
@@ -302,8 +301,8 @@ TEST_F(WindowCreation, APassLandsInTableOrder) {
   StartOpen("a.png", 30, 20);
   WaitForCreation(form);
   EXPECT_EQ(finished, (std::vector<int>{0, 1}));
-  EXPECT_TRUE(form.FCreatedJpg);
-  EXPECT_TRUE(form.FCreatedGif);
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
+  EXPECT_TRUE(form.Created(TOutputFormat::GIF));
 }
 
 // Two workers run two creations at the same time: each waits until the other

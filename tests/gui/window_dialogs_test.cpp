@@ -93,7 +93,7 @@ TEST_F(WindowDialogsTest, TheOpenDialogOffersTheFiltersAndOpensTheChosenFile) {
 // format's extension, so the saved result would not open as a JPG.
 TEST_F(WindowDialogsTest, TheSaveDialogAddsTheExtensionAndWritesTheResult) {
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 40, 30));
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   TDialogAnswer answer("save-jpg-dialog.png", [&](QFileDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Save JPG image");
     dialog.selectFile(QString::fromStdString((dir / "saved").string()));
@@ -102,10 +102,10 @@ TEST_F(WindowDialogsTest, TheSaveDialogAddsTheExtensionAndWritesTheResult) {
   form.Saves->ChooseSaveFile = [this](const gui::TSaveDialogSpec& spec) {
     return gui::ExecSaveDialog(&form, spec);
   };
-  form.Saves->SaveasJPG1Click();
+  form.Saves->Save(TOutputFormat::JPG);
   ASSERT_TRUE(answer.Seen());
   ASSERT_TRUE(std::filesystem::exists(dir / "saved.jpg"));
-  EXPECT_EQ(Bytes(dir / "saved.jpg"), Bytes(form.FTempJpg));
+  EXPECT_EQ(Bytes(dir / "saved.jpg"), Bytes(form.TempFile(TOutputFormat::JPG)));
 }
 
 }  // namespace

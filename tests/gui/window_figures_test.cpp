@@ -40,7 +40,7 @@ class WindowFigures : public ::testing::Test {
     OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", width, height));
     ASSERT_TRUE(form.FLoaded);
   }
-  QString Panel(int i) const { return form.SBar1->PanelText(i); }
+  QString Panel(gui::TStatusPanel panel) const { return form.SBar1->PanelText(panel); }
   // The saving of the result in `file` against the opened file, as shown.
   QString Saving(const std::filesystem::path& file) const {
     return QString::fromStdString(
@@ -53,18 +53,18 @@ class WindowFigures : public ::testing::Test {
 TEST_F(WindowFigures, LosslessPngSaysLosslessAndJpgGivesItsSsim) {
   SetAutoCreate(form, true, false, true, false);
   OpenSample();
-  ASSERT_TRUE(form.FCreatedJpg);
-  ASSERT_TRUE(form.FCreatedPng);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
+  ASSERT_TRUE(form.Created(TOutputFormat::PNG));
   WaitForQualityFigures(form);
 
-  form.JPGimage1Click();
-  EXPECT_EQ(Panel(2), "JPG size: " + gui::UserFileSizeText(form.FTempJpg));
-  EXPECT_TRUE(Panel(4).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(4).toStdString();
-  EXPECT_EQ(Panel(5), Saving(form.FTempJpg));
+  form.SelectResultTab(TOutputFormat::JPG);
+  EXPECT_EQ(Panel(gui::spResultSize), "JPG size: " + gui::UserFileSizeText(form.TempFile(TOutputFormat::JPG)));
+  EXPECT_TRUE(Panel(gui::spQuality).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(gui::spQuality).toStdString();
+  EXPECT_EQ(Panel(gui::spSaving), Saving(form.TempFile(TOutputFormat::JPG)));
 
-  form.PNGimage1Click();
-  EXPECT_EQ(Panel(2), "PNG size: " + gui::UserFileSizeText(form.FTempPng));
-  EXPECT_EQ(Panel(4), "lossless");
+  form.SelectResultTab(TOutputFormat::PNG);
+  EXPECT_EQ(Panel(gui::spResultSize), "PNG size: " + gui::UserFileSizeText(form.TempFile(TOutputFormat::PNG)));
+  EXPECT_EQ(Panel(gui::spQuality), "lossless");
 }
 
 // Guards the comparison of the palette results' display copies (one index
@@ -81,8 +81,8 @@ TEST_F(WindowFigures, PaletteResultsGiveTheFiguresOfTheirFiles) {
   ASSERT_TRUE(picture.save(QString::fromStdString(path.string())));
   form.show();
   OpenThroughCommand(form, path);
-  ASSERT_TRUE(form.FCreatedGif);
-  ASSERT_TRUE(form.FCreatedTif);
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  ASSERT_TRUE(form.Created(TOutputFormat::TIF));
   WaitForQualityFigures(form);
   for (TOutputFormat format : {TOutputFormat::GIF, TOutputFormat::TIF}) {
     SCOPED_TRACE(FormatOf(format).Name);
@@ -103,15 +103,15 @@ TEST_F(WindowFigures, PaletteResultsGiveTheFiguresOfTheirFiles) {
 TEST_F(WindowFigures, TheFigureFollowsTheResultIntoTheActiveTab) {
   SetAutoCreate(form, true, false, false, false);
   OpenSample();
-  form.JPGimage1Click();
+  form.SelectResultTab(TOutputFormat::JPG);
   WaitForQualityFigures(form);
-  ASSERT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
+  ASSERT_TRUE(Panel(gui::spQuality).startsWith("SSIM ")) << Panel(gui::spQuality).toStdString();
 
   form.CreateCommand(TOutputFormat::JPG);
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   WaitForQualityFigures(form);
   EXPECT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
-  EXPECT_TRUE(Panel(4).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(4).toStdString();
+  EXPECT_TRUE(Panel(gui::spQuality).contains(QRegularExpression("^SSIM 0\\.9\\d\\d$"))) << Panel(gui::spQuality).toStdString();
 }
 
 // Guards against figures outliving their result: a discarded result has none,
@@ -143,7 +143,7 @@ TEST_F(WindowFigures, AnEditWhileMeasuringMeasuresTheNewResult) {
   OpenSample(640, 480);
   form.Edits->Mirrorhorizontally1Click();
   WaitForQualityFigures(form);
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Quality);
   EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Quality->Lossless);
   ASSERT_TRUE(form.Figures(TOutputFormat::PNG).Quality);
@@ -157,21 +157,21 @@ TEST_F(WindowFigures, AnEditWhileMeasuringMeasuresTheNewResult) {
 TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
   SetAutoCreate(form, true, false, false, false);
   OpenSample(640, 480);
-  const std::uint64_t plain = std::filesystem::file_size(form.FTempJpg);
+  const std::uint64_t plain = std::filesystem::file_size(form.TempFile(TOutputFormat::JPG));
   const int halfKb = int(plain / 2 / 1024);
   ASSERT_GT(halfKb, 1);
 
   JpgPalette(form).TargetSize->SetValue(TTargetSize{true, std::uint64_t(halfKb) * 1024});
   form.CreateCommand(TOutputFormat::JPG);
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   const auto& target = form.Figures(TOutputFormat::JPG).Target;
   ASSERT_TRUE(target);
   EXPECT_TRUE(target->Met);
-  EXPECT_LE(std::filesystem::file_size(form.FTempJpg), std::uint64_t(halfKb) * 1024);
+  EXPECT_LE(std::filesystem::file_size(form.TempFile(TOutputFormat::JPG)), std::uint64_t(halfKb) * 1024);
   EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), target->Chosen.JPG_quality);
   EXPECT_LT(JpgPalette(form).Editor->SEdit1->Value(), 75);
   EXPECT_EQ(JpgPalette(form).Editor->TBar1->value(), target->Chosen.JPG_quality);
-  EXPECT_EQ(Panel(5), Saving(form.FTempJpg));
+  EXPECT_EQ(Panel(gui::spSaving), Saving(form.TempFile(TOutputFormat::JPG)));
   // Showing the choice is no setting change: nothing more is scheduled.
   form.RecreateTimers[0]->stop();
   form.CreateCommand(TOutputFormat::JPG);
@@ -179,15 +179,15 @@ TEST_F(WindowFigures, JpgTargetShowsTheChosenQualityAndReportsAMiss) {
 
   JpgPalette(form).TargetSize->SEditTarget->setValue(1);  // 1 KB: no JPEG of this picture is that small
   form.CreateCommand(TOutputFormat::JPG);
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   ASSERT_TRUE(form.Figures(TOutputFormat::JPG).Target);
   EXPECT_FALSE(form.Figures(TOutputFormat::JPG).Target->Met);
-  EXPECT_TRUE(Panel(5).endsWith(" over target")) << Panel(5).toStdString();
+  EXPECT_TRUE(Panel(gui::spSaving).endsWith(" over target")) << Panel(gui::spSaving).toStdString();
   EXPECT_EQ(form.Figures(TOutputFormat::JPG).Target->MissedBy(),
-            std::filesystem::file_size(form.FTempJpg) - 1024);
+            std::filesystem::file_size(form.TempFile(TOutputFormat::JPG)) - 1024);
   EXPECT_EQ(JpgPalette(form).Editor->SEdit1->Value(), 1);
   WaitForQualityFigures(form);
-  EXPECT_TRUE(Panel(4).startsWith("SSIM ")) << Panel(4).toStdString();
+  EXPECT_TRUE(Panel(gui::spQuality).startsWith("SSIM ")) << Panel(gui::spQuality).toStdString();
 }
 
 // A search for the size limit shows its choice in the palette, but the
@@ -236,7 +236,7 @@ TEST_F(WindowFigures, SavingAgainstTheOriginalIsShownInThePanelAndTheTabTip) {
     const std::uint64_t result = std::filesystem::file_size(form.TempFile(format));
     const QString saving = Saving(form.TempFile(format));
     ASSERT_FALSE(saving.isEmpty());
-    EXPECT_EQ(Panel(5), saving) << FormatOf(format).Name;
+    EXPECT_EQ(Panel(gui::spSaving), saving) << FormatOf(format).Name;
     EXPECT_EQ(saving.startsWith(QChar(0x2212)), result < original * 995 / 1000) << saving.toStdString();
     const QString tip = form.PageControl1->tabToolTip(int(FormatIndex(format)));
     EXPECT_TRUE(tip.contains(gui::UserFileSizeText(form.TempFile(format)))) << tip.toStdString();

@@ -70,11 +70,11 @@ TEST_F(WindowLayout, FullImageLeavesNoScrollBar) {
   const double fitted = form.ImageEnView1->Zoom();
   ASSERT_LT(fitted, 100.0);
   for (int tab : {1, 2, 0}) {
-    form.SelectResultTab(gui::TResultSlot(tab));
+    form.SelectResultTab(TOutputFormat(tab));
     Settle(10);
     EXPECT_EQ(form.ImageEnView1->horizontalScrollBar()->maximum(), 0) << tab;
     EXPECT_EQ(form.ImageEnView1->verticalScrollBar()->maximum(), 0) << tab;
-    EXPECT_EQ(form.ResultView(gui::TResultSlot(tab))->horizontalScrollBar()->maximum(), 0) << tab;
+    EXPECT_EQ(form.ResultView(TOutputFormat(tab))->horizontalScrollBar()->maximum(), 0) << tab;
   }
 }
 

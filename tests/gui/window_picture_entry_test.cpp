@@ -26,6 +26,7 @@
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/bitmap_image.h"
 #include "gui/platform/image_view.h"
+#include "gui/workspace/format_rows.h"
 #include "support/pipe_unblocker.h"
 #include "window_fixture.h"
 
@@ -33,7 +34,6 @@ namespace plumvex::test {
 namespace {
 
 using gui::TForm1;
-using gui::TResultSlot;
 
 class PictureEntry : public ::testing::Test {
  protected:
@@ -76,9 +76,9 @@ TEST_F(PictureEntry, PasteWithNothingLoadedLoadsThePicture) {
   EXPECT_EQ(form.FFileName, "***");
   EXPECT_EQ(form.FPicture->BitsPerPixel(), 24);
   EXPECT_EQ(form.ImageEnView1->Picture().size(), QSize(100, 100));
-  EXPECT_TRUE(form.FCreatedJpg);
-  EXPECT_EQ(form.SBar1->PanelText(1).toStdString(), "Original size: " + RawSizeText(100, 100));
-  EXPECT_EQ(form.SBar1->PanelText(1).toStdString(), "Original size: 29.3 Kb");
+  EXPECT_TRUE(form.Created(TOutputFormat::JPG));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spOriginalSize).toStdString(), "Original size: " + RawSizeText(100, 100));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spOriginalSize).toStdString(), "Original size: 29.3 Kb");
   EXPECT_FALSE(form.Edits->UndoSlot().Held());  // there was no picture before
 }
 
@@ -94,8 +94,8 @@ TEST_F(PictureEntry, PasteKeepsThePreviousPictureForUndoAndLeavesTheZoom) {
   EXPECT_TRUE(form.Edits->UndoSlot().Held());
   EXPECT_EQ(form.FPicture->Width(), 30);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 200.0);
-  ASSERT_TRUE(form.FCreatedGif);
-  EXPECT_EQ(form.ImageEnView3->Picture().size(), QSize(30, 20));
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Picture().size(), QSize(30, 20));
   // Undo brings the picture from before the paste back.
   form.Commands->Undo1->trigger();
   EXPECT_TRUE(*form.FPicture == first);
@@ -141,8 +141,8 @@ TEST_F(PictureEntry, CopyFromTheOriginalPopupCopiesTheActiveResult) {
   form.FSettings.GIF_colors = 0;  // 2 colours
   SetAutoCreate(form, false, true, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 48, 32));
-  form.GIFimage1Click();
-  ASSERT_TRUE(form.FCreatedGif);
+  form.SelectResultTab(TOutputFormat::GIF);
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
   QAction* copy = nullptr;
   for (QAction* item : form.Commands->PopupMenus[0]->actions()) {
     if (item->text() == "Copy to clipboard") copy = item;
@@ -151,7 +151,7 @@ TEST_F(PictureEntry, CopyFromTheOriginalPopupCopiesTheActiveResult) {
   copy->trigger();
   const QImage copied = QApplication::clipboard()->image();
   ASSERT_EQ(copied.size(), QSize(48, 32));
-  const QImage file(QString::fromStdString(form.FTempGif.string()));
+  const QImage file(QString::fromStdString(form.TempFile(TOutputFormat::GIF).string()));
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
   EXPECT_LE(Colours(copied).size(), 2u);
   EXPECT_GT(Colours(form.ImageEnView1->Picture()).size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(PictureEntry, RecentFilesListTheOpenedFiles) {
   ASSERT_GT(recent, 0) << order.join(",").toStdString();
   EXPECT_EQ(order[recent - 1], "-") << order.join(",").toStdString();
   EXPECT_EQ(order[recent + 1], "-") << order.join(",").toStdString();
-  EXPECT_EQ(order[recent - 2], "SaveasAVIF1") << order.join(",").toStdString();
+  EXPECT_EQ(order[recent - 2], gui::RowOf(kOutputFormats.back()).SaveItem) << order.join(",").toStdString();
 }
 
 TEST(RecentEntry, NamesTheFolderAfterTheFileAndShortensALongOne) {

@@ -66,7 +66,7 @@ TEST(WindowScreenshot, BothLayoutsShowThePictureAndItsResults) {
     } else {
       form.Horizontal1Click();
       form.Panel1->SetSplitPos(260);
-      form.GIFimage1Click();  // the second shot shows another result and its palette
+      form.SelectResultTab(TOutputFormat::GIF);  // the second shot shows another result and its palette
     }
     Settle(300);
     const QPixmap shot = form.grab();
@@ -157,7 +157,7 @@ TEST(WindowScreenshot, CompareViews) {
   form.setGeometry(40, 40, 900, 640);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 320, 240));
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   auto* commands = form.findChild<gui::TViewCommands*>();
   ASSERT_NE(commands, nullptr);
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");

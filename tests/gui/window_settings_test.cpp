@@ -22,7 +22,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 
 TCompressionSettings PaletteValues(gui::TForm1& form) {
   TCompressionSettings s;
-  for (gui::TResultSlot slot : gui::kResultSlots) form.Palette(slot)->StoreSettings(s);
+  for (TOutputFormat slot : kOutputFormats) form.Palette(slot)->StoreSettings(s);
   return s;
 }
 

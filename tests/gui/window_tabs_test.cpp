@@ -60,9 +60,9 @@ const std::vector<TabWay>& Ways() {
        },
        1},
       // The focused result view passes Ctrl+Tab up to the tab control.
-      {"CtrlTabFromTheResultView", [](TForm1& f) { SendKey(f.ImageEnView2, Qt::Key_Tab, Qt::ControlModifier); }, 1},
+      {"CtrlTabFromTheResultView", [](TForm1& f) { SendKey(f.ResultView(TOutputFormat::JPG), Qt::Key_Tab, Qt::ControlModifier); }, 1},
       {"CtrlShiftTabFromTheResultView",
-       [](TForm1& f) { SendKey(f.ImageEnView2, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); },
+       [](TForm1& f) { SendKey(f.ResultView(TOutputFormat::JPG), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); },
        int(kOutputFormats.size()) - 1},  // wraps round to the last tab
       {"ViewMenuCtrl2", [](TForm1& f) { f.Commands->TabItems[1]->trigger(); }, 1},
       {"ViewMenuCtrl4", [](TForm1& f) { f.Commands->TabItems[3]->trigger(); }, 3},

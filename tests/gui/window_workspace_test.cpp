@@ -38,7 +38,6 @@ namespace plumvex::test {
 namespace {
 
 using gui::TForm1;
-using gui::TResultSlot;
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -59,16 +58,16 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.TrackBar1->value(), 315);
   // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, WEBP, AVIF, and succeeded.
   EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  for (TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     EXPECT_TRUE(form.Created(slot)) << FormatOf(slot).Name;
     EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));
     EXPECT_EQ(form.ResultView(slot)->Picture().size(), QSize(64, 48));
   }
   // The " JPG" tab is active: its figures are on the status bar.
-  EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "64x48 pixels");
-  EXPECT_EQ(form.SBar1->PanelText(2).toStdString(),
-            "JPG size: " + FileSizeText(form.FTempJpg));
-  EXPECT_TRUE(form.SBar1->PanelText(1).startsWith("Original size: "));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize).toStdString(), "64x48 pixels");
+  EXPECT_EQ(form.SBar1->PanelText(gui::spResultSize).toStdString(),
+            "JPG size: " + FileSizeText(form.TempFile(TOutputFormat::JPG)));
+  EXPECT_TRUE(form.SBar1->PanelText(gui::spOriginalSize).startsWith("Original size: "));
   EXPECT_FALSE(form.FBusy);
 }
 
@@ -76,14 +75,14 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
 // name and caption, and a program that still opens the next file.
 TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
   OpenThroughCommand(form, WriteSamplePng(dir / "good.png", 40, 30));
-  const std::array<bool, 4> created{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif};
+  const std::array<bool, 4> created{form.Created(TOutputFormat::JPG), form.Created(TOutputFormat::GIF), form.Created(TOutputFormat::PNG), form.Created(TOutputFormat::TIF)};
   const QString title = form.windowTitle();
   const TBitmap picture = *form.FPicture;
 
   WriteAll(dir / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
   OpenThroughCommand(form, dir / "broken.png");
   // The first status panel says which file failed and why.
-  const std::string said = form.SBar1->PanelText(0).toStdString();
+  const std::string said = form.SBar1->PanelText(gui::spPictureSize).toStdString();
   EXPECT_EQ(said.rfind("Cannot read broken.png: ", 0), 0u) << said;
   EXPECT_GT(said.size(), std::string("Cannot read broken.png: ").size());
   EXPECT_EQ(said.find(dir.Path().string()), std::string::npos) << said;
@@ -94,9 +93,9 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
   box->close();
   WriteAll(dir / "unknown.xyz", {1, 2, 3});
   OpenThroughCommand(form, dir / "unknown.xyz");
-  EXPECT_EQ(form.SBar1->PanelText(0).toStdString(), "Cannot read unknown.xyz: Unsupported file type");
+  EXPECT_EQ(form.SBar1->PanelText(gui::spPictureSize).toStdString(), "Cannot read unknown.xyz: Unsupported file type");
 
-  EXPECT_EQ((std::array<bool, 4>{form.FCreatedJpg, form.FCreatedGif, form.FCreatedPng, form.FCreatedTif}), created);
+  EXPECT_EQ((std::array<bool, 4>{form.Created(TOutputFormat::JPG), form.Created(TOutputFormat::GIF), form.Created(TOutputFormat::PNG), form.Created(TOutputFormat::TIF)}), created);
   EXPECT_EQ(form.windowTitle(), title);
   EXPECT_EQ(form.FFileName, (dir / "good.png").string());
   EXPECT_TRUE(*form.FPicture == picture);
@@ -111,7 +110,7 @@ TEST_F(WindowTest, AFailedOpenKeepsThePictureAndItsResults) {
 TEST_F(WindowTest, ARecreatedResultStaysInViewUntilTheNewOneIsShown) {
   SetAutoCreate(form, true, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 64, 48));
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   bool shownMeanwhile = false, looked = false;
   // Looks at every turn of the event loop, the first time inside the creation.
   QTimer watch;
@@ -119,14 +118,14 @@ TEST_F(WindowTest, ARecreatedResultStaysInViewUntilTheNewOneIsShown) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (looked || !form.Creating()) return;
     looked = true;
-    shownMeanwhile = form.ImageEnView2->HasPicture();
+    shownMeanwhile = form.ResultView(TOutputFormat::JPG)->HasPicture();
   });
   watch.start();
   form.CreateCommand(TOutputFormat::JPG);
   watch.stop();
   ASSERT_TRUE(looked);
   EXPECT_TRUE(shownMeanwhile);
-  EXPECT_TRUE(form.ImageEnView2->HasPicture());
+  EXPECT_TRUE(form.ResultView(TOutputFormat::JPG)->HasPicture());
 }
 
 TEST_F(WindowTest, CancellingTheOpenDialogChangesNothing) {
@@ -144,7 +143,7 @@ TEST_F(WindowTest, WithEveryAutoCreateOffNothingIsCreated) {
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 32, 32));
   ASSERT_TRUE(form.FLoaded);
   EXPECT_EQ(runs, 0);
-  for (TResultSlot slot : gui::kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     EXPECT_FALSE(form.Created(slot));
     EXPECT_FALSE(form.ResultView(slot)->HasPicture());
     EXPECT_FALSE(std::filesystem::exists(form.TempFile(slot)));
@@ -160,7 +159,7 @@ TEST(WindowTemp, AnUnusableTempFolderLeavesResultsNotCreated) {
   WaitAfterEachCommand(form);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
   ASSERT_TRUE(form.FLoaded);
-  for (TResultSlot slot : gui::kResultSlots) EXPECT_FALSE(form.Created(slot));
+  for (TOutputFormat slot : kOutputFormats) EXPECT_FALSE(form.Created(slot));
   EXPECT_FALSE(form.FBusy);
 }
 
@@ -181,7 +180,7 @@ TEST_F(WindowTest, TheSliderSnapsMapsAndIsCappedAtThousand) {
   form.ImageEnView1->SetZoom(1200);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 1000.0);
   EXPECT_EQ(form.Views->Zoom(), 1000);
-  EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 1000%");
+  EXPECT_EQ(form.SBar1->PanelText(gui::spZoom).toStdString(), "Zoom: 1000%");
 }
 
 // The zoom presets, "Full image" and "User defined..." are one exclusive
@@ -240,7 +239,7 @@ TEST_P(FullImage, FitsTheWholeViewWhateverItsScrollBars) {
   form.Commands->Fullimage1->trigger();
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), first);
-  for (TResultSlot slot : gui::kResultSlots) EXPECT_DOUBLE_EQ(form.ResultView(slot)->Zoom(), first);
+  for (TOutputFormat slot : kOutputFormats) EXPECT_DOUBLE_EQ(form.ResultView(slot)->Zoom(), first);
   EXPECT_TRUE(form.Commands->Fullimage1->isChecked());
   // The fitted picture is shown whole.
   EXPECT_FALSE(form.ImageEnView1->horizontalScrollBar()->isVisible());
@@ -275,23 +274,23 @@ TEST_F(WindowTest, SizeTextsUseTheUsersDecimalSeparator) {
   SetAutoCreate(form, true, false, false, false);
   const auto file = WriteSamplePng(dir / "sample.png", 60, 40);
   OpenThroughCommand(form, file);
-  const QString original = form.SBar1->PanelText(1);
-  const QString jpg = form.SBar1->PanelText(2);
+  const QString original = form.SBar1->PanelText(gui::spOriginalSize);
+  const QString jpg = form.SBar1->PanelText(gui::spResultSize);
   QLocale::setDefault(before);
-  ASSERT_TRUE(form.FCreatedJpg);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG));
   const std::string fileSize = FileSizeText(file, ",");
   ASSERT_NE(fileSize.find(','), std::string::npos) << "pick a picture whose size has tenths: " << fileSize;
   EXPECT_EQ(original.toStdString(), "Original size: " + fileSize);
-  EXPECT_EQ(jpg.toStdString(), "JPG size: " + FileSizeText(form.FTempJpg, ","));
+  EXPECT_EQ(jpg.toStdString(), "JPG size: " + FileSizeText(form.TempFile(TOutputFormat::JPG), ","));
 }
 
 TEST_F(WindowTest, TabsRefuseToChangeWhileBusy) {
   form.FBusy = true;
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::JPG);
   EXPECT_FALSE(form.PageControl1->Changing());
   form.FBusy = false;
-  form.GIFimage1Click();
+  form.SelectResultTab(TOutputFormat::GIF);
   EXPECT_TRUE(form.ActiveSlot() == TOutputFormat::GIF);
 }
 
@@ -305,19 +304,19 @@ TEST_F(WindowTest, SavingCopiesTheTemporaryFileExactly) {
     EXPECT_EQ(spec.DefaultSuffix.toStdString(), "gif");
     return QString::fromStdString(target.string());
   };
-  form.Saves->SaveasGIF1Click();
+  form.Saves->Save(TOutputFormat::GIF);
   EXPECT_EQ(asked, 0);
 
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 24, 24));
-  ASSERT_TRUE(form.FCreatedGif);
-  form.Saves->SaveasGIF1Click();
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  form.Saves->Save(TOutputFormat::GIF);
   EXPECT_EQ(asked, 1);
   const std::vector<std::uint8_t> saved = ReadAll(target);
-  EXPECT_EQ(saved, ReadAll(form.FTempGif));
+  EXPECT_EQ(saved, ReadAll(form.TempFile(TOutputFormat::GIF)));
   ASSERT_GE(saved.size(), 2u);
   EXPECT_EQ(saved[saved.size() - 2], 0x00);  // image data terminator, then the trailer:
   EXPECT_EQ(saved.back(), 0x3B);              // no credit comment survives
-  EXPECT_TRUE(form.FSaveJpgPath.empty());  // only the JPG save remembers its folder
+  EXPECT_TRUE(form.Saves->SavePath(TOutputFormat::JPG).empty());  // only the JPG save remembers its folder
 }
 
 // The save dialog offers "<picture name>.<ext>" in the folder of the last
@@ -331,8 +330,8 @@ TEST_F(WindowTest, TheSaveDialogSuggestsThePictureNameInTheLastSaveFolder) {
     asked.push_back(spec);
     return QString::fromStdString((dir / "out" / "first.jpg").string());
   };
-  form.Saves->SaveasJPG1Click();
-  form.Saves->SaveasGIF1Click();
+  form.Saves->Save(TOutputFormat::JPG);
+  form.Saves->Save(TOutputFormat::GIF);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0].SuggestedName, "holiday.jpg");
   EXPECT_EQ(asked[0].StartFolder.toStdString(), (dir / "pictures").string());
@@ -352,11 +351,11 @@ TEST_F(WindowTest, TheSaveDialogSuggestsThePictureNameInTheLastSaveFolder) {
 TEST_F(WindowTest, AFailedSaveNeverTouchesTheDestination) {
   const std::filesystem::path target = dir / "keep.jpg";
   WriteAll(target, {1, 2, 3, 4});
-  form.FCreatedJpg = true;  // a created slot whose file was deleted meanwhile
+  form.Created(TOutputFormat::JPG) = true;  // a created slot whose file was deleted meanwhile
   form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec&) { return QString::fromStdString(target.string()); };
-  form.Saves->SaveasJPG1Click();
+  form.Saves->Save(TOutputFormat::JPG);
   EXPECT_EQ(ReadAll(target), (std::vector<std::uint8_t>{1, 2, 3, 4}));
-  EXPECT_EQ(form.FSaveJpgPath, dir.Path().string());
+  EXPECT_EQ(form.Saves->SavePath(TOutputFormat::JPG), dir.Path().string());
   size_t files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary copy left behind
@@ -368,22 +367,22 @@ TEST_F(WindowTest, TheActiveResultViewAndTheOriginalScrollTogether) {
   form.resize(640, 480);
   form.show();
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 300, 200));
-  ASSERT_TRUE(form.FCreatedJpg && form.FCreatedGif);
+  ASSERT_TRUE(form.Created(TOutputFormat::JPG) && form.Created(TOutputFormat::GIF));
   form.Commands->ZoomItems[5]->trigger();  // "300%"
-  EXPECT_EQ(form.ImageEnView3->Zoom(), 300.0);
-  const int gifX = form.ImageEnView3->ViewX();
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->Zoom(), 300.0);
+  const int gifX = form.ResultView(TOutputFormat::GIF)->ViewX();
 
-  form.ImageEnView2->SetViewXY(120, 90);  // as a drag of the JPG view does
+  form.ResultView(TOutputFormat::JPG)->SetViewXY(120, 90);  // as a drag of the JPG view does
   EXPECT_EQ(form.ImageEnView1->ViewX(), 120);
   EXPECT_EQ(form.ImageEnView1->ViewY(), 90);
   EXPECT_EQ(form.Views->ViewX(), 120);
-  EXPECT_EQ(form.ImageEnView3->ViewX(), gifX);
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->ViewX(), gifX);
 
-  form.GIFimage1Click();
-  EXPECT_EQ(form.ImageEnView3->ViewX(), 120);
-  EXPECT_EQ(form.ImageEnView3->ViewY(), 90);
-  EXPECT_TRUE(form.SBar1->PanelText(2).startsWith("GIF size: "));
-  EXPECT_EQ(form.SBar1->PanelText(3).toStdString(), "Zoom: 300%");
+  form.SelectResultTab(TOutputFormat::GIF);
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->ViewX(), 120);
+  EXPECT_EQ(form.ResultView(TOutputFormat::GIF)->ViewY(), 90);
+  EXPECT_TRUE(form.SBar1->PanelText(gui::spResultSize).startsWith("GIF size: "));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spZoom).toStdString(), "Zoom: 300%");
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -409,7 +408,7 @@ TEST_F(WindowTest, DraggingScrollsUnderTheDragCursor) {
   SendMouse(port, QEvent::MouseButtonRelease, {50, 60}, Qt::NoButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
   // A blank result view never shows the drag hand.
-  SendMouse(form.ImageEnView2->viewport(), QEvent::MouseMove, {10, 10}, Qt::LeftButton);
+  SendMouse(form.ResultView(TOutputFormat::JPG)->viewport(), QEvent::MouseMove, {10, 10}, Qt::LeftButton);
   EXPECT_EQ(gui::ScreenCursor(), gui::TScreenCursor::crDefault);
 }
 
@@ -420,7 +419,7 @@ TEST_F(WindowTest, TheActiveTabsPaletteIsTheOneShown) {
   SetAutoCreate(form, false, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 16, 16));
   EXPECT_TRUE(form.Palette(TOutputFormat::JPG)->isVisible());
-  form.PNGimage1Click();
+  form.SelectResultTab(TOutputFormat::PNG);
   EXPECT_FALSE(form.Palette(TOutputFormat::JPG)->isVisible());
   EXPECT_TRUE(form.Palette(TOutputFormat::PNG)->isVisible());
   EXPECT_FALSE(form.FPlacePalette[FormatIndex(TOutputFormat::PNG)]);  // placed on its first showing

@@ -90,7 +90,7 @@ TEST_F(ZoomDialog, ShowsTheOriginalZoomAndPreviewsOnTheActiveResult) {
   EXPECT_EQ(dialog.SpinEdit1->Value(), 100);
   dialog.TrackBar1->setValue(500);
   EXPECT_EQ(dialog.SpinEdit1->Value(), 251);
-  EXPECT_EQ(form.ImageEnView2->Zoom(), 251.0);  // " JPG" is the active tab
+  EXPECT_EQ(form.ResultView(TOutputFormat::JPG)->Zoom(), 251.0);  // " JPG" is the active tab
   EXPECT_EQ(form.TrackBar1->value(), 500);      // the main slider follows
 }
 
@@ -102,11 +102,11 @@ TEST_F(ZoomDialog, TypedZoomIsAppliedByOk) {
   dialog.SpinEdit1->SetValue(50);
   EXPECT_EQ(dialog.TrackBar1->value(), 221);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
-  EXPECT_EQ(form.ImageEnView2->Zoom(), 100.0);
+  EXPECT_EQ(form.ResultView(TOutputFormat::JPG)->Zoom(), 100.0);
   dialog.Button1->click();
   EXPECT_FALSE(dialog.isVisible());
-  for (gui::TImageEnView* view : {form.ImageEnView1, form.ImageEnView2, form.ImageEnView3, form.ImageEnView4,
-                                  form.ImageEnView5}) {
+  for (gui::TImageEnView* view : {form.ImageEnView1, form.ResultView(TOutputFormat::JPG), form.ResultView(TOutputFormat::GIF), form.ResultView(TOutputFormat::PNG),
+                                  form.ResultView(TOutputFormat::TIF)}) {
     EXPECT_EQ(view->Zoom(), 50.0) << view->objectName().toStdString();
   }
   EXPECT_EQ(Marks(), (std::array<bool, 8>{false, false, false, false, false, false, false, true}));
@@ -126,7 +126,7 @@ TEST_F(ZoomDialog, CancelRestoresTheZoomAndTheFullImageMark) {
   dialog.Button2->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_DOUBLE_EQ(form.ImageEnView1->Zoom(), fitted);
-  EXPECT_DOUBLE_EQ(form.ImageEnView2->Zoom(), fitted);
+  EXPECT_DOUBLE_EQ(form.ResultView(TOutputFormat::JPG)->Zoom(), fitted);
   EXPECT_EQ(Marks(), marks);
 }
 
@@ -144,7 +144,7 @@ TEST_F(ZoomDialog, ZoomChosenAfterFullImageSurvivesAResize) {
   form.resize(900, 640);
   QTest::qWait(100);
   for (int slot = 0; slot < int(kOutputFormats.size()); ++slot)
-    EXPECT_EQ(form.ResultView(gui::TResultSlot(slot))->Zoom(), 50.0) << slot;
+    EXPECT_EQ(form.ResultView(TOutputFormat(slot))->Zoom(), 50.0) << slot;
   EXPECT_EQ(form.ImageEnView1->Zoom(), 50.0);
   EXPECT_TRUE(form.Commands->Arbitrary1->isChecked());
 }
@@ -157,10 +157,10 @@ TEST_F(ZoomDialog, RecheckingPreviewShowsTheZoomOnTheActiveResult) {
   dialog.CheckBox1->click();
   ASSERT_FALSE(dialog.CheckBox1->isChecked());
   dialog.TrackBar1->setValue(446);
-  EXPECT_EQ(form.ImageEnView2->Zoom(), 100.0);
+  EXPECT_EQ(form.ResultView(TOutputFormat::JPG)->Zoom(), 100.0);
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   dialog.CheckBox1->click();
-  EXPECT_EQ(form.ImageEnView2->Zoom(), 200.0);
+  EXPECT_EQ(form.ResultView(TOutputFormat::JPG)->Zoom(), 200.0);
 }
 
 TEST_F(ZoomDialog, EscapeCancelsToo) {

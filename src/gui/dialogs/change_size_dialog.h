@@ -36,7 +36,6 @@ class TForm4 : public QDialog {
   int FNewWidth() const { return newWidth_; }
   int FNewHeight() const { return newHeight_; }
   const TChangeSizeSettings& Settings() const { return model_.Settings(); }
-  const TChangeSizeModel& Model() const { return model_; }
 
   // Replaces the message box (tests): receives the text of each message.
   std::function<void(const QString&)> ShowMessage;

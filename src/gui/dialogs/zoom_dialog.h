@@ -1,7 +1,7 @@
 #pragma once
 // TForm2: the zoom dialog "Zoom" of "User defined...": a zoom of 1 to 1000 %
 // from a spin edit or a square-law track bar, with an optional preview on the
-// active result view. OK zooms all five views and marks "User defined...";
+// active result view. OK zooms every view and marks "User defined...";
 // Cancel (or Esc) restores the zoom and the zoom menu's marks found at showing.
 // Modeless and on top of the main window.
 #include <QDialog>
@@ -39,9 +39,6 @@ class TForm2 : public QDialog {
   void Button1Click();
   void Button2Click();
 
-  // What FormShow saved: the "Original" view's zoom (and the zoom menu's mark).
-  double SavedZoom() const { return savedZoom_; }
-
  protected:
   void showEvent(QShowEvent* event) override;
   // Esc, the window's close button and reject() all cancel.
@@ -52,7 +49,7 @@ class TForm2 : public QDialog {
   void Preview();
 
   TForm1& form_;
-  double savedZoom_ = 100.0;
+  double savedZoom_ = 100.0;  // the "Original" view's zoom at showing
   int savedMark_ = 3;  // the zoom menu's marked item at showing
   bool spinQuiet_ = false;   // SpinEdit1Change suspended
   bool trackQuiet_ = false;  // TrackBar1Change suspended

@@ -67,7 +67,7 @@ void TClipboardCommands::Pastfromclipboard1Click() {
 
 void TClipboardCommands::Copytoclipboard1Click() {
   if (form_.FBusy) return;
-  const TResultSlot slot = form_.ActiveSlot();
+  const TOutputFormat slot = form_.ActiveSlot();
   if (!form_.Created(slot)) return;
   // The result view shows the compressed file read back, artefacts and all.
   const QImage result = form_.ResultView(slot)->Picture();

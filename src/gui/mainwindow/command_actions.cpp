@@ -1,7 +1,6 @@
 // The main window's actions: captions, object names, shortcuts and check
 // marks, and the connection of each to its handler.
 #include <QActionGroup>
-#include <iterator>
 
 #include "gui/batch/batch_command.h"
 #include "gui/mainwindow/clipboard_commands.h"
@@ -12,18 +11,16 @@
 #include "gui/mainwindow/save_commands.h"
 #include "gui/mainwindow/view_sync.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 namespace {
 
 void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
   t.Open1 = MakeAction(&form, "Open1", "&Open...", QKeySequence("Ctrl+O"));
-  t.SaveasJPG1 = MakeAction(&form, "SaveasJPG1", Caption(FormatOf(TOutputFormat::JPG).SaveMenuCaption));
-  t.SaveasGIF1 = MakeAction(&form, "SaveasGIF1", Caption(FormatOf(TOutputFormat::GIF).SaveMenuCaption));
-  t.SaveasPNG1 = MakeAction(&form, "SaveasPNG1", Caption(FormatOf(TOutputFormat::PNG).SaveMenuCaption));
-  t.SaveasTIFF1 = MakeAction(&form, "SaveasTIFF1", Caption(FormatOf(TOutputFormat::TIF).SaveMenuCaption));
-  t.SaveasWEBP1 = MakeAction(&form, "SaveasWEBP1", Caption(FormatOf(TOutputFormat::WEBP).SaveMenuCaption));
-  t.SaveasAVIF1 = MakeAction(&form, "SaveasAVIF1", Caption(FormatOf(TOutputFormat::AVIF).SaveMenuCaption));
+  for (TOutputFormat format : kOutputFormats)
+    t.SaveItems[FormatIndex(format)] =
+        MakeAction(&form, RowOf(format).SaveItem, Caption(FormatOf(format).SaveMenuCaption));
   t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
   t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
   t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
@@ -64,10 +61,10 @@ void CreateZoomActions(TForm1& form, TCommandTable& t) {
 }
 
 void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
-  const char* tabNames[] = {"JPGimage1", "GIFimage1", "PNGimage1", "TIFimage1", "WEBPimage1", "AVIFimage1"};
-  static_assert(std::size(tabNames) == kResultSlots.size());
-  for (int i = 0; i < int(kResultSlots.size()); ++i) {
-    t.TabItems[i] = MakeAction(&form, tabNames[i], Caption(FormatOf(kResultSlots[i]).ViewMenuCaption), QKeySequence(QString("Ctrl+%1").arg(i + 1)));
+  for (TOutputFormat format : kOutputFormats) {
+    const std::size_t i = FormatIndex(format);
+    t.TabItems[i] = MakeAction(&form, RowOf(format).ViewItem, Caption(FormatOf(format).ViewMenuCaption),
+                               QKeySequence(QString("Ctrl+%1").arg(i + 1)));
   }
   t.Vertical1 = MakeAction(&form, "Vertical1", "Vertical panels");
   t.Horizontal1 = MakeAction(&form, "Horizontal1", "Horizontal panels");
@@ -77,20 +74,14 @@ void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
   t.About1 = MakeAction(&form, "About1", "&About...");
   t.Helptopics1 = MakeAction(&form, "Helptopics1", "Help &topics", QKeySequence("F1"));
   t.Webpage1 = MakeAction(&form, "Webpage1", "&Visit web page...");
-  for (int i = 0; i < int(kResultSlots.size()); ++i)
-    t.CreateItems[i] = MakeAction(&form, "", Caption(FormatOf(kResultSlots[i]).CreateCaption));
+  for (TOutputFormat format : kOutputFormats)
+    t.CreateItems[FormatIndex(format)] = MakeAction(&form, "", Caption(FormatOf(format).CreateCaption));
 }
 
 void ConnectHandlers(TForm1& form, TCommandTable& t) {
   TViewSynchroniser* views = form.Views.get();
   TSaveCommands* saves = form.Saves.get();
   QObject::connect(t.Open1, &QAction::triggered, &form, [&form] { form.Open1Click(); });
-  QObject::connect(t.SaveasJPG1, &QAction::triggered, saves, [saves] { saves->SaveasJPG1Click(); });
-  QObject::connect(t.SaveasGIF1, &QAction::triggered, saves, [saves] { saves->SaveasGIF1Click(); });
-  QObject::connect(t.SaveasPNG1, &QAction::triggered, saves, [saves] { saves->SaveasPNG1Click(); });
-  QObject::connect(t.SaveasTIFF1, &QAction::triggered, saves, [saves] { saves->SaveasTIFF1Click(); });
-  QObject::connect(t.SaveasWEBP1, &QAction::triggered, saves, [saves] { saves->SaveasWEBP1Click(); });
-  QObject::connect(t.SaveasAVIF1, &QAction::triggered, saves, [saves] { saves->SaveasAVIF1Click(); });
   QObject::connect(t.Exit1, &QAction::triggered, &form, [&form] { form.Exit1Click(); });
   const int presets[] = {25, 50, 75, 100, 200, 300};
   for (int i = 0; i < 6; ++i) {
@@ -103,9 +94,11 @@ void ConnectHandlers(TForm1& form, TCommandTable& t) {
   for (QAction* a : t.ZoomItems) {
     QObject::connect(a, &QAction::triggered, views, [views] { views->ShowZoomMark(); });
   }
-  for (int i = 0; i < int(kResultSlots.size()); ++i) {
-    QObject::connect(t.TabItems[i], &QAction::triggered, &form, [&form, i] { form.SelectResultTab(TResultSlot(i)); });
-    QObject::connect(t.CreateItems[i], &QAction::triggered, &form, [&form, i] { form.CreateCommand(TResultSlot(i)); });
+  for (TOutputFormat format : kOutputFormats) {
+    const std::size_t i = FormatIndex(format);
+    QObject::connect(t.SaveItems[i], &QAction::triggered, saves, [saves, format] { saves->Save(format); });
+    QObject::connect(t.TabItems[i], &QAction::triggered, &form, [&form, format] { form.SelectResultTab(format); });
+    QObject::connect(t.CreateItems[i], &QAction::triggered, &form, [&form, format] { form.CreateCommand(format); });
   }
   QObject::connect(t.Vertical1, &QAction::triggered, &form, [&form] { form.Vertical1Click(); });
   QObject::connect(t.Horizontal1, &QAction::triggered, &form, [&form] { form.Horizontal1Click(); });

@@ -13,7 +13,7 @@ void BuildMenus(TForm1& form, TCommandTable& t) {
 
   QMenu* file = bar->addMenu("&File");
   file->addAction(t.Open1);
-  for (QAction* save : t.SaveCommands()) file->addAction(save);
+  for (QAction* save : t.SaveItems) file->addAction(save);
   file->addSeparator();
   file->addAction(t.Batchconversion1);
   file->addSeparator();

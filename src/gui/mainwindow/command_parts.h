@@ -23,7 +23,7 @@ void BuildMenus(TForm1& form, TCommandTable& t);
 void BuildToolBar(TForm1& form, TCommandTable& t);
 // Panel13 on the toolbar: "Zoom:", the slider TrackBar1 and the zoom text Label15.
 void BuildZoomGroup(TCommandTable& t);
-// PopupMenu1 (the "Original" view) and PopupMenu2..7 (the result views).
+// PopupMenu1 (the "Original" view) and one per result view (PopupMenu2 ..).
 void BuildPopupMenus(TForm1& form, TCommandTable& t);
 
 // A command with its caption, object name and optional shortcut.

@@ -1,11 +1,12 @@
 // The popup menus of the views: PopupMenu1 on the "Original" view,
-// PopupMenu2..7 on the JPG, GIF, PNG, TIF, WEBP and AVIF result views.
+// one per result view (PopupMenu2 ..), in format order.
 #include <QMenu>
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 namespace {
@@ -39,17 +40,16 @@ void BuildOriginalPopup(QMenu* p1, const TCommandTable& t) {
 }  // namespace
 
 void BuildPopupMenus(TForm1& form, TCommandTable& t) {
-  for (int i = 0; i < int(t.PopupMenus.size()); ++i) {
-    t.PopupMenus[i] = new QMenu(&form);
-    t.PopupMenus[i]->setObjectName(QString("PopupMenu%1").arg(i + 1));
-  }
+  t.PopupMenus[0] = new QMenu(&form);
+  t.PopupMenus[0]->setObjectName("PopupMenu1");
   BuildOriginalPopup(t.PopupMenus[0], t);
-  const auto saveCommands = t.SaveCommands();
-  for (int i = 0; i < int(kResultSlots.size()); ++i) {
-    QMenu* menu = t.PopupMenus[i + 1];
+  for (TOutputFormat format : kOutputFormats) {
+    const std::size_t i = FormatIndex(format);
+    QMenu* menu = t.PopupMenus[i + 1] = new QMenu(&form);
+    menu->setObjectName(RowOf(format).PopupMenu);
     PopupItem(menu, "Copy to clipboard", t.Copytoclipboard1);
     PopupItem(menu, t.CreateItems[i]->text(), t.CreateItems[i]);
-    PopupItem(menu, Caption(FormatOf(kResultSlots[i]).SavePopupCaption), saveCommands[i]);
+    PopupItem(menu, Caption(FormatOf(format).SavePopupCaption), t.SaveItems[i]);
   }
 }
 

@@ -19,19 +19,10 @@ class TForm1;
 
 // The main window's actions (named as the menu items are) and the menus holding them.
 struct TCommandTable {
-  // The "Save ... image as..." command of each format, in format order.
-  std::array<QAction*, kOutputFormats.size()> SaveCommands() const {
-    return {SaveasJPG1, SaveasGIF1, SaveasPNG1, SaveasTIFF1, SaveasWEBP1, SaveasAVIF1};
-  }
-
   // File
   QAction* Open1 = nullptr;
-  QAction* SaveasJPG1 = nullptr;
-  QAction* SaveasGIF1 = nullptr;
-  QAction* SaveasPNG1 = nullptr;
-  QAction* SaveasTIFF1 = nullptr;
-  QAction* SaveasWEBP1 = nullptr;
-  QAction* SaveasAVIF1 = nullptr;
+  // "Save &JPG image as..." (SaveasJPG1) .. one per format, in format order
+  std::array<QAction*, kOutputFormats.size()> SaveItems{};
   QAction* Batchconversion1 = nullptr;
   QAction* Exit1 = nullptr;
   // Edit
@@ -50,7 +41,7 @@ struct TCommandTable {
   QAction* Fullimage1 = nullptr;
   QAction* Arbitrary1 = nullptr;
   // View
-  std::array<QAction*, kOutputFormats.size()> TabItems{};  // JPGimage1 .. TIFimage1, WEBPimage1, AVIFimage1
+  std::array<QAction*, kOutputFormats.size()> TabItems{};  // "&JPG image" (JPGimage1) .. in format order
   QAction* Vertical1 = nullptr;
   QAction* Horizontal1 = nullptr;
   // Help
@@ -58,12 +49,13 @@ struct TCommandTable {
   QAction* Helptopics1 = nullptr;
   QAction* Webpage1 = nullptr;
   // Create commands (popup menus only)
-  std::array<QAction*, kOutputFormats.size()> CreateItems{};  // "Create JPG image" .. "Create AVIF image"
+  std::array<QAction*, kOutputFormats.size()> CreateItems{};  // "Create JPG image" .. in format order
 
   QToolBar* ToolBar1 = nullptr;
   QSlider* TrackBar1 = nullptr;
   QLabel* Label15 = nullptr;
   // PopupMenu1 (the "Original" view), then one per result view in format order
+  // (PopupMenu2 ..)
   std::array<QMenu*, kOutputFormats.size() + 1> PopupMenus{};
 };
 

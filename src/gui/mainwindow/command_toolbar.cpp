@@ -1,12 +1,15 @@
 // The main window's toolbar ToolBar1: its buttons, left to right.
 #include <QToolBar>
 #include <QToolButton>
+#include <iterator>
+#include <vector>
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/toolbar_icons.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 namespace {
@@ -15,7 +18,7 @@ namespace {
 struct TToolButtonSpec {
   const char* Name;
   QString Tip;
-  TToolGlyph Glyph;
+  QIcon Glyph;
   QAction* Command;
 };
 
@@ -23,12 +26,11 @@ QToolButton* MakeToolButton(QToolBar* bar, const TToolButtonSpec& b) {
   auto* button = new QToolButton(bar);
   button->setObjectName(b.Name);
   button->setAutoRaise(true);
-  // 27 pixels leave room at the default width of 640 for the six save
-  // buttons and the whole zoom group (the 24-pixel glyphs still fit), with
-  // the toolbar ending a little left of where it ended with four.
+  // 27 pixels leave room at the default width of 640 for a save button per
+  // format and the whole zoom group (the 24-pixel glyphs still fit).
   button->setFixedSize(27, 31);
   button->setIconSize(QSize(24, 24));
-  button->setIcon(ToolIcon(b.Glyph));
+  button->setIcon(b.Glyph);
   button->setToolTip(b.Tip);
   button->setEnabled(b.Command->isEnabled());
   QObject::connect(button, &QToolButton::clicked, b.Command, &QAction::trigger);
@@ -47,25 +49,27 @@ void BuildToolBar(TForm1& form, TCommandTable& t) {
   t.ToolBar1->setFixedHeight(42);
   t.ToolBar1->setContentsMargins(3, 0, 3, 0);
   form.addToolBar(Qt::TopToolBarArea, t.ToolBar1);
-  const TToolButtonSpec buttons[] = {
-      {"ToolButton1", "Open...", TToolGlyph::Open, t.Open1},
-      {"ToolButton2", Caption(FormatOf(TOutputFormat::JPG).SaveHint), TToolGlyph::SaveJpg, t.SaveasJPG1},
-      {"ToolButton3", Caption(FormatOf(TOutputFormat::GIF).SaveHint), TToolGlyph::SaveGif, t.SaveasGIF1},
-      {"ToolButton4", Caption(FormatOf(TOutputFormat::PNG).SaveHint), TToolGlyph::SavePng, t.SaveasPNG1},
-      {"ToolButton5", Caption(FormatOf(TOutputFormat::TIF).SaveHint), TToolGlyph::SaveTif, t.SaveasTIFF1},
-      {"ToolButtonWebp", Caption(FormatOf(TOutputFormat::WEBP).SaveHint), TToolGlyph::SaveWebp, t.SaveasWEBP1},
-      {"ToolButtonAvif", Caption(FormatOf(TOutputFormat::AVIF).SaveHint), TToolGlyph::SaveAvif, t.SaveasAVIF1},
-      {nullptr, {}, TToolGlyph::Open, nullptr},
-      {"ToolButton17", "Undo", TToolGlyph::Undo, t.Undo1},
-      {"ToolButton7", "Copy to clipboard", TToolGlyph::Copy, t.Copytoclipboard1},
-      {"ToolButton8", "Paste from clipboard", TToolGlyph::Paste, t.Pastfromclipboard1},
-      {nullptr, {}, TToolGlyph::Open, nullptr},
-      {"ToolButton10", "Mirror horizontally", TToolGlyph::MirrorHorizontal, t.Mirrorhorizontally1},
-      {"ToolButton11", "Mirror vertically", TToolGlyph::MirrorVertical, t.Mirrorvertically1},
-      {"ToolButton12", "Rotate left (90 degrees)", TToolGlyph::RotateLeft, t.RotateLeft[0]},
-      {"ToolButton13", "Rotate right (90 degrees)", TToolGlyph::RotateRight, t.RotateRight[0]},
-      {"ToolButton16", "Change size", TToolGlyph::ChangeSize, t.Changesize1},
+  std::vector<TToolButtonSpec> buttons{{"ToolButton1", "Open...", ToolIcon(TToolGlyph::Open), t.Open1}};
+  // A save button per format, in format order.
+  for (TOutputFormat format : kOutputFormats) {
+    const TFormatRow& row = RowOf(format);
+    const QString label = Caption(FormatOf(format).Name).toUpper();
+    buttons.push_back({row.SaveButton, Caption(FormatOf(format).SaveHint),
+                       SaveIcon(row.DiskColour, row.DiskHotColour, label), t.SaveItems[FormatIndex(format)]});
+  }
+  const TToolButtonSpec rest[] = {
+      {nullptr, {}, {}, nullptr},
+      {"ToolButton17", "Undo", ToolIcon(TToolGlyph::Undo), t.Undo1},
+      {"ToolButton7", "Copy to clipboard", ToolIcon(TToolGlyph::Copy), t.Copytoclipboard1},
+      {"ToolButton8", "Paste from clipboard", ToolIcon(TToolGlyph::Paste), t.Pastfromclipboard1},
+      {nullptr, {}, {}, nullptr},
+      {"ToolButton10", "Mirror horizontally", ToolIcon(TToolGlyph::MirrorHorizontal), t.Mirrorhorizontally1},
+      {"ToolButton11", "Mirror vertically", ToolIcon(TToolGlyph::MirrorVertical), t.Mirrorvertically1},
+      {"ToolButton12", "Rotate left (90 degrees)", ToolIcon(TToolGlyph::RotateLeft), t.RotateLeft[0]},
+      {"ToolButton13", "Rotate right (90 degrees)", ToolIcon(TToolGlyph::RotateRight), t.RotateRight[0]},
+      {"ToolButton16", "Change size", ToolIcon(TToolGlyph::ChangeSize), t.Changesize1},
   };
+  buttons.insert(buttons.end(), std::begin(rest), std::end(rest));
   for (const TToolButtonSpec& b : buttons) {
     if (!b.Name) {
       t.ToolBar1->addSeparator();

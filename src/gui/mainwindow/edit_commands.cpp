@@ -7,7 +7,6 @@
 #include "core/edit/resample.h"
 #include "gui/dialogs/change_size_dialog.h"
 #include "gui/mainwindow/command_table.h"
-#include "gui/mainwindow/status_bar.h"
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
@@ -18,11 +17,6 @@ TEditCommands::TEditCommands(TForm1& form) : form_(form) {}
 
 TEditCommands::~TEditCommands() = default;
 
-void TEditCommands::ShowPicture(TBitmap picture) {
-  form_.ReplacePicture(std::move(picture));
-  UpdateUndo1();
-}
-
 void TEditCommands::UpdateUndo1() {
   if (form_.Commands) form_.Commands->Undo1->setEnabled(form_.FLoaded && undo_.Held());
 }
@@ -32,21 +26,14 @@ void TEditCommands::Begin() {
   ProcessPendingEvents();
 }
 
-void TEditCommands::DiscardAndRecreate() {
-  form_.DiscardResults();
-  form_.AutoCreateResults();
-  SetScreenCursor(TScreenCursor::crDefault);
-  ProcessPendingEvents();
-}
-
 void TEditCommands::Mirrorhorizontally1Click() {
   if (form_.FBusy) return;
   Begin();
   if (form_.FLoaded) {
     undo_.Save(*form_.FPicture);
-    ShowPicture(FlipHorizontal(*form_.FPicture));
+    form_.ReplacePicture(FlipHorizontal(*form_.FPicture));
   }
-  DiscardAndRecreate();
+  form_.PictureReplaced();
 }
 
 void TEditCommands::Mirrorvertically1Click() {
@@ -54,9 +41,9 @@ void TEditCommands::Mirrorvertically1Click() {
   Begin();
   if (form_.FLoaded) {
     undo_.Save(*form_.FPicture);
-    ShowPicture(FlipVertical(*form_.FPicture));
+    form_.ReplacePicture(FlipVertical(*form_.FPicture));
   }
-  DiscardAndRecreate();
+  form_.PictureReplaced();
 }
 
 void TEditCommands::Rotate(int angle) {
@@ -64,9 +51,9 @@ void TEditCommands::Rotate(int angle) {
   Begin();
   if (form_.FLoaded && form_.FPicture->BitsPerPixel() == 24) {
     undo_.Save(*form_.FPicture);
-    ShowPicture(RotateByAngle(*form_.FPicture, angle));
+    form_.ReplacePicture(RotateByAngle(*form_.FPicture, angle));
   }
-  DiscardAndRecreate();
+  form_.PictureReplaced();
 }
 
 TForm4& TEditCommands::Form4() {
@@ -74,54 +61,37 @@ TForm4& TEditCommands::Form4() {
   return *form4_;
 }
 
-void TEditCommands::ExecChangeSizeDialog() {
+QSize TEditCommands::ExecChangeSizeDialog() {
   TForm4& dialog = Form4();
-  TChangeSizeSettings settings;
-  settings.U_width = form_.U_width;
-  settings.U_height = form_.U_height;
-  settings.U_resolution = form_.U_resolution;
-  settings.R_resolution = form_.R_resolution;
-  settings.R_quality = form_.R_quality;
-  dialog.Prepare(settings, form_.FPicture->Width(), form_.FPicture->Height());
+  dialog.Prepare(changeSize_, form_.FPicture->Width(), form_.FPicture->Height());
   dialog.exec();
   // FormClose: the dialog's settings are remembered however it closed.
-  const TChangeSizeSettings& chosen = dialog.Settings();
-  form_.U_width = chosen.U_width;
-  form_.U_height = chosen.U_height;
-  form_.U_resolution = chosen.U_resolution;
-  form_.R_resolution = chosen.R_resolution;
-  form_.R_quality = chosen.R_quality;
-  form_.FNewWidth = dialog.FNewWidth();
-  form_.FNewHeight = dialog.FNewHeight();
+  changeSize_ = dialog.Settings();
+  return {dialog.FNewWidth(), dialog.FNewHeight()};
 }
 
 void TEditCommands::Changesize1Click() {
   if (form_.FBusy || !form_.FLoaded) return;
-  form_.FNewWidth = 0;
-  form_.FNewHeight = 0;
-  if (RunChangeSizeDialog)
-    RunChangeSizeDialog();
-  else
-    ExecChangeSizeDialog();
-  const int width = form_.FNewWidth, height = form_.FNewHeight;
+  newSize_ = RunChangeSizeDialog ? RunChangeSizeDialog() : ExecChangeSizeDialog();
+  const int width = newSize_.width(), height = newSize_.height();
   if (width <= 0 || height <= 0) return;
   Begin();
   if (form_.FLoaded) {
     try {
       const TResampleQuality quality =
-          form_.R_quality != 0 ? TResampleQuality::rqHigh : TResampleQuality::rqNormal;
+          changeSize_.R_quality != 0 ? TResampleQuality::rqHigh : TResampleQuality::rqNormal;
       TBitmap resized = ResamplePicture(*form_.FPicture, width, height, quality);
       undo_.Save(*form_.FPicture);
-      ShowPicture(std::move(resized));
+      form_.ReplacePicture(std::move(resized));
     } catch (const std::exception&) {
       // Out of memory or a size the dialog let through: the picture stays.
       SetScreenCursor(TScreenCursor::crDefault);
       return;
     }
   }
-  // The size panel: "Original size: " keeps the size of the file on disk.
-  form_.SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(width).arg(height));
-  DiscardAndRecreate();
+  // The size panel shows the new size; "Original size: " keeps the size of
+  // the file on disk.
+  form_.PictureReplaced();
 }
 
 void TEditCommands::Undo1Click() {
@@ -130,13 +100,8 @@ void TEditCommands::Undo1Click() {
   TBitmap previous = undo_.Take();
   // The picture is shown and compressed as true colour, as after opening.
   if (previous.BitsPerPixel() != 24) previous = ToTrueColor(previous);
-  ShowPicture(std::move(previous));
-  form_.DiscardResults();
-  form_.PageControl1Change();
-  ProcessPendingEvents();
-  form_.AutoCreateResults();
-  SetScreenCursor(TScreenCursor::crDefault);
-  ProcessPendingEvents();
+  form_.ReplacePicture(std::move(previous));
+  form_.PictureReplaced();
 }
 
 void ConnectEditCommands(const TCommandTable& t, TEditCommands& edits) {

@@ -1,10 +1,13 @@
 #pragma once
 // TEditCommands: mirroring, quarter turns, change size and the one-step undo
-// of the loaded picture, with the undo slot they share. Each edit is followed
-// by the re-creation of the results; the pixel work is the core's.
+// of the loaded picture, with the undo slot they share and the change-size
+// dialog's remembered settings. Each edit is followed by the re-creation of
+// the results; the pixel work is the core's.
 #include <QObject>
+#include <QSize>
 #include <functional>
 
+#include "core/edit/change_size_model.h"
 #include "core/edit/undo_slot.h"
 
 namespace plumvex::gui {
@@ -42,20 +45,26 @@ class TEditCommands : public QObject {
 
   // The change-size dialog, made on first use.
   TForm4& Form4();
-  // Replaces showing the change-size dialog modally (tests): it must leave
-  // the answer in the form's FNewWidth and FNewHeight.
-  std::function<void()> RunChangeSizeDialog;
+  // The dialog's settings (U_width .. R_quality): what it last closed with,
+  // however it closed; the settings file starts and keeps them.
+  const TChangeSizeSettings& ChangeSizeSettings() const { return changeSize_; }
+  void SetChangeSizeSettings(const TChangeSizeSettings& settings) { changeSize_ = settings; }
+  // The dialog's last answer in pixels, 0 by 0 after Cancel.
+  int FNewWidth() const { return newSize_.width(); }
+  int FNewHeight() const { return newSize_.height(); }
+  // Replaces showing the change-size dialog modally (tests): returns the
+  // answer in pixels (0 by 0 for Cancel).
+  std::function<QSize()> RunChangeSizeDialog;
 
  private:
-  // Replaces the loaded picture and shows it.
-  void ShowPicture(TBitmap picture);
   void Begin();
-  void DiscardAndRecreate();
-  void ExecChangeSizeDialog();
+  QSize ExecChangeSizeDialog();
 
   TForm1& form_;
   TUndoSlot undo_;
   TForm4* form4_ = nullptr;
+  TChangeSizeSettings changeSize_;
+  QSize newSize_{0, 0};
 };
 
 // Connects the edit commands of the menus, toolbar and popup menus.

@@ -23,7 +23,8 @@ TSaveDialogSpec TSaveCommands::DialogFor(TOutputFormat format) const {
   const bool named = !form_.FFileName.empty() && form_.FFileName != "***";
   const std::filesystem::path picture = named ? std::filesystem::path(form_.FFileName) : std::filesystem::path();
   spec.StartFolder = lastFolder_;
-  if (spec.StartFolder.isEmpty()) spec.StartFolder = QString::fromStdString(form_.FSaveJpgPath);
+  if (spec.StartFolder.isEmpty())
+    spec.StartFolder = QString::fromStdString(SavePath(kRememberingFormat));
   if (spec.StartFolder.isEmpty() && named) spec.StartFolder = QString::fromStdString(picture.parent_path().string());
   if (named) spec.SuggestedName = QString::fromStdString(picture.stem().string()) + "." + spec.DefaultSuffix;
   return spec;
@@ -35,8 +36,7 @@ void TSaveCommands::Save(TOutputFormat format) {
   if (chosen.isEmpty()) return;
   const std::filesystem::path target = chosen.toStdString();
   lastFolder_ = QString::fromStdString(target.parent_path().string());
-  // Only the JPG folder is remembered; the other three keys keep what was read.
-  if (format == TOutputFormat::JPG) form_.FSaveJpgPath = target.parent_path().string();
+  if (format == kRememberingFormat) SetSavePath(format, target.parent_path().string());
   // A failed copy stays silent, as every save failure does; the destination is
   // never left half-written.
   CopyFileReplacing(form_.TempFile(format), target);

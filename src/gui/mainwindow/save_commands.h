@@ -3,7 +3,10 @@
 // a byte copy of its temporary file under the name chosen in its dialog.
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/file_dialogs.h"
@@ -22,26 +25,31 @@ class TSaveCommands : public QObject {
  public:
   explicit TSaveCommands(TForm1& form);
 
-  void SaveasJPG1Click() { Save(TOutputFormat::JPG); }
-  void SaveasGIF1Click() { Save(TOutputFormat::GIF); }
-  void SaveasPNG1Click() { Save(TOutputFormat::PNG); }
-  void SaveasTIFF1Click() { Save(TOutputFormat::TIF); }
-  void SaveasWEBP1Click() { Save(TOutputFormat::WEBP); }
-  void SaveasAVIF1Click() { Save(TOutputFormat::AVIF); }
-  // Saves the result of `format` when it is created and nothing is busy.
+  // The save command of `format` (SaveasJPG1Click ..): saves its result when
+  // it is created and nothing is busy.
   void Save(TOutputFormat format);
+
+  // The one format whose save remembers its folder (settings key "Save_JPG");
+  // the other saves leave their keys as they were read.
+  static constexpr TOutputFormat kRememberingFormat = TOutputFormat::JPG;
+
+  // The save folder of `format` as the settings file keeps it (FSaveJpgPath
+  // ..; empty for a format without a key).
+  const std::string& SavePath(TOutputFormat format) const { return savePaths_[FormatIndex(format)]; }
+  void SetSavePath(TOutputFormat format, std::string folder) { savePaths_[FormatIndex(format)] = std::move(folder); }
 
   // Replaces the save dialog (tests give a file name here; empty = cancelled).
   std::function<QString(const TSaveDialogSpec&)> ChooseSaveFile;
 
   // The save dialog of `format` for the picture now loaded: the format's
-  // texts, the folder of the last save (at first the remembered JPG folder,
+  // texts, the folder of the last save (at first the remembered folder,
   // else the picture's own) and "<picture name>.<ext>".
   TSaveDialogSpec DialogFor(TOutputFormat format) const;
 
  private:
   TForm1& form_;
   QString lastFolder_;  // where a result was last saved in this run
+  std::array<std::string, kOutputFormats.size()> savePaths_{};
 };
 
 }  // namespace plumvex::gui

@@ -31,14 +31,14 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
   setFont(FittingFont(font()));
 }
 
-const std::vector<std::pair<int, QString>>& WidestPanelTexts() {
-  static const std::vector<std::pair<int, QString>> texts = [] {
-    std::vector<std::pair<int, QString>> t{
-        {0, "10000x10000 pixels"}, {1, "Original size: 1234.5 Kb"}, {3, "Zoom: 1000%"},
-        {4, "SSIM 0.987"}, {4, "lossless"}};
+const std::vector<std::pair<TStatusPanel, QString>>& WidestPanelTexts() {
+  static const std::vector<std::pair<TStatusPanel, QString>> texts = [] {
+    std::vector<std::pair<TStatusPanel, QString>> t{
+        {spPictureSize, "10000x10000 pixels"}, {spOriginalSize, "Original size: 1234.5 Kb"},
+        {spZoom, "Zoom: 1000%"}, {spQuality, "SSIM 0.987"}, {spQuality, "lossless"}};
     for (TOutputFormat format : kOutputFormats) {
-      t.emplace_back(2, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
-      t.emplace_back(3, QString::fromUtf8(FormatOf(format).CreateText));
+      t.emplace_back(spResultSize, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
+      t.emplace_back(spZoom, QString::fromUtf8(FormatOf(format).CreateText));
     }
     return t;
   }();
@@ -79,10 +79,12 @@ QFont TStatusBar::FittingFont(const QFont& base) {
 }
 
 int TStatusBar::BarLeft() {
-  return kPanelWidths[0] + kPanelWidths[1] + kPanelWidths[2] + kPanelWidths[3] + 5;
+  int left = 5;
+  for (int panel = 0; panel < spQuality; ++panel) left += kPanelWidths[std::size_t(panel)];
+  return left;
 }
 
-void TStatusBar::SetPanelText(int panel, const QString& text) {
+void TStatusBar::SetPanelText(TStatusPanel panel, const QString& text) {
   texts_.at(panel) = text;
   update();
 }
@@ -113,7 +115,7 @@ void TStatusBar::Progress(int stage, int stages, int percent) {
 
 int TStatusBar::PanelAt(int x) {
   int left = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < int(kPanelWidths.size()); ++i) {
     if (x >= left && x < left + kPanelWidths[i]) return i;
     left += kPanelWidths[i];
   }
@@ -148,7 +150,7 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
   const QColor shadow = palette().color(QPalette::Mid);
   const QColor light = palette().color(QPalette::Light);
   int x = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < int(kPanelWidths.size()); ++i) {
     const QRect cell(x, 2, CellWidth(i) - 2, kHeight - 2);
     if (!event->rect().intersects(cell.adjusted(0, -2, 2, 0))) {
       x += kPanelWidths[i];
@@ -162,7 +164,8 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     p.drawLine(cell.bottomLeft(), cell.bottomRight());
     p.drawLine(cell.topRight(), cell.bottomRight());
     p.setPen(palette().color(QPalette::WindowText));
-    const int align = (i <= 3 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    // The four report panels centre their texts; the quality and saving panels start left.
+    const int align = (i < spQuality ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     // A text longer than its panel (a failed open's reason) ends in an
     // ellipsis; the panel's tooltip shows it whole.
     const QRect textRect = cell.adjusted(kTextInset, 0, -kTextInset, 0);

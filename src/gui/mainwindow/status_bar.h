@@ -1,9 +1,9 @@
 #pragma once
-// TStatusBar: the six-panel status bar SBar1 with the navy progress bar that
-// the pipelines draw over its fifth panel. Once a result is created, that
-// fifth panel (4) shows the result's quality figure ("SSIM 0.987",
-// "lossless"), and the last one (5), which reaches to the bar's right end,
-// says when a size limit was missed.
+// TStatusBar: the six-panel status bar SBar1 (panels named in
+// status_panels.h) with the navy progress bar that the pipelines draw over
+// the quality panel. Once a result is created, that panel shows the result's
+// quality figure ("SSIM 0.987", "lossless"), and the saving panel, which
+// reaches to the bar's right end, the saving and a missed size limit.
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -12,6 +12,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "gui/mainwindow/status_panels.h"
 
 namespace plumvex::gui {
 
@@ -27,23 +29,23 @@ TProgressSteps ProgressSteps(int stage, int stages, int percent);
 // The widest texts each panel is expected to show (panel, text): the longest
 // picture size, file sizes up to 1234.5 Kb, the highest zoom and every
 // "Create ...:" caption. The status bar font is chosen so that all of them fit.
-const std::vector<std::pair<int, QString>>& WidestPanelTexts();
+const std::vector<std::pair<TStatusPanel, QString>>& WidestPanelTexts();
 
 // The time source of the progress bar's event passes (tests give a fake one).
 using TMonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
-// The status bar: six fixed-width panels and the progress bar drawn over panel 4.
+// The status bar: six fixed-width panels and the progress bar drawn over the quality panel.
 class TStatusBar : public QWidget {
   Q_OBJECT
  public:
-  static constexpr std::array<int, 6> kPanelWidths{100, 120, 110, 80, 108, 50};
+  static constexpr std::array<int, spSaving + 1> kPanelWidths{100, 120, 110, 80, 108, 50};
   static constexpr int kHeight = 19;
   static constexpr int kBarTop = 5;
 
   explicit TStatusBar(QWidget* parent = nullptr);
 
-  void SetPanelText(int panel, const QString& text);
-  QString PanelText(int panel) const { return texts_.at(panel); }
+  void SetPanelText(TStatusPanel panel, const QString& text);
+  QString PanelText(TStatusPanel panel) const { return texts_.at(panel); }
   // Clears the simple text and all six panels; this repaint also wipes the bar.
   void ClearPanels();
 
@@ -64,7 +66,7 @@ class TStatusBar : public QWidget {
   // Event passes Progress has made so far.
   int EventPasses() const { return eventPasses_; }
 
-  // Left edge of the bar: panels 0 to 3 plus 5 pixels (415).
+  // Left edge of the bar: the panels before the quality panel plus 5 pixels (415).
   static int BarLeft();
   // Pixels available to the text of `panel` inside its sunken frame.
   static int TextWidth(int panel);
@@ -76,7 +78,7 @@ class TStatusBar : public QWidget {
   // Width of `panel` as drawn: the fixed widths, except the last panel, which
   // takes the rest of the bar (at least its fixed width).
   int CellWidth(int panel) const;
-  static constexpr int kLastPanel = 5;
+  static constexpr int kLastPanel = spSaving;
   // Width of the last rectangle drawn (0 after the panels were rewritten).
   int BarWidth() const { return lastWidth_; }
   // Widest rectangle still on screen (earlier longer drawings stay until a repaint).
@@ -87,7 +89,7 @@ class TStatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::array<QString, 6> texts_;
+  std::array<QString, kPanelWidths.size()> texts_;
   int lastWidth_ = 0;
   int paintedWidth_ = 0;
   TMonotonicClock clock_ = [] { return std::chrono::steady_clock::now(); };

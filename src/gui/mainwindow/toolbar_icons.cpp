@@ -27,8 +27,8 @@ void DrawDisk(QPainter& p, const QColor& c, const QString& label) {
   f.setPixelSize(7);
   f.setBold(true);
   p.setFont(f);
-  // Four letters ("WEBP", "AVIF") are drawn narrower, squeezed about the
-  // disk's middle, so that they stay inside its 18 pixels.
+  // A name of four letters is drawn narrower, squeezed about the disk's
+  // middle, so that it stays inside the disk's 18 pixels.
   const qreal squeeze = std::min<qreal>(1.0, 17.0 / p.fontMetrics().horizontalAdvance(label));
   p.save();
   p.translate(12, 0);
@@ -75,30 +75,33 @@ void DrawTurn(QPainter& p, bool clockwise) {
   p.drawPath(head);
 }
 
-// The glyph drawn on the 24-unit grid at `ratio` device pixels per unit, so
-// that a HiDPI screen gets a sharp icon instead of a magnified one.
-QPixmap Draw(TToolGlyph glyph, bool hot, int ratio) {
+// The ink of the glyphs' lines: dark on a light theme; under a dark theme
+// the theme's text colour, since dark ink on a dark toolbar cannot be seen.
+QColor Ink(bool hot) {
+  const QPalette theme = QGuiApplication::palette();
+  const bool dark = theme.color(QPalette::Window).lightness() < 128;
+  return dark ? (hot ? QColor(130, 180, 255) : theme.color(QPalette::WindowText))
+              : (hot ? QColor(0, 0, 160) : QColor(40, 40, 40));
+}
+
+// A transparent pixmap of the 24-unit grid at `ratio` device pixels per
+// unit, so that a HiDPI screen gets a sharp icon instead of a magnified one.
+QPixmap BlankGlyph(int ratio) {
   QPixmap pixmap(24 * ratio, 24 * ratio);
   pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
+  return pixmap;
+}
+
+QPixmap Draw(TToolGlyph glyph, bool hot, int ratio) {
+  QPixmap pixmap = BlankGlyph(ratio);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  // Dark ink on a light theme; under a dark theme the lines take the theme's
-  // text colour, since dark ink on a dark toolbar cannot be seen.
-  const QPalette theme = QGuiApplication::palette();
-  const bool dark = theme.color(QPalette::Window).lightness() < 128;
-  const QColor ink = dark ? (hot ? QColor(130, 180, 255) : theme.color(QPalette::WindowText))
-                          : (hot ? QColor(0, 0, 160) : QColor(40, 40, 40));
+  const QColor ink = Ink(hot);
   p.setPen(QPen(ink, 1.3));
   const QColor fill = hot ? QColor(255, 220, 110) : QColor(210, 190, 140);
   switch (glyph) {
     case TToolGlyph::Open: DrawFolder(p, fill); break;
-    case TToolGlyph::SaveJpg: DrawDisk(p, hot ? QColor(250, 200, 80) : QColor(200, 160, 60), "JPG"); break;
-    case TToolGlyph::SaveGif: DrawDisk(p, hot ? QColor(120, 220, 120) : QColor(80, 170, 80), "GIF"); break;
-    case TToolGlyph::SavePng: DrawDisk(p, hot ? QColor(120, 170, 250) : QColor(80, 120, 200), "PNG"); break;
-    case TToolGlyph::SaveTif: DrawDisk(p, hot ? QColor(250, 130, 110) : QColor(200, 90, 70), "TIF"); break;
-    case TToolGlyph::SaveWebp: DrawDisk(p, hot ? QColor(110, 220, 220) : QColor(60, 160, 160), "WEBP"); break;
-    case TToolGlyph::SaveAvif: DrawDisk(p, hot ? QColor(210, 140, 240) : QColor(150, 90, 190), "AVIF"); break;
     case TToolGlyph::Undo: {
       p.setBrush(Qt::NoBrush);
       p.drawArc(QRectF(6, 6, 14, 12), 90 * 16, -200 * 16);
@@ -138,7 +141,25 @@ QPixmap Draw(TToolGlyph glyph, bool hot, int ratio) {
   return pixmap;
 }
 
+QPixmap DrawSave(QRgb colour, bool hot, const QString& label, int ratio) {
+  QPixmap pixmap = BlankGlyph(ratio);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Ink(hot), 1.3));
+  DrawDisk(p, QColor::fromRgb(colour), label);
+  return pixmap;
+}
+
 }  // namespace
+
+QIcon SaveIcon(QRgb colour, QRgb hotColour, const QString& label) {
+  QIcon icon;
+  for (int ratio = 1; ratio <= 3; ++ratio) {
+    icon.addPixmap(DrawSave(colour, false, label, ratio), QIcon::Normal);
+    icon.addPixmap(DrawSave(hotColour, true, label, ratio), QIcon::Active);
+  }
+  return icon;
+}
 
 QIcon ToolIcon(TToolGlyph glyph) {
   QIcon icon;

@@ -58,7 +58,7 @@ TCompareMode TViewCommands::Mode() const {
 void TViewCommands::ApplyToViews() {
   const TCompareMode mode = Mode();
   const QImage original = form_.FLoaded ? form_.ImageEnView1->StoredPicture() : QImage();
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     TImageEnView* view = form_.ResultView(slot);
     view->SetComparison(mode == TCompareMode::Off ? QImage() : original);
     view->SetCompareMode(mode);

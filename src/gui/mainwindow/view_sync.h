@@ -22,7 +22,7 @@ namespace plumvex::gui {
 class TImageEnView;
 
 // The views: ImageEnView1 ("Original") and one result view per output
-// format, in format order (ImageEnView2..5 JPG..TIF, then WEBP and AVIF).
+// format, in format order (ImageEnView2 ..).
 struct TViewSet {
   TImageEnView* Original = nullptr;
   std::array<TImageEnView*, kOutputFormats.size()> Results{};
@@ -42,7 +42,7 @@ struct TViewSyncContext {
   std::function<bool()> Loaded;                         // FLoaded
   std::function<int()> ActiveSlot;                      // the active result tab, a format index
   std::function<bool(int)> Created;                     // the slot holds a result
-  std::function<void(const QString&)> ShowZoomText;     // status panel 3
+  std::function<void(const QString&)> ShowZoomText;     // the status bar's zoom panel
 };
 
 // The zoom and scroll coupling of the main window's views.
@@ -54,13 +54,8 @@ class TViewSynchroniser : public QObject {
   // Takes the zoom controls and connects the views' signals and the slider.
   void Attach(TZoomControls controls);
 
-  // Zoom menu presets: all views get the zoom; that item alone is checked.
-  void N251Click() { Preset(25); }
-  void N501Click() { Preset(50); }
-  void N751Click() { Preset(75); }
-  void N1001Click() { Preset(100); }
-  void N2001Click() { Preset(200); }
-  void N3001Click() { Preset(300); }
+  // The Zoom menu's presets "25%" .. "300%" (N251Click ..): all views get
+  // the zoom; that item alone is checked.
   void Preset(int zoom);
   // Fits the picture into ImageEnView1, never enlarging it.
   void Fullimage1Click();

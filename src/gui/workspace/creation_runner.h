@@ -32,7 +32,7 @@
 namespace plumvex::gui {
 
 // The private file creation number `number` writes instead of `tempFile`:
-// "temp.avif" -> "temp.job12.avif" in the same folder (the extension stays, as
+// "temp.png" -> "temp.job12.png" in the same folder (the extension stays, as
 // the reader picks its decoder by it).
 std::filesystem::path JobFile(const std::filesystem::path& tempFile, std::uint64_t number);
 
@@ -73,7 +73,6 @@ class TCreationRunner : public QObject {
   int HeadSlot() const;
   // Threads of abandoned creations still finishing their long call.
   int Abandoned() const;
-  int Workers() const { return workers_; }
 
   // Window's-thread callbacks: the head creation's bar, and a new head (its
   // caption is due; the bar is redrawn right after through HeadProgress).

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <iterator>
 #include <cstdlib>
 
 #include "gui/dialogs/zoom_dialog.h"
@@ -34,6 +33,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/creation_runner.h"
+#include "gui/workspace/format_rows.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/quality/workspace_engines.h"
 #include "core/platform/usable_cores.h"
@@ -78,12 +78,7 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent) : QMainWindow(parent
   FIniName = files.FIniName;
   FHelpName = files.FHelpName;
   FTempDir = files.Temp.FTempDir;
-  FTempJpg = files.Temp.FTempJpg;
-  FTempGif = files.Temp.FTempGif;
-  FTempPng = files.Temp.FTempPng;
-  FTempTif = files.Temp.FTempTif;
-  FTempWebp = files.Temp.FTempWebp;
-  FTempAvif = files.Temp.FTempAvif;
+  for (TOutputFormat format : kOutputFormats) FTempFiles[FormatIndex(format)] = files.Temp.*RowOf(format).TempFile;
   BuildWindow();
   FormCreate();
   // The zoom dialog and the palettes come after the main window, as the
@@ -96,7 +91,7 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent) : QMainWindow(parent
 }
 
 void TForm1::AttachCreationRunner() {
-  RunPipeline = [](TResultSlot slot, const TBitmap& picture, const TCompressionSettings& settings,
+  RunPipeline = [](TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
                    const TPipelineTarget& target, const TPipelineProgress& progress) {
     // Each creation has its own engines: creations run side by side.
     TWorkspaceEngines engines;
@@ -104,9 +99,9 @@ void TForm1::AttachCreationRunner() {
   };
   runner_ = std::make_unique<TCreationRunner>(UsableCores());
   runner_->HeadChanged = [this](int slot) {
-    SetStatusText(3, QString::fromUtf8(FormatOf(kResultSlots[std::size_t(slot)]).CreateText));
-    SetStatusText(4, QString());
-    SetStatusText(5, QString());
+    SetStatusText(spZoom, QString::fromUtf8(FormatOf(kOutputFormats[std::size_t(slot)]).CreateText));
+    SetStatusText(spQuality, QString());
+    SetStatusText(spSaving, QString());
   };
   runner_->HeadProgress = [this](int stage, int stages, int percent) {
     Progress(stage, stages, percent);
@@ -147,40 +142,36 @@ void TForm1::BuildWindow() {
   column->addWidget(SBar1);
   setCentralWidget(client);
 
-  // Each tab page (TabSheet1 .. TabSheet7) holds one view filling it.
-  auto addSheet = [](QTabWidget* tabs, int number, const QString& caption) {
+  // Each tab page (TabSheet1, then one per format) holds one view filling it.
+  auto addSheet = [](QTabWidget* tabs, const char* sheetName, const char* viewName, const QString& caption) {
     auto* sheet = new QWidget(tabs);
-    sheet->setObjectName(QString("TabSheet%1").arg(number));
+    sheet->setObjectName(sheetName);
     auto* fill = new QVBoxLayout(sheet);
     fill->setContentsMargins(0, 0, 0, 0);
     auto* view = new TImageEnView(sheet);
-    view->setObjectName(QString("ImageEnView%1").arg(number));
+    view->setObjectName(viewName);
     fill->addWidget(view);
     tabs->addTab(sheet, caption);
     return view;
   };
-  ImageEnView1 = addSheet(PageControl2, 1, "Original");
-  TImageEnView** results[] = {&ImageEnView2, &ImageEnView3, &ImageEnView4,
-                              &ImageEnView5, &ImageEnView6, &ImageEnView7};
-  static_assert(std::size(results) == kResultSlots.size());
-  for (TResultSlot slot : kResultSlots) {
-    const int i = int(FormatIndex(slot));
-    *results[i] = addSheet(PageControl1, i + 2, QString::fromUtf8(FormatOf(slot).TabCaption));
+  ImageEnView1 = addSheet(PageControl2, "TabSheet1", "ImageEnView1", "Original");
+  for (TOutputFormat slot : kOutputFormats) {
+    const TFormatRow& row = RowOf(slot);
+    ResultViews[FormatIndex(slot)] =
+        addSheet(PageControl1, row.TabSheet, row.View, QString::fromUtf8(FormatOf(slot).TabCaption));
   }
 
   TViewSyncContext context;
   context.Busy = [this] { return FBusy; };
   context.Loaded = [this] { return FLoaded; };
   context.ActiveSlot = [this] { return int(ActiveSlot()); };
-  context.Created = [this](int slot) { return Created(TResultSlot(slot)); };
-  // While a creation runs, panel 3 holds its caption; the zoom shows again
+  context.Created = [this](int slot) { return Created(TOutputFormat(slot)); };
+  // While a creation runs, the zoom panel holds its caption; the zoom shows again
   // with the result's report.
   context.ShowZoomText = [this](const QString& text) {
-    if (!Creating()) SetStatusText(3, text);
+    if (!Creating()) SetStatusText(spZoom, text);
   };
-  TViewSet views{ImageEnView1, {}};
-  for (TResultSlot slot : kResultSlots) views.Results[FormatIndex(slot)] = ResultView(slot);
-  Views = std::make_unique<TViewSynchroniser>(views, std::move(context));
+  Views = std::make_unique<TViewSynchroniser>(TViewSet{ImageEnView1, ResultViews}, std::move(context));
   Saves = std::make_unique<TSaveCommands>(*this);
   Edits = std::make_unique<TEditCommands>(*this);
   Clipboard = std::make_unique<TClipboardCommands>(*this);
@@ -193,7 +184,7 @@ void TForm1::BuildWindow() {
   TrackBar1 = Commands->TrackBar1;
   Label15 = Commands->Label15;
   ImageEnView1->SetPopupMenu(Commands->PopupMenus[0]);
-  for (TResultSlot slot : kResultSlots)
+  for (TOutputFormat slot : kOutputFormats)
     ResultView(slot)->SetPopupMenu(Commands->PopupMenus[FormatIndex(slot) + 1]);
   Views->Attach({TrackBar1, Label15, Commands->ZoomItems});
   connect(ImageEnView1, &TImageEnView::DoubleClicked, this, [this] { Open1Click(); });
@@ -207,9 +198,9 @@ void TForm1::BuildWindow() {
     if (Views->FullImageChecked()) Views->Fullimage1Click();
     Timer1->stop();
   });
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     QTimer* timer = new QTimer(this);
-    timer->setObjectName(QString("Timer%1").arg(FormatIndex(slot) + 2));
+    timer->setObjectName(RowOf(slot).Timer);
     timer->setInterval(1000);
     // A coarse timer may fire up to 5 % early; the re-creation is due one
     // second after the first change, not 950 ms.
@@ -232,9 +223,8 @@ void TForm1::FormCreate() {
   // then fail to write and leave their results not created.
   EnsureFolder(FTempDir);
   FBusy = FLoaded = false;
-  FCreatedJpg = FCreatedGif = FCreatedPng = FCreatedTif = false;
-  FCreatedWebp = FCreatedAvif = false;
-  PageControl1->setCurrentIndex(int(FormatIndex(TOutputFormat::JPG)));
+  FCreated.fill(false);
+  PageControl1->setCurrentIndex(int(FormatIndex(kOutputFormats.front())));
   Timer1->start();
 }
 
@@ -273,29 +263,11 @@ void TForm1::FormResize() {
   if (Timer1 && !Timer1->isActive()) Timer1->start();
 }
 
-bool& TForm1::Created(TResultSlot slot) {
-  bool* flags[] = {&FCreatedJpg, &FCreatedGif, &FCreatedPng, &FCreatedTif, &FCreatedWebp, &FCreatedAvif};
-  static_assert(std::size(flags) == kResultSlots.size());
-  return *flags[FormatIndex(slot)];
-}
-
-const std::filesystem::path& TForm1::TempFile(TResultSlot slot) const {
-  const std::filesystem::path* files[] = {&FTempJpg, &FTempGif, &FTempPng, &FTempTif, &FTempWebp, &FTempAvif};
-  static_assert(std::size(files) == kResultSlots.size());
-  return *files[FormatIndex(slot)];
-}
-
-TImageEnView* TForm1::ResultView(TResultSlot slot) const {
-  TImageEnView* views[] = {ImageEnView2, ImageEnView3, ImageEnView4, ImageEnView5, ImageEnView6, ImageEnView7};
-  static_assert(std::size(views) == kResultSlots.size());
-  return views[FormatIndex(slot)];
-}
-
-TResultSlot TForm1::ActiveSlot() const { return kResultSlots[std::size_t(std::clamp(PageControl1->currentIndex(), 0, int(kResultSlots.size()) - 1))]; }
+TOutputFormat TForm1::ActiveSlot() const { return kOutputFormats[std::size_t(std::clamp(PageControl1->currentIndex(), 0, int(kOutputFormats.size()) - 1))]; }
 
 void TForm1::Progress(int stage, int stages, int percent) { SBar1->Progress(stage, stages, percent); }
 
-void TForm1::SetStatusText(int panel, const QString& text) { SBar1->SetPanelText(panel, text); }
+void TForm1::SetStatusText(TStatusPanel panel, const QString& text) { SBar1->SetPanelText(panel, text); }
 
 void TForm1::Vertical1Click() {
   Panel1->SetHorizontalPanels(false);

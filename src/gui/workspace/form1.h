@@ -25,7 +25,8 @@
 #include "core/quality/result_figures.h"
 #include "core/settings/compression_settings.h"
 #include "core/settings/settings_file.h"
-#include "gui/workspace/result_slots.h"
+#include "core/pipelines/output_formats.h"
+#include "gui/mainwindow/status_panels.h"
 
 class QLabel;
 class QPushButton;
@@ -74,47 +75,47 @@ class TForm1 : public QMainWindow {
   // they run only the result tabs stay put; a new picture or a new creation
   // of a slot abandons what was running.
   bool FBusy = false;
-  std::filesystem::path FTempDir, FTempJpg, FTempGif, FTempPng, FTempTif, FTempWebp, FTempAvif;
-  bool FCreatedJpg = false, FCreatedGif = false, FCreatedPng = false, FCreatedTif = false;
-  bool FCreatedWebp = false, FCreatedAvif = false;
+  std::filesystem::path FTempDir;
+  // Per output format, in the order of kOutputFormats (see format_rows.h):
+  std::array<std::filesystem::path, kOutputFormats.size()> FTempFiles{};  // "temp.jpg" ..
+  std::array<bool, kOutputFormats.size()> FCreated{};  // the slot holds a result
   std::filesystem::path FIniName, FHelpName;
   std::string FOpenPath;
-  std::string FSaveJpgPath, FSaveGifPath, FSavePngPath, FSaveTifPath;
   // The settings file's values as read at start; closing writes only what
   // this run changed, so a second window's changes are kept.
   std::optional<TSettingsFileValues> FSettingsReadAtStart;
   bool FHorizontalPanels = false;
   int FSplitPos = 230;
-  int FNewWidth = 0, FNewHeight = 0;
   TCompressionSettings FSettings;
-  int U_width = 0, U_height = 0, U_resolution = 0, R_resolution = 72, R_quality = 0;
   // Per slot: its palette is placed beside its view on its next showing.
   std::array<bool, kOutputFormats.size()> FPlacePalette{};
 
   // The loaded picture (never null; empty before the first open). ImageEnView1
   // paints its pixels, and a result read back identical to it is shown from
   // them too. It is replaced only through ReplacePicture, which first stops
-  // the quality measurements reading it and then shows the new one.
+  // the creations and quality measurements reading it, then shows the new
+  // one as the loaded picture and offers "&Undo" when the undo slot holds one.
   std::shared_ptr<const TBitmap> FPicture = std::make_shared<const TBitmap>();
   void ReplacePicture(TBitmap picture);
+  // What follows every new picture (open, paste, edit, undo), after
+  // ReplacePicture: the status bar reports the picture, the old results are
+  // discarded, the active tab follows and the results are created again.
+  void PictureReplaced();
   // Whether a created result's quality figure is still being measured.
   bool MeasuringQuality() const;
 
-  bool& Created(TResultSlot slot);
+  bool& Created(TOutputFormat slot) { return FCreated[FormatIndex(slot)]; }
+  bool Created(TOutputFormat slot) const { return FCreated[FormatIndex(slot)]; }
   // The quality figures and size-limit outcome of the slot's created result
   // (empty figures when the slot is not created).
-  const TResultFigures& Figures(TResultSlot slot) const { return figures_[FormatIndex(slot)]; }
-  const std::filesystem::path& TempFile(TResultSlot slot) const;
+  const TResultFigures& Figures(TOutputFormat slot) const { return figures_[FormatIndex(slot)]; }
+  const std::filesystem::path& TempFile(TOutputFormat slot) const { return FTempFiles[FormatIndex(slot)]; }
 
   // ---- Controls ----
   TImageEnView* ImageEnView1 = nullptr;  // "Original"
-  TImageEnView* ImageEnView2 = nullptr;  // JPG
-  TImageEnView* ImageEnView3 = nullptr;  // GIF
-  TImageEnView* ImageEnView4 = nullptr;  // PNG
-  TImageEnView* ImageEnView5 = nullptr;  // TIF
-  TImageEnView* ImageEnView6 = nullptr;  // WEBP
-  TImageEnView* ImageEnView7 = nullptr;  // AVIF
-  TImageEnView* ResultView(TResultSlot slot) const;
+  // The result views (ImageEnView2 ..), one per output format.
+  std::array<TImageEnView*, kOutputFormats.size()> ResultViews{};
+  TImageEnView* ResultView(TOutputFormat slot) const { return ResultViews[FormatIndex(slot)]; }
   TPanelLayout* Panel1 = nullptr;
   QTabWidget* PageControl2 = nullptr;
   TPageControl* PageControl1 = nullptr;
@@ -122,13 +123,13 @@ class TForm1 : public QMainWindow {
   QSlider* TrackBar1 = nullptr;
   QLabel* Label15 = nullptr;
   QTimer* Timer1 = nullptr;  // re-fits "Full image" after a resize
-  // Timer2..Timer5 (JPG..TIF), Timer6 (WEBP), Timer7 (AVIF)
+  // The palettes' re-creation timers (Timer2 ..), one per output format.
   std::array<QTimer*, kOutputFormats.size()> RecreateTimers{};
   std::unique_ptr<TCommandTable> Commands;
-  // The settings palettes, one per slot (Form5 JPG, Form7 GIF, Form8 PNG,
-  // Form9 TIF, WebpPalette, AvifPalette), top-level tool windows owned by the form.
+  // The settings palettes (Form5 ..), one per slot, made from the palette
+  // rows; top-level tool windows owned by the form.
   std::array<TSettingsPalette*, kOutputFormats.size()> Palettes{};
-  TSettingsPalette* Palette(TResultSlot slot) const { return Palettes[FormatIndex(slot)]; }
+  TSettingsPalette* Palette(TOutputFormat slot) const { return Palettes[FormatIndex(slot)]; }
   std::unique_ptr<TViewSynchroniser> Views;
   std::unique_ptr<TSaveCommands> Saves;
   std::unique_ptr<TEditCommands> Edits;  // mirror, rotate, change size, undo
@@ -137,7 +138,7 @@ class TForm1 : public QMainWindow {
   TForm2* Form2 = nullptr;  // the zoom dialog "Zoom", created hidden
 
   // The active result tab.
-  TResultSlot ActiveSlot() const;
+  TOutputFormat ActiveSlot() const;
 
   // Replaces the open dialog (tests and the screenshot helper give a file here;
   // an empty answer means cancelled).
@@ -164,14 +165,14 @@ class TForm1 : public QMainWindow {
   void AutoCreateResults();
   // The create command of a format (the palettes' create buttons, the popup
   // items and the re-creation timers).
-  void CreateCommand(TResultSlot slot);
+  void CreateCommand(TOutputFormat slot);
   // Whether the slot's "Automatically create" box is checked.
-  bool AutoCreate(TResultSlot slot) const;
-  // Starts the creation of `slot` from the loaded picture (Apply_Jpg ..
-  // Apply_Tif) on a worker thread, abandoning the slot's running one; the
-  // result lands later (PipelineFinished). Creations given the same `pass`
-  // land in the order they were started; 0 starts a pass of its own.
-  void ApplyPipeline(TResultSlot slot, std::uint64_t pass = 0);
+  bool AutoCreate(TOutputFormat slot) const;
+  // Starts the creation of `slot` from the loaded picture (Apply_Jpg ..) on
+  // a worker thread, abandoning the slot's running one; the result lands
+  // later (PipelineFinished). Creations given the same `pass` land in the
+  // order they were started; 0 starts a pass of its own.
+  void ApplyPipeline(TOutputFormat slot, std::uint64_t pass = 0);
   // Whether a creation is queued, running or waiting to land.
   bool Creating() const;
   // Stop (Esc, the Stop button): abandons every creation; their tabs show
@@ -179,7 +180,7 @@ class TForm1 : public QMainWindow {
   void StopCreation();
   // The pipeline a creation runs, on a worker thread (tests give slow or
   // failing ones). By default the format's pipeline or size-limit search.
-  std::function<TPipelineResult(TResultSlot, const TBitmap&, const TCompressionSettings&,
+  std::function<TPipelineResult(TOutputFormat, const TBitmap&, const TCompressionSettings&,
                                 const TPipelineTarget&, const TPipelineProgress&)>
       RunPipeline;
   // Runs after a command has started its creations (AutoCreateResults, a
@@ -191,13 +192,8 @@ class TForm1 : public QMainWindow {
 
   bool PageControl1Changing();
   void PageControl1Change();
-  void JPGimage1Click() { SelectResultTab(TOutputFormat::JPG); }
-  void GIFimage1Click() { SelectResultTab(TOutputFormat::GIF); }
-  void PNGimage1Click() { SelectResultTab(TOutputFormat::PNG); }
-  void TIFimage1Click() { SelectResultTab(TOutputFormat::TIF); }
-  void WEBPimage1Click() { SelectResultTab(TOutputFormat::WEBP); }
-  void AVIFimage1Click() { SelectResultTab(TOutputFormat::AVIF); }
-  void SelectResultTab(TResultSlot slot);
+  // The View menu's tab commands (JPGimage1Click ..).
+  void SelectResultTab(TOutputFormat slot);
 
   void Vertical1Click();
   void Horizontal1Click();
@@ -211,17 +207,17 @@ class TForm1 : public QMainWindow {
   // Writes the settings file now (what closing the window does).
   void FormClose();
 
-  // Draws the progress bar (the status bar's fifth panel).
+  // Draws the progress bar (over the status bar's quality panel).
   void Progress(int stage, int stages, int percent);
 
-  // Writes status panel 3 (the zoom or "Create JPG:" text).
-  void SetStatusText(int panel, const QString& text);
+  // Writes a panel of the status bar.
+  void SetStatusText(TStatusPanel panel, const QString& text);
 
  signals:
   // One pipeline run ended; `created` tells whether its slot holds a result.
   void PipelineFinished(int slot, bool created);
-  // A created result's quality figure arrived (status panel 4 shows it when
-  // the result's tab is active).
+  // A created result's quality figure arrived (the quality panel shows it
+  // when the result's tab is active).
   void QualityMeasured(int slot);
 
  protected:
@@ -240,7 +236,7 @@ class TForm1 : public QMainWindow {
   void FormCreate();
   void FormShow();
   void FormResize();
-  void ReportResult(TResultSlot slot);
+  void ReportResult(TOutputFormat slot);
   // Each result tab's tool tip: its size and the saving against the original.
   void UpdateTabTips();
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
@@ -252,7 +248,8 @@ class TForm1 : public QMainWindow {
   void OpenWhenShown(const QString& file, int triesLeft);
   static constexpr int kShowWaitTries = 100;
   static constexpr int kShowWaitMilliseconds = 20;
-  void ReportOpenedPicture();
+  // The loaded picture's report: its size, "Original size: " and the zoom.
+  void ReportPicture();
   // The settings file (settings glue).
   void ReadSettings();
   void WriteSettings();
@@ -263,7 +260,7 @@ class TForm1 : public QMainWindow {
   void LinkSharedPaletteChecks();
   // Shows the active tab's palette and hides the others (once a picture is loaded).
   void ShowActivePalette();
-  TCompressionSettings PipelineSettings(TResultSlot slot) const;
+  TCompressionSettings PipelineSettings(TOutputFormat slot) const;
   // Keeps the GIF run's transparent colour in the GIF palette's hidden swatch.
   void StoreTransparentColor(TColor colour);
   // What a result view shows of a run's file read back, taken out of
@@ -272,7 +269,7 @@ class TForm1 : public QMainWindow {
   std::shared_ptr<const TBitmap> ShownResult(TPipelineResult& result) const;
   // Shows a creation that landed: moves its own file `jobFile` into the slot's
   // temporary file and shows it, or blanks the slot when it failed.
-  void LandCreation(TResultSlot slot, std::uint64_t ticket, const std::filesystem::path& jobFile,
+  void LandCreation(TOutputFormat slot, std::uint64_t ticket, const std::filesystem::path& jobFile,
                     TPipelineResult result);
   // Abandons the running creations of a replaced picture.
   void AbandonCreations();
@@ -284,10 +281,10 @@ class TForm1 : public QMainWindow {
 
   bool shown_ = false;
   THelpViewer* helpViewer_ = nullptr;
-  std::array<TResultFigures, kResultSlots.size()> figures_{};
+  std::array<TResultFigures, kOutputFormats.size()> figures_{};
   // Per slot, the number of its latest creation or discard: a figure measured
   // for an older result is dropped.
-  std::array<std::uint64_t, kResultSlots.size()> resultTickets_{};
+  std::array<std::uint64_t, kOutputFormats.size()> resultTickets_{};
   // Declared last, so that it is gone first: its thread reads the pictures.
   std::unique_ptr<TQualityMeter> qualityMeter_;
   std::uint64_t passes_ = 0;      // numbers of the creation passes

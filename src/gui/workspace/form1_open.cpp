@@ -51,7 +51,7 @@ void TForm1::OpenFile(const QString& chosen) {
     // whole text; it does not block, which keeps a drop or a start-up open
     // from waiting on it.
     const QString failure = QString::fromStdString(OpenFailureText(fileName, whyNot));
-    SBar1->SetPanelText(0, failure);
+    SBar1->SetPanelText(spPictureSize, failure);
     auto* box = new QMessageBox(QMessageBox::Warning, "Plumvex", failure, QMessageBox::Ok, this);
     box->setObjectName("OpenFailure");
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -61,20 +61,13 @@ void TForm1::OpenFile(const QString& chosen) {
     return;
   }
   Recent->Add(chosen);
-  ReportOpenedPicture();
-
   Views->AlignView(ImageEnView1);
   ImageEnView1->setFocus();
-
-  DiscardResults();
-  PageControl1Change();
-  ProcessPendingEvents();
-  AutoCreateResults();
+  PictureReplaced();
 
   // Back to 100 % through the slider, which the other views follow.
   Views->MoveSliderQuietly(PositionOfZoom(100));
   Views->TrackBar1Change();
-  SetScreenCursor(TScreenCursor::crDefault);
   ProcessPendingEvents();
 }
 
@@ -108,11 +101,8 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     // open must not lend its name and size to the picture still shown.
     FFileName = fileName;
     setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
-    ReplacePicture(std::move(picture));
     if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
-    ImageEnView1->SetBackground(palette().color(QPalette::Button));
-    FLoaded = true;
-    Edits->UpdateUndo1();
+    ReplacePicture(std::move(picture));
     Views->TakeOriginalPosition();
     return true;
   } catch (const std::exception& e) {
@@ -147,35 +137,34 @@ void TForm1::PastePicture(TBitmap picture) {
   ProcessPendingEvents();
   Edits->UndoSlot().Save(*FPicture);
   ReplacePicture(std::move(picture));
-  ImageEnView1->SetBackground(palette().color(QPalette::Button));
-  FLoaded = true;
-  Edits->UpdateUndo1();
   Views->TakeOriginalPosition();
   setWindowTitle(kClipboardCaption);
-  ProcessPendingEvents();
   FFileName = "***";  // from now on the size is reported as 3 bytes per pixel
-  // Still before the discard: a created active result keeps its figures next
-  // to the new picture's "Original size: " text until it is re-created.
+  PictureReplaced();
+}
+
+void TForm1::ReportPicture() {
+  SBar1->ClearPanels();
+  SBar1->SetPanelText(spPictureSize, QString("%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
+  SBar1->SetPanelText(spOriginalSize, "Original size: " + OriginalSizeText());
+  SBar1->SetPanelText(spZoom, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
+}
+
+void TForm1::PictureReplaced() {
+  ReportPicture();
+  DiscardResults();
   PageControl1Change();
   ProcessPendingEvents();
-  DiscardResults();
   AutoCreateResults();
   SetScreenCursor(TScreenCursor::crDefault);
   ProcessPendingEvents();
-}
-
-void TForm1::ReportOpenedPicture() {
-  SBar1->ClearPanels();
-  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
-  SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
 }
 
 void TForm1::DiscardResults() {
   // No creation nor figure of a discarded result is wanted any more.
   AbandonCreations();
   qualityMeter_->Stop();
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     ++resultTickets_[FormatIndex(slot)];
     Created(slot) = false;
     figures_[FormatIndex(slot)] = {};
@@ -187,7 +176,7 @@ void TForm1::AutoCreateResults() {
   // One pass: the results appear in the table's order, however the workers
   // finish them.
   const std::uint64_t pass = ++passes_;
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (AutoCreate(slot)) ApplyPipeline(slot, pass);
   }
   if (AfterStartingCreations) AfterStartingCreations();

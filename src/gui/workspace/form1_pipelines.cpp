@@ -3,6 +3,7 @@
 #include "gui/mainwindow/status_bar.h"
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/image_view.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/platform/screen_cursor.h"
 #include <QPushButton>
 #include <system_error>
@@ -14,13 +15,13 @@
 
 namespace plumvex::gui {
 
-void TForm1::CreateCommand(TResultSlot slot) {
+void TForm1::CreateCommand(TOutputFormat slot) {
   if (FBusy) return;
   ApplyPipeline(slot);
   if (AfterStartingCreations) AfterStartingCreations();
 }
 
-void TForm1::ApplyPipeline(TResultSlot slot, std::uint64_t pass) {
+void TForm1::ApplyPipeline(TOutputFormat slot, std::uint64_t pass) {
   if (!FLoaded) return;
   const std::size_t index = FormatIndex(slot);
   // A newer creation of the slot supersedes the running one.
@@ -57,7 +58,7 @@ void TForm1::ApplyPipeline(TResultSlot slot, std::uint64_t pass) {
   ShowStopButton();
 }
 
-void TForm1::LandCreation(TResultSlot slot, std::uint64_t ticket,
+void TForm1::LandCreation(TOutputFormat slot, std::uint64_t ticket,
                           const std::filesystem::path& jobFile, TPipelineResult result) {
   const std::size_t index = FormatIndex(slot);
   std::error_code ec;
@@ -107,7 +108,7 @@ void TForm1::AbandonCreations() {
 void TForm1::StopCreation() {
   if (!Creating()) return;
   for (int index : runner_->AbandonAll()) {
-    const TResultSlot slot = kResultSlots[std::size_t(index)];
+    const TOutputFormat slot = kOutputFormats[std::size_t(index)];
     ++resultTickets_[std::size_t(index)];
     Created(slot) = false;
     figures_[std::size_t(index)] = {};
@@ -115,7 +116,7 @@ void TForm1::StopCreation() {
   }
   ShowStopButton();
   // The caption and bar of the stopped creation give way to the picture's report.
-  if (FLoaded) ReportOpenedPicture();
+  if (FLoaded) ReportPicture();
   PageControl1Change();
 }
 
@@ -140,9 +141,9 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   figures_[index].Quality = figures;
   // While a creation runs, the status bar is its; the figure shows when the
   // tab's report is written again.
-  const TResultSlot resultSlot = kResultSlots[index];
+  const TOutputFormat resultSlot = kOutputFormats[index];
   if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
-    SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(figures_[index])));
+    SBar1->SetPanelText(spQuality, QString::fromStdString(QualityPanelText(figures_[index])));
   emit QualityMeasured(slot);
 }
 
@@ -154,6 +155,9 @@ void TForm1::ReplacePicture(TBitmap picture) {
   qualityMeter_->Stop();
   FPicture = std::make_shared<const TBitmap>(std::move(picture));
   ImageEnView1->SetPicture(FPicture);
+  ImageEnView1->SetBackground(palette().color(QPalette::Button));
+  FLoaded = true;
+  Edits->UpdateUndo1();
 }
 
 }  // namespace plumvex::gui

@@ -26,7 +26,7 @@ std::uint64_t OriginalBytes(const TForm1& form) {
   return error ? 0 : bytes;
 }
 
-std::uint64_t ResultBytes(const TForm1& form, TResultSlot slot) {
+std::uint64_t ResultBytes(const TForm1& form, TOutputFormat slot) {
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(form.TempFile(slot), error);
   return error ? 0 : bytes;
@@ -37,7 +37,7 @@ std::uint64_t ResultBytes(const TForm1& form, TResultSlot slot) {
 void TForm1::UpdateTabTips() {
   // Each created result's tab tells its size and the saving at a glance.
   const std::uint64_t original = OriginalBytes(*this);
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     QString tip;
     if (Created(slot)) {
       const QString saving = QString::fromStdString(SavingText(original, ResultBytes(*this, slot)));
@@ -51,7 +51,7 @@ void TForm1::UpdateTabTips() {
 bool TForm1::PageControl1Changing() {
   if (FBusy || Creating()) return false;
   if (FLoaded) Views->AlignView(ImageEnView1);
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (Created(slot)) Views->AlignView(ResultView(slot));
   }
   ProcessPendingEvents();
@@ -61,7 +61,7 @@ bool TForm1::PageControl1Changing() {
 void TForm1::PageControl1Change() {
   ShowActivePalette();
   UpdateTabTips();
-  const TResultSlot slot = ActiveSlot();
+  const TOutputFormat slot = ActiveSlot();
   if (Created(slot)) {
     ReportResult(slot);
     TImageEnView* view = ResultView(slot);
@@ -71,21 +71,21 @@ void TForm1::PageControl1Change() {
   ProcessPendingEvents();
 }
 
-void TForm1::ReportResult(TResultSlot slot) {
+void TForm1::ReportResult(TOutputFormat slot) {
   TImageEnView* view = ResultView(slot);
   SBar1->ClearPanels();
-  SBar1->SetPanelText(0, QString("%1x%2 pixels").arg(view->PictureSize().width()).arg(view->PictureSize().height()));
-  SBar1->SetPanelText(1, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(2, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
-  SBar1->SetPanelText(3, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
+  SBar1->SetPanelText(spPictureSize, QString("%1x%2 pixels").arg(view->PictureSize().width()).arg(view->PictureSize().height()));
+  SBar1->SetPanelText(spOriginalSize, "Original size: " + OriginalSizeText());
+  SBar1->SetPanelText(spResultSize, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
+  SBar1->SetPanelText(spZoom, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
   // The size texts stay as they are; the quality figure and a missed size
   // limit have panels of their own.
-  SBar1->SetPanelText(4, QString::fromStdString(QualityPanelText(Figures(slot))));
+  SBar1->SetPanelText(spQuality, QString::fromStdString(QualityPanelText(Figures(slot))));
   // The last panel: the saving against the original ("−62 %"), then a
   // missed size limit.
   const QString saving = QString::fromStdString(SavingText(OriginalBytes(*this), ResultBytes(*this, slot)));
   const QString target = QString::fromStdString(TargetPanelText(Figures(slot), UserDecimalPoint().toStdString()));
-  SBar1->SetPanelText(5, target.isEmpty() ? saving : saving.isEmpty() ? target : saving + ", " + target);
+  SBar1->SetPanelText(spSaving, target.isEmpty() ? saving : saving.isEmpty() ? target : saving + ", " + target);
 }
 
 QString TForm1::OriginalSizeText() const {
@@ -94,7 +94,7 @@ QString TForm1::OriginalSizeText() const {
                             : UserFileSizeText(FFileName);
 }
 
-void TForm1::SelectResultTab(TResultSlot slot) {
+void TForm1::SelectResultTab(TOutputFormat slot) {
   if (FBusy || Creating()) return;
   const int index = int(FormatIndex(slot));
   const bool alreadyActive = PageControl1->currentIndex() == index;

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "core/settings/settings_file.h"
+#include "gui/mainwindow/edit_commands.h"
 #include "gui/mainwindow/layouts.h"
 #include "gui/mainwindow/save_commands.h"
 #include "gui/batch/batch_dialog.h"
 #include "gui/palettes/format_palettes.h"
 #include "gui/palettes/gif_palette.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 
 namespace plumvex::gui {
 
@@ -20,19 +22,13 @@ void TForm1::ReadSettings() {
   const TSettingsFileValues v = ReadSettingsFile(FIniName);
   FSettingsReadAtStart = v;
   FOpenPath = v.FOpenPath;
-  FSaveJpgPath = v.FSaveJpgPath;
-  FSaveGifPath = v.FSaveGifPath;
-  FSavePngPath = v.FSavePngPath;
-  FSaveTifPath = v.FSaveTifPath;
+  for (TOutputFormat format : kOutputFormats)
+    if (auto key = RowOf(format).SaveFolderKey) Saves->SetSavePath(format, v.*key);
   move(v.Left, v.Top);
   resize(v.Width, v.Height);
   FSplitPos = v.FSplitPos;
   FSettings = v.FSettings;
-  U_width = v.U_width;
-  U_height = v.U_height;
-  U_resolution = v.U_resolution;
-  R_resolution = v.R_resolution;
-  R_quality = v.R_quality;
+  Edits->SetChangeSizeSettings({v.U_width, v.U_height, v.U_resolution, v.R_resolution, v.R_quality});
   FHorizontalPanels = v.FHorizontalPanels;
   // The batch dialog takes its remembered values from FSettingsReadAtStart
   // when it is made.
@@ -43,24 +39,23 @@ void TForm1::WriteSettings() {
   // dialog's values, when it was never opened) is written back as it was.
   TSettingsFileValues v = FSettingsReadAtStart.value_or(TSettingsFileValues{});
   v.FOpenPath = FOpenPath;
-  v.FSaveJpgPath = FSaveJpgPath;
-  v.FSaveGifPath = FSaveGifPath;
-  v.FSavePngPath = FSavePngPath;
-  v.FSaveTifPath = FSaveTifPath;
+  for (TOutputFormat format : kOutputFormats)
+    if (auto key = RowOf(format).SaveFolderKey) v.*key = Saves->SavePath(format);
   v.Left = x();
   v.Top = y();
   v.Width = width();
   v.Height = height();
   v.FSplitPos = Panel1->SplitPos();
   v.FSettings = FSettings;
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (TSettingsPalette* palette = Palette(slot)) palette->StoreUserSettings(v.FSettings);
   }
-  v.U_width = U_width;
-  v.U_height = U_height;
-  v.U_resolution = U_resolution;
-  v.R_resolution = R_resolution;
-  v.R_quality = R_quality;
+  const TChangeSizeSettings& changeSize = Edits->ChangeSizeSettings();
+  v.U_width = changeSize.U_width;
+  v.U_height = changeSize.U_height;
+  v.U_resolution = changeSize.U_resolution;
+  v.R_resolution = changeSize.R_resolution;
+  v.R_quality = changeSize.R_quality;
   v.FHorizontalPanels = FHorizontalPanels;
   if (const auto* batch = findChild<TForm11*>(QStringLiteral("Form11"), Qt::FindDirectChildrenOnly))
     batch->StoreRemembered(v);
@@ -71,7 +66,7 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::CreatePalettes() {
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     TSettingsPalette* palette = PaletteRowOf(slot).MakePalette(this);
     Palettes[FormatIndex(slot)] = palette;
     palette->hide();
@@ -96,7 +91,7 @@ void TForm1::LinkSharedPaletteChecks() {
   if (keepsAlpha == editors.end()) return;
   connect((*keepsAlpha)->KeepAlpha, &QCheckBox::toggled, this, [this] {
     if (!FLoaded || !FPicture->HasAlpha()) return;
-    for (TResultSlot slot : kResultSlots) {
+    for (TOutputFormat slot : kOutputFormats) {
       if (Palette(slot)->SettingsEditor()->KeepAlpha == nullptr) continue;
       QTimer* timer = RecreateTimers[FormatIndex(slot)];
       if (!timer->isActive()) timer->start();
@@ -105,17 +100,17 @@ void TForm1::LinkSharedPaletteChecks() {
 }
 
 void TForm1::PushSettingsToPalettes() {
-  for (TResultSlot slot : kResultSlots) {
+  for (TOutputFormat slot : kOutputFormats) {
     if (TSettingsPalette* palette = Palette(slot)) palette->LoadSettings(FSettings);
   }
 }
 
-bool TForm1::AutoCreate(TResultSlot slot) const {
+bool TForm1::AutoCreate(TOutputFormat slot) const {
   if (const TSettingsPalette* palette = Palette(slot)) return palette->AutoCreate();
   return FSettings.*PaletteRowOf(slot).AutoCreate;
 }
 
-TCompressionSettings TForm1::PipelineSettings(TResultSlot slot) const {
+TCompressionSettings TForm1::PipelineSettings(TOutputFormat slot) const {
   TCompressionSettings s = FSettings;
   if (const TSettingsPalette* palette = Palette(slot)) palette->ReadPipelineSettings(s);
   return s;
@@ -127,8 +122,8 @@ void TForm1::StoreTransparentColor(TColor colour) {
 
 void TForm1::ShowActivePalette() {
   if (!FLoaded) return;
-  const TResultSlot active = ActiveSlot();
-  for (TResultSlot slot : kResultSlots) {
+  const TOutputFormat active = ActiveSlot();
+  for (TOutputFormat slot : kOutputFormats) {
     TSettingsPalette* palette = Palette(slot);
     if (!palette) continue;
     if (slot != active) {
