@@ -42,7 +42,7 @@ TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
 
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
   const char* names[] = {"palette-jpg.png", "palette-gif.png",  "palette-png.png",
-                         "palette-tif.png", "palette-webp.png", "palette-avif.png"};
+                         "palette-tif.png", "palette-webp.png", "palette-avif.png", "palette-jxl.png"};
   static_assert(std::size(names) == kOutputFormats.size());
   for (TOutputFormat slot : kOutputFormats) {
     form.SelectResultTab(slot);

@@ -122,13 +122,14 @@ inline void OpenThroughCommand(gui::TForm1& form, const std::filesystem::path& p
 // Switches every auto-create box as given (JPG, GIF, PNG, TIF; the web
 // formats only when named, so that a test of the classic four runs those alone).
 inline void SetAutoCreate(gui::TForm1& form, bool jpg, bool gif, bool png, bool tif, bool webp = false,
-                          bool avif = false) {
+                          bool avif = false, bool jxl = false) {
   form.FSettings.Create_JPG = jpg;
   form.FSettings.Create_GIF = gif;
   form.FSettings.Create_PNG = png;
   form.FSettings.Create_TIF = tif;
   form.FSettings.Create_WEBP = webp;
   form.FSettings.Create_AVIF = avif;
+  form.FSettings.Create_JXL = jxl;
   form.PushSettingsToPalettes();
 }
 

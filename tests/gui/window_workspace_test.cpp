@@ -56,8 +56,8 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.FOpenPath, dir.Path().string());
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   EXPECT_EQ(form.TrackBar1->value(), 315);
-  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, WEBP, AVIF, and succeeded.
-  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, WEBP, AVIF, JXL, and succeeded.
+  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   for (TOutputFormat slot : kOutputFormats) {
     EXPECT_TRUE(form.Created(slot)) << FormatOf(slot).Name;
     EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));

@@ -26,9 +26,9 @@ QToolButton* MakeToolButton(QToolBar* bar, const TToolButtonSpec& b) {
   auto* button = new QToolButton(bar);
   button->setObjectName(b.Name);
   button->setAutoRaise(true);
-  // 27 pixels leave room at the default width of 640 for a save button per
-  // format and the whole zoom group (the 24-pixel glyphs still fit).
-  button->setFixedSize(27, 31);
+  // 25 pixels leave room at the default width of 640 for a save button per
+  // format (seven) and the whole zoom group (the 24-pixel glyphs still fit).
+  button->setFixedSize(25, 31);
   button->setIconSize(QSize(24, 24));
   button->setIcon(b.Glyph);
   button->setToolTip(b.Tip);

@@ -97,6 +97,17 @@ class TForm1 : public QMainWindow {
   // one as the loaded picture and offers "&Undo" when the undo slot holds one.
   std::shared_ptr<const TBitmap> FPicture = std::make_shared<const TBitmap>();
   void ReplacePicture(TBitmap picture);
+  // The JPEG file the loaded picture was opened from (empty for any other
+  // picture), the picture read from it and the file's time then: while
+  // FPicture is still that picture and the file unchanged, the JXL result
+  // is recompressed from the file without loss (UneditedJpeg).
+  std::filesystem::path FJpegSource;
+  std::weak_ptr<const TBitmap> FJpegPicture;
+  std::filesystem::file_time_type FJpegTime;
+  // FJpegSource while the loaded picture is still exactly its content (no
+  // mirror, turn, resize, paste or undo since) and the file is unchanged;
+  // empty otherwise.
+  std::filesystem::path UneditedJpeg() const;
   // What follows every new picture (open, paste, edit, undo), after
   // ReplacePicture: the status bar reports the picture, the old results are
   // discarded, the active tab follows and the results are created again.
@@ -244,6 +255,9 @@ class TForm1 : public QMainWindow {
   // Reads `fileName` into the workspace; false with the reader's message in
   // `whyNot` when it cannot be read (the workspace is then left as it was).
   bool LoadPicture(const std::string& fileName, std::string& whyNot);
+  // Keeps `fileName` as FJpegSource when it is a JPEG file (by its
+  // extension, as it was read), with the picture just loaded from it.
+  void RememberJpegSource(const std::string& fileName);
   // Opens `file` once the window is on screen (see OpenCommandLineFile).
   void OpenWhenShown(const QString& file, int triesLeft);
   static constexpr int kShowWaitTries = 100;

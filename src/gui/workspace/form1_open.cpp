@@ -10,10 +10,14 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <exception>
+#include <system_error>
 
 #include "core/pipelines/colour_plan.h"
+#include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
+#include "core/platform/file_extension.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/size_text.h"
 #include "gui/mainwindow/command_table.h"
@@ -103,12 +107,32 @@ bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
     setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
     if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
     ReplacePicture(std::move(picture));
+    RememberJpegSource(fileName);
     Views->TakeOriginalPosition();
     return true;
   } catch (const std::exception& e) {
     whyNot = e.what();
     return false;
   }
+}
+
+void TForm1::RememberJpegSource(const std::string& fileName) {
+  const auto& jpeg = FormatOf(TOutputFormat::JPG).Extensions;
+  std::error_code ec;
+  FJpegSource.clear();
+  FJpegPicture = FPicture;
+  FJpegTime = std::filesystem::last_write_time(fileName, ec);
+  if (!ec && std::find(jpeg.begin(), jpeg.end(), LowerExtension(fileName)) != jpeg.end()) FJpegSource = fileName;
+}
+
+std::filesystem::path TForm1::UneditedJpeg() const {
+  // Every edit, paste and undo puts a new picture in FPicture.
+  const bool samePicture = !FJpegPicture.owner_before(FPicture) && !FPicture.owner_before(FJpegPicture);
+  if (FJpegSource.empty() || !samePicture) return {};
+  // A file changed since (saved over by another program) no longer holds the picture shown.
+  std::error_code ec;
+  if (std::filesystem::last_write_time(FJpegSource, ec) != FJpegTime || ec) return {};
+  return FJpegSource;
 }
 
 void TForm1::OpenCommandLineFile(const QStringList& arguments) {

@@ -38,9 +38,10 @@ void TForm1::ApplyPipeline(TOutputFormat slot, std::uint64_t pass) {
   job.Pass = pass ? pass : ++passes_;
   // The creation works on its own copies: the picture it was started for
   // and the settings of that moment.
-  job.Run = [run = RunPipeline, slot, picture = FPicture, settings = PipelineSettings(slot),
-             jobFile](const TPipelineProgress& progress, int encoderThreads) {
+  job.Run = [run = RunPipeline, slot, picture = FPicture, settings = PipelineSettings(slot), jobFile,
+             jpeg = UneditedJpeg()](const TPipelineProgress& progress, int encoderThreads) {
     TPipelineTarget target(jobFile);
+    target.UneditedJpeg = jpeg;
     // Nothing in the window looks at the work image after a run; letting it
     // go keeps one picture fewer beside the results.
     target.KeepWorkImage = false;

@@ -21,6 +21,8 @@ constexpr std::array<TFormatRow, kOutputFormats.size()> kFormatRows{{
      "ToolButtonWebp", qRgb(60, 160, 160), qRgb(110, 220, 220), &P::FTempWebp, nullptr},
     {TOutputFormat::AVIF, "TabSheet7", "ImageEnView7", "PopupMenu7", "Timer7", "AVIFimage1", "SaveasAVIF1",
      "ToolButtonAvif", qRgb(150, 90, 190), qRgb(210, 140, 240), &P::FTempAvif, nullptr},
+    {TOutputFormat::JXL, "TabSheet8", "ImageEnView8", "PopupMenu8", "Timer8", "JXLimage1", "SaveasJXL1",
+     "ToolButtonJxl", qRgb(190, 60, 120), qRgb(240, 110, 170), &P::FTempJxl, nullptr},
 }};
 
 // A row left out of the initialiser above would be zero-filled without a
