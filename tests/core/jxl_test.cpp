@@ -4,7 +4,6 @@
 // are refused with a reason, bad files are refused naming the file, and the
 // pipeline reads its own file back.
 #include <gtest/gtest.h>
-#include <jxl/decode.h>
 #include <lcms2.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "support/fixture_exif.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
+#include "support/jpeg_rebuild.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -90,36 +90,6 @@ TBitmap Decode(const Bytes& file, TIOParamsVals& params) {
   test::TScratchDir dir;
   test::WriteAll(dir / "out.jxl", file);
   return ReadImageFile(dir / "out.jxl", params);
-}
-
-// The JPEG a JPEG XL file was made from, rebuilt by libjxl's decoder.
-Bytes RebuiltJpeg(const Bytes& jxl) {
-  JxlDecoder* decoder = JxlDecoderCreate(nullptr);
-  JxlDecoderSubscribeEvents(decoder, JXL_DEC_JPEG_RECONSTRUCTION | JXL_DEC_FULL_IMAGE);
-  JxlDecoderSetInput(decoder, jxl.data(), jxl.size());
-  JxlDecoderCloseInput(decoder);
-  Bytes jpeg(1 << 16);
-  std::size_t used = 0;
-  bool rebuilt = false;
-  for (;;) {
-    const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
-    if (status == JXL_DEC_JPEG_RECONSTRUCTION) {
-      rebuilt = true;
-      JxlDecoderSetJPEGBuffer(decoder, jpeg.data(), jpeg.size());
-    } else if (status == JXL_DEC_JPEG_NEED_MORE_OUTPUT) {
-      used = jpeg.size() - JxlDecoderReleaseJPEGBuffer(decoder);
-      jpeg.resize(jpeg.size() * 2);
-      JxlDecoderSetJPEGBuffer(decoder, jpeg.data() + used, jpeg.size() - used);
-    } else if (status == JXL_DEC_FULL_IMAGE) {
-      used = jpeg.size() - JxlDecoderReleaseJPEGBuffer(decoder);
-    } else {
-      break;
-    }
-  }
-  JxlDecoderDestroy(decoder);
-  if (!rebuilt) return {};
-  jpeg.resize(used);
-  return jpeg;
 }
 
 // An Adobe RGB (1998)-like profile, so that a reader or writer that drops
@@ -385,7 +355,7 @@ TEST_P(JxlRecompress, RebuildsTheSourceBytes) {
   const TJpegRecompression made = RecompressJpeg(jpeg, 7, 0, true);
   ASSERT_TRUE(made.Done()) << made.Refusal;
   EXPECT_LT(made.File.size(), jpeg.size());
-  EXPECT_EQ(RebuiltJpeg(made.File), jpeg);
+  EXPECT_EQ(test::RebuiltJpeg(made.File), jpeg);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JxlRecompress,
@@ -402,7 +372,7 @@ TEST(JxlRecompressMetadata, LeftOutSegmentsAreGoneFromTheRebuiltJpeg) {
   withoutMetadata.Markers = MarkersFromMetadata({{}, WideGamutProfile()});
   const TJpegRecompression made = RecompressJpeg(test::MakeJpeg(source), 7, 0, false);
   ASSERT_TRUE(made.Done()) << made.Refusal;
-  EXPECT_EQ(RebuiltJpeg(made.File), test::MakeJpeg(withoutMetadata));
+  EXPECT_EQ(test::RebuiltJpeg(made.File), test::MakeJpeg(withoutMetadata));
 }
 
 // The picture the recompressed file shows is the source's, upright (the
@@ -588,7 +558,7 @@ TEST_P(JxlPipelineJpegSource, RecompressesOrEncodesPixels) {
   EXPECT_EQ(run.JpegRecompressed, c.Recompressed);
   EXPECT_EQ(run.RecompressionRefused, c.Refusal);
   const Bytes file = test::ReadAll(dir / "out.jxl");
-  EXPECT_EQ(RebuiltJpeg(file) == jpeg, c.Recompressed);
+  EXPECT_EQ(test::RebuiltJpeg(file) == jpeg, c.Recompressed);
   ASSERT_EQ(run.ReadBack.Width(), 50);
   EXPECT_LT(MeanDifference(run.ReadBack, picture), c.Recompressed ? 2.0 : 10.0);
 }
@@ -640,7 +610,7 @@ TEST_P(JxlBatchJpegSource, RecompressedOnlyWhenUnedited) {
                                                  TOutputFormat::JXL, settings, TSourceGuard());
   ASSERT_TRUE(r.Ok) << r.Error;
   EXPECT_EQ(r.JpegRecompressed, c.Recompressed);
-  EXPECT_EQ(RebuiltJpeg(test::ReadAll(dir / "out.jxl")) == jpeg, c.Recompressed);
+  EXPECT_EQ(test::RebuiltJpeg(test::ReadAll(dir / "out.jxl")) == jpeg, c.Recompressed);
   ASSERT_TRUE(r.Quality.has_value());
 }
 
