@@ -41,19 +41,18 @@ TEST(PaletteScreenshot, EachPaletteFloatsOverItsResultTab) {
   ASSERT_TRUE(form.FLoaded);
 
   const QByteArray out = qgetenv("PLUMVEX_SCREENSHOT_DIR");
-  const char* names[] = {"palette-jpg.png", "palette-gif.png",  "palette-png.png",
-                         "palette-tif.png", "palette-webp.png", "palette-avif.png", "palette-jxl.png"};
-  static_assert(std::size(names) == kOutputFormats.size());
   for (TOutputFormat slot : kOutputFormats) {
+    // "palette-jpg.png" .. : one screenshot per format, named by its type.
+    const QString name = "palette-" + QString::fromUtf8(FormatOf(slot).Name) + ".png";
     form.SelectResultTab(slot);
     Settle(300);
     TSettingsPalette& palette = *form.Palette(slot);
     ASSERT_TRUE(palette.isVisible());
     const QRect view(form.ResultView(slot)->mapToGlobal(QPoint(0, 0)), form.ResultView(slot)->size());
     EXPECT_TRUE(view.contains(QRect(palette.mapToGlobal(QPoint(0, 0)), palette.size())))
-        << names[FormatIndex(slot)];
+        << name.toStdString();
     if (!out.isEmpty()) {
-      ASSERT_TRUE(WindowWithPalette(form, palette).save(QString::fromLocal8Bit(out) + "/" + names[FormatIndex(slot)], "PNG"));
+      ASSERT_TRUE(WindowWithPalette(form, palette).save(QString::fromLocal8Bit(out) + "/" + name, "PNG"));
     }
   }
 }

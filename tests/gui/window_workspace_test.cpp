@@ -56,8 +56,11 @@ TEST_F(WindowTest, OpeningCreatesTheResultsInOrderAndReportsTheActiveOne) {
   EXPECT_EQ(form.FOpenPath, dir.Path().string());
   EXPECT_EQ(form.ImageEnView1->Zoom(), 100.0);
   EXPECT_EQ(form.TrackBar1->value(), 315);
-  // Every pipeline ran once, in the order JPG, GIF, PNG, TIF, WEBP, AVIF, JXL, and succeeded.
-  EXPECT_EQ(finished, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  // Every pipeline ran once, in the table's order (JPG, GIF, PNG, TIF, WEBP,
+  // AVIF, JXL), and succeeded.
+  std::vector<int> inOrder;
+  for (TOutputFormat format : kOutputFormats) inOrder.push_back(int(FormatIndex(format)));
+  EXPECT_EQ(finished, inOrder);
   for (TOutputFormat slot : kOutputFormats) {
     EXPECT_TRUE(form.Created(slot)) << FormatOf(slot).Name;
     EXPECT_TRUE(std::filesystem::exists(form.TempFile(slot)));
