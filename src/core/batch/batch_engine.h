@@ -25,11 +25,12 @@
 #include "core/batch/batch_summary.h"
 #include "core/batch/batch_worker.h"
 #include "core/platform/local_clock.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 
 // The question asked when Stop was pressed.
-inline constexpr std::string_view kStopQuestion = "Would you like to stop compression?";
+inline constexpr std::string_view kStopQuestion = PLUMVEX_UI_TEXT("Batch", "Would you like to stop compression?");
 
 // What the engine tells its window, and how the window answers. Every member
 // may be empty. The gauge and label calls are the points where a window lets

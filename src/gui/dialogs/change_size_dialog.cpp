@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -27,7 +28,7 @@ TNumberSeparators UserSeparators() {
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   setObjectName("Form4");
-  setWindowTitle("Change image size");
+  setWindowTitle(UiText("Dialog", "Change image size"));
   // Fixed single border with a system menu only. Above the stay-on-top
   // settings palettes, which would otherwise cover a modal dialog.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -39,7 +40,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm4::BuildControls() {
-  auto makeLabel = [this](const char* name, const char* caption) {
+  auto makeLabel = [this](const char* name, const QString& caption) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     return label;
@@ -55,25 +56,25 @@ void TForm4::BuildControls() {
     edit->setObjectName(name);
     return edit;
   };
-  const QStringList units = {"pixels", "inches", "cm"};
-  Label2 = makeLabel("Label2", "Width:");
+  const QStringList units = {UiText("Dialog", "pixels"), UiText("Dialog", "inches"), UiText("Dialog", "cm")};
+  Label2 = makeLabel("Label2", UiText("Dialog", "Width:"));
   Edit1 = makeEdit("Edit1");
   Box1 = makeBox("Box1", units);
-  Label1 = makeLabel("Label1", "Height:");
+  Label1 = makeLabel("Label1", UiText("Dialog", "Height:"));
   Edit2 = makeEdit("Edit2");
   Box2 = makeBox("Box2", units);
-  Label5 = makeLabel("Label5", "Resolution:");
+  Label5 = makeLabel("Label5", UiText("Dialog", "Resolution:"));
   SpinEdit1 = new TSpinEdit(kMinResolution, kMaxResolution, 72, this);
   SpinEdit1->setObjectName("SpinEdit1");
-  Box3 = makeBox("Box3", {"pixels/inch", "pixels/cm"});
-  CBox1 = new QCheckBox("Keep aspect ratio", this);
+  Box3 = makeBox("Box3", {UiText("Dialog", "pixels/inch"), UiText("Dialog", "pixels/cm")});
+  CBox1 = new QCheckBox(UiText("Dialog", "Keep aspect ratio"), this);
   CBox1->setObjectName("CBox1");
-  Label3 = makeLabel("Label3", "Resampling quality:");
-  Box4 = makeBox("Box4", {"Normal", "High"});
-  Button1 = new QPushButton("OK", this);
+  Label3 = makeLabel("Label3", UiText("Dialog", "Resampling quality:"));
+  Box4 = makeBox("Box4", {UiText("Dialog", "Normal"), UiText("Dialog", "High")});
+  Button1 = new QPushButton(UiText("Dialog", "OK"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
-  Button2 = new QPushButton("Cancel", this);
+  Button2 = new QPushButton(UiText("Dialog", "Cancel"), this);
   Button2->setObjectName("Button2");
   Label2->setBuddy(Edit1);
   Label1->setBuddy(Edit2);
@@ -234,7 +235,7 @@ void TForm4::Message(const QString& text) {
   if (ShowMessage)
     ShowMessage(text);
   else
-    QMessageBox::critical(this, "Error", text);
+    QMessageBox::critical(this, UiText("Dialog", "Error"), text);
   inMessage_ = false;
 }
 

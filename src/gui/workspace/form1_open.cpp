@@ -27,6 +27,7 @@
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/quality_meter.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -138,16 +139,16 @@ void TForm1::PastePicture(TBitmap picture) {
   Edits->UndoSlot().Save(*FPicture);
   ReplacePicture(std::move(picture));
   Views->TakeOriginalPosition();
-  setWindowTitle(kClipboardCaption);
+  setWindowTitle(QString(kCaption) + " - " + UiText("MainWindow", "image from clipboard"));
   FFileName = "***";  // from now on the size is reported as 3 bytes per pixel
   PictureReplaced();
 }
 
 void TForm1::ReportPicture() {
   SBar1->ClearPanels();
-  SBar1->SetPanelText(spPictureSize, QString("%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
-  SBar1->SetPanelText(spOriginalSize, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(spZoom, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
+  SBar1->SetPanelText(spPictureSize, UiText("MainWindow", "%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
+  SBar1->SetPanelText(spOriginalSize, UiText("MainWindow", "Original size: %1").arg(OriginalSizeText()));
+  SBar1->SetPanelText(spZoom, UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(ImageEnView1->Zoom()))));
 }
 
 void TForm1::PictureReplaced() {

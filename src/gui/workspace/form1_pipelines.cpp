@@ -12,6 +12,7 @@
 #include "gui/workspace/form1.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -143,7 +144,7 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   // tab's report is written again.
   const TOutputFormat resultSlot = kOutputFormats[index];
   if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
-    SBar1->SetPanelText(spQuality, QString::fromStdString(QualityPanelText(figures_[index])));
+    SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(figures_[index])));
   emit QualityMeasured(slot);
 }
 
