@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gui/palettes/spin_edit.h"
 #include "gui/platform/core_text.h"
@@ -93,10 +94,18 @@ void TForm4::BuildControls() {
     unitBoxes[i]->setGeometry(unitX, rows[i], unitW, rowH);
   }
   CBox1->setGeometry(fieldX, 106, 250, rowH);
-  Label3->setGeometry(labelX, 142, 124, rowH);
-  Box4->setGeometry(138, 142, 80, rowH);
-  Button1->setGeometry(226, 142, 62, rowH + 2);
-  Button2->setGeometry(295, 142, 62, rowH + 2);
+  // OK and Cancel end at the right margin; a translated caption longer than
+  // its 62 pixels widens its button leftwards, moving the quality box along.
+  const auto buttonWidth = [](const QPushButton* b) {
+    return std::max(62, b->fontMetrics().horizontalAdvance(b->text()) + 16);
+  };
+  const int cancelW = buttonWidth(Button2), okW = buttonWidth(Button1);
+  const int okX = 357 - cancelW - 7 - okW;
+  const int qualityX = std::min(138, okX - 6 - 80);
+  Label3->setGeometry(labelX, 142, qualityX - labelX - 2, rowH);
+  Box4->setGeometry(qualityX, 142, 80, rowH);
+  Button1->setGeometry(okX, 142, okW, rowH + 2);
+  Button2->setGeometry(357 - cancelW, 142, cancelW, rowH + 2);
 
   connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
   connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });

@@ -13,11 +13,11 @@
     </message>
     <message>
         <source>Add files...</source>
-        <translation>Dateien hinzufügen...</translation>
+        <translation>Dateien...</translation>
     </message>
     <message>
         <source>Add folder...</source>
-        <translation>Ordner hinzufügen...</translation>
+        <translation>Ordner...</translation>
     </message>
     <message>
         <source>with subfolders</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Remove All</source>
-        <translation>Alle entfernen</translation>
+        <translation>Liste leeren</translation>
     </message>
     <message>
         <source> Compress to </source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Skip results larger than the original</source>
-        <translation>Größere Ergebnisse als Original auslassen</translation>
+        <translation>Nur speichern, wenn kleiner</translation>
     </message>
     <message>
         <source>Keep file dates</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Fit inside</source>
-        <translation>Einpassen in</translation>
+        <translation>Einpassen</translation>
     </message>
     <message>
         <source>Browse for folder</source>
@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Resampling quality:</source>
-        <translation>Qualität der Neuberechnung:</translation>
+        <translation>Qualität:</translation>
     </message>
     <message>
         <source>Normal</source>
