@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +16,10 @@
 #include <QSet>
 #include <QTranslator>
 #include <QXmlStreamReader>
-#include <ostream>
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include "core/batch/batch_engine.h"
 #include "gui/batch/batch_command.h"
@@ -24,9 +28,6 @@
 #include "gui/platform/translations.h"
 #include "support/test_files.h"
 #include "window_fixture.h"
-
-// Failures show the texts themselves.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace plumvex::test {
 namespace {
@@ -45,9 +46,9 @@ class TInstalledTexts {
   const QString Installed;
 };
 
-QStringList MenuTitles(const gui::TForm1& form) {
-  QStringList titles;
-  for (QAction* a : form.menuBar()->actions()) titles << a->text();
+std::vector<std::string> MenuTitles(const gui::TForm1& form) {
+  std::vector<std::string> titles;
+  for (QAction* a : form.menuBar()->actions()) titles.push_back(a->text().toStdString());
   return titles;
 }
 
@@ -67,17 +68,20 @@ QChar Accelerator(const QString& text) {
 }
 
 // Every accelerator letter used twice in one menu (the menu bar included).
-QStringList DoubledAccelerators(const QList<QAction*>& actions, const QString& where) {
-  QStringList doubled;
+std::vector<std::string> DoubledAccelerators(const QList<QAction*>& actions, const QString& where) {
+  std::vector<std::string> doubled;
   QSet<QChar> seen;
   for (QAction* a : actions) {
     if (a->isSeparator()) continue;
     const QChar key = Accelerator(a->text());
     if (!key.isNull() && !a->text().isEmpty()) {
-      if (seen.contains(key)) doubled << where + ": " + a->text();
+      if (seen.contains(key)) doubled.push_back((where + ": " + a->text()).toStdString());
       seen.insert(key);
     }
-    if (a->menu()) doubled << DoubledAccelerators(a->menu()->actions(), a->text());
+    if (a->menu()) {
+      const std::vector<std::string> inner = DoubledAccelerators(a->menu()->actions(), a->text());
+      doubled.insert(doubled.end(), inner.begin(), inner.end());
+    }
   }
   return doubled;
 }
@@ -85,52 +89,53 @@ QStringList DoubledAccelerators(const QList<QAction*>& actions, const QString& w
 TEST(Translations, GermanWindowMenusPalettesAndBatch) {
   TScratchDir dir;
   const TInstalledTexts german(QLocale(QLocale::German, QLocale::Germany));
-  ASSERT_EQ(german.Installed, "plumvex_de");
+  ASSERT_EQ(german.Installed.toStdString(), "plumvex_de");
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
 
   EXPECT_EQ(MenuTitles(form),
-            QStringList({"&Datei", "&Bearbeiten", "&Originalbild", "&Zoom", "&Ansicht", "&Hilfe"}));
-  EXPECT_EQ(ActionNamed(form, "Open1")->text(), "Ö&ffnen...");
-  EXPECT_EQ(ActionNamed(form, "Exit1")->text(), "&Beenden");
+            std::vector<std::string>({"&Datei", "&Bearbeiten", "&Originalbild", "&Zoom", "&Ansicht", "&Hilfe"}));
+  EXPECT_EQ(ActionNamed(form, "Open1")->text().toStdString(), "Ö&ffnen...");
+  EXPECT_EQ(ActionNamed(form, "Exit1")->text().toStdString(), "&Beenden");
   // Captions of the format table in the core, looked up by the window.
-  EXPECT_EQ(ActionNamed(form, "SaveasJPG1")->text(), "&JPG-Bild speichern unter...");
-  EXPECT_EQ(ActionNamed(form, "GIFimage1")->text(), "&GIF-Bild");
-  EXPECT_EQ(gui::CoreText("Quality", "lossless"), "verlustfrei");
-  EXPECT_EQ(gui::CoreText("Batch", kStopQuestion), "Möchten Sie die Komprimierung abbrechen?");
+  EXPECT_EQ(ActionNamed(form, "SaveasJPG1")->text().toStdString(), "&JPG-Bild speichern unter...");
+  EXPECT_EQ(ActionNamed(form, "GIFimage1")->text().toStdString(), "&GIF-Bild");
+  EXPECT_EQ(gui::CoreText("Quality", "lossless").toStdString(), "verlustfrei");
+  EXPECT_EQ(gui::CoreText("Batch", kStopQuestion).toStdString(), "Möchten Sie die Komprimierung abbrechen?");
   // A text the core composed (no mark) comes back as it is.
-  EXPECT_EQ(gui::CoreText("Quality", "SSIM 0.987"), "SSIM 0.987");
+  EXPECT_EQ(gui::CoreText("Quality", "SSIM 0.987").toStdString(), "SSIM 0.987");
 
   TForm5& jpg = JpgPalette(form);
-  EXPECT_EQ(jpg.windowTitle().trimmed(), "JPG-Einstellungen");
-  EXPECT_EQ(jpg.Editor->Label1->text(), "JPG-Qualität:");
-  EXPECT_EQ(jpg.findChild<QCheckBox*>("CheckBox4")->text(), "JPG automatisch erstellen");
-  EXPECT_EQ(TifPalette(form).windowTitle().trimmed(), "TIF-Einstellungen");
+  EXPECT_EQ(jpg.windowTitle().trimmed().toStdString(), "JPG-Einstellungen");
+  EXPECT_EQ(jpg.Editor->Label1->text().toStdString(), "JPG-Qualität:");
+  EXPECT_EQ(jpg.findChild<QCheckBox*>("CheckBox4")->text().toStdString(), "JPG automatisch erstellen");
+  EXPECT_EQ(TifPalette(form).windowTitle().trimmed().toStdString(), "TIF-Einstellungen");
 
   gui::TForm11& batch = gui::BatchDialog(form);
-  EXPECT_EQ(batch.windowTitle(), "Stapelkomprimierung");
-  EXPECT_EQ(batch.Button4->text(), "Start");
-  EXPECT_EQ(batch.Button5->text(), "Schließen");
-  EXPECT_EQ(batch.CBGlobal->text(), "Globale Einstellungen verwenden");
+  EXPECT_EQ(batch.windowTitle().toStdString(), "Stapelkomprimierung");
+  EXPECT_EQ(batch.Button4->text().toStdString(), "Start");
+  EXPECT_EQ(batch.Button5->text().toStdString(), "Schließen");
+  EXPECT_EQ(batch.CBGlobal->text().toStdString(), "Globale Einstellungen verwenden");
 
-  EXPECT_EQ(DoubledAccelerators(form.menuBar()->actions(), "menu bar"), QStringList());
+  EXPECT_EQ(DoubledAccelerators(form.menuBar()->actions(), "menu bar"), std::vector<std::string>());
 }
 
 TEST(Translations, WithoutTranslationTheWindowStaysEnglish) {
   TScratchDir dir;
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
-  EXPECT_EQ(MenuTitles(form), QStringList({"&File", "&Edit", "&Original image", "&Zoom", "&View", "&Help"}));
-  EXPECT_EQ(ActionNamed(form, "SaveasJPG1")->text(), "Save &JPG image as...");
-  EXPECT_EQ(JpgPalette(form).windowTitle().trimmed(), "JPG settings");
-  EXPECT_EQ(gui::BatchDialog(form).windowTitle(), "Batch compression");
-  EXPECT_EQ(gui::CoreText("Quality", "lossless"), "lossless");
-  EXPECT_EQ(DoubledAccelerators(form.menuBar()->actions(), "menu bar"), QStringList());
+  EXPECT_EQ(MenuTitles(form),
+            std::vector<std::string>({"&File", "&Edit", "&Original image", "&Zoom", "&View", "&Help"}));
+  EXPECT_EQ(ActionNamed(form, "SaveasJPG1")->text().toStdString(), "Save &JPG image as...");
+  EXPECT_EQ(JpgPalette(form).windowTitle().trimmed().toStdString(), "JPG settings");
+  EXPECT_EQ(gui::BatchDialog(form).windowTitle().toStdString(), "Batch compression");
+  EXPECT_EQ(gui::CoreText("Quality", "lossless").toStdString(), "lossless");
+  EXPECT_EQ(DoubledAccelerators(form.menuBar()->actions(), "menu bar"), std::vector<std::string>());
 }
 
 TEST(Translations, LanguageWithoutTranslationKeepsEnglish) {
   TScratchDir dir;
   // Swahili has no translation of ours: the window's own texts stay English.
   const TInstalledTexts swahili(QLocale(QLocale::Swahili, QLocale::Kenya));
-  EXPECT_EQ(swahili.Installed, QString());
+  EXPECT_EQ(swahili.Installed.toStdString(), "");
   gui::TForm1 form(ScratchProgramFiles(dir.Path()));
   EXPECT_EQ(MenuTitles(form).front(), "&File");
 }
@@ -144,14 +149,26 @@ QStringList Placeholders(const QString& text) {
   return found;
 }
 
-TEST(Translations, GermanFileIsFinishedAndKeepsPlaceholders) {
-  QFile file(QStringLiteral(PLUMVEX_GUI_TRANSLATIONS_FOLDER "/plumvex_de.ts"));
+// Every translation file in the source tree: each text translated, keeping its
+// placeholders and its accelerator (or its lack of one).
+std::vector<std::string> TranslationFiles() {
+  std::vector<std::string> files;
+  const QDir folder(QStringLiteral(PLUMVEX_GUI_TRANSLATIONS_FOLDER));
+  for (const QString& name : folder.entryList({QStringLiteral("plumvex_*.ts")}, QDir::Files, QDir::Name))
+    files.push_back(name.toStdString());
+  return files;
+}
+
+class TranslationFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TranslationFile, IsFinishedAndKeepsPlaceholdersAndAccelerators) {
+  QFile file(QDir(QStringLiteral(PLUMVEX_GUI_TRANSLATIONS_FOLDER)).filePath(QString::fromStdString(GetParam())));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QXmlStreamReader xml(&file);
   QString context;
   QString source;
   int messages = 0;
-  QStringList problems;
+  std::vector<std::string> problems;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     if (xml.name() == QLatin1String("name")) context = xml.readElementText();
@@ -161,15 +178,30 @@ TEST(Translations, GermanFileIsFinishedAndKeepsPlaceholders) {
     const QString type = xml.attributes().value(QLatin1String("type")).toString();
     const QString translation = xml.readElementText();
     const QString where = context + ": " + source;
-    if (!type.isEmpty()) problems << where + " is " + type;
-    if (translation.isEmpty()) problems << where + " has no translation";
-    if (Placeholders(translation) != Placeholders(source)) problems << where + " loses a placeholder";
+    if (!type.isEmpty()) problems.push_back((where + " is " + type).toStdString());
+    if (translation.isEmpty()) problems.push_back((where + " has no translation").toStdString());
+    if (Placeholders(translation) != Placeholders(source)) problems.push_back((where + " loses a placeholder").toStdString());
     if (Accelerator(source).isNull() != Accelerator(translation).isNull())
-      problems << where + " gains or loses its accelerator";
+      problems.push_back((where + " gains or loses its accelerator").toStdString());
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  // The window has some two hundred texts: a file with few has not been updated.
   EXPECT_GT(messages, 150);
-  EXPECT_EQ(problems, QStringList());
+  EXPECT_EQ(problems, std::vector<std::string>());
+}
+
+std::string FileCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.substr(0, info.param.find('.'));
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, TranslationFile, ::testing::ValuesIn(TranslationFiles()), FileCaseName);
+
+TEST(Translations, GermanIsAmongTheFiles) {
+  const std::vector<std::string> files = TranslationFiles();
+  EXPECT_NE(std::find(files.begin(), files.end(), "plumvex_de.ts"), files.end());
 }
 
 }  // namespace
