@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/batch/batch_engine.h"
+#include "core/batch/batch_summary.h"
 #include "gui/batch/batch_command.h"
 #include "gui/batch/batch_dialog.h"
 #include "gui/platform/core_text.h"
@@ -103,6 +104,14 @@ TEST(Translations, GermanWindowMenusPalettesAndBatch) {
   EXPECT_EQ(gui::CoreText("Batch", kStopQuestion).toStdString(), "Möchten Sie die Komprimierung abbrechen?");
   // A text the core composed (no mark) comes back as it is.
   EXPECT_EQ(gui::CoreText("Quality", "SSIM 0.987").toStdString(), "SSIM 0.987");
+  // Messages the core composes follow the window's language.
+  EXPECT_EQ(BatchCountText(1, 3), "1 von 3 Dateien erfolgreich komprimiert!");
+  TBatchTotals totals;
+  totals.Done = 2;
+  totals.Failed = 1;
+  totals.BytesBefore = 4096;
+  totals.BytesAfter = 1024;
+  EXPECT_EQ(BatchSummaryText(totals, ","), "2 fertig, 1 fehlgeschlagen, 0 ausgelassen; 4 KB vorher, 1 KB nachher, 75 % gespart");
 
   TForm5& jpg = JpgPalette(form);
   EXPECT_EQ(jpg.windowTitle().trimmed().toStdString(), "JPG-Einstellungen");
@@ -128,6 +137,7 @@ TEST(Translations, WithoutTranslationTheWindowStaysEnglish) {
   EXPECT_EQ(JpgPalette(form).windowTitle().trimmed().toStdString(), "JPG settings");
   EXPECT_EQ(gui::BatchDialog(form).windowTitle().toStdString(), "Batch compression");
   EXPECT_EQ(gui::CoreText("Quality", "lossless").toStdString(), "lossless");
+  EXPECT_EQ(BatchCountText(1, 3), "1 of 3 files was successfully compressed!");
   EXPECT_EQ(DoubledAccelerators(form.menuBar()->actions(), "menu bar"), std::vector<std::string>());
 }
 

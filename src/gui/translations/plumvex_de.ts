@@ -167,6 +167,30 @@
         <source>Would you like to stop compression?</source>
         <translation>Möchten Sie die Komprimierung abbrechen?</translation>
     </message>
+    <message>
+        <source>%1 of %2 file was successfully compressed!</source>
+        <translation>%1 von %2 Datei erfolgreich komprimiert!</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files was successfully compressed!</source>
+        <translation>%1 von %2 Dateien erfolgreich komprimiert!</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files were successfully compressed!</source>
+        <translation>%1 von %2 Dateien erfolgreich komprimiert!</translation>
+    </message>
+    <message>
+        <source>%1 done, %2 failed, %3 skipped</source>
+        <translation>%1 fertig, %2 fehlgeschlagen, %3 ausgelassen</translation>
+    </message>
+    <message>
+        <source>; %1 before, %2 after, %3% saved</source>
+        <translation>; %1 vorher, %2 nachher, %3 % gespart</translation>
+    </message>
+    <message>
+        <source>%1: skipped, the result (%2) is not smaller than the original (%3)</source>
+        <translation>%1: ausgelassen, das Ergebnis (%2) ist nicht kleiner als das Original (%3)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -245,6 +269,14 @@
     <message>
         <source>Preview</source>
         <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Invalid number: %1</source>
+        <translation>Ungültige Zahl: %1</translation>
+    </message>
+    <message>
+        <source>The new size of %1 x %2 pixels is too large: a picture may have at most %3 pixels.</source>
+        <translation>Die neue Größe von %1 x %2 Pixeln ist zu groß: Ein Bild darf höchstens %3 Pixel haben.</translation>
     </message>
 </context>
 <context>
@@ -516,6 +548,14 @@ ob der Internetzugang eingerichtet ist.</translation>
     <message>
         <source>image from clipboard</source>
         <translation>Bild aus der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
 </context>
 <context>
@@ -849,6 +889,25 @@ ob der Internetzugang eingerichtet ist.</translation>
     <message>
         <source>lossless</source>
         <translation>verlustfrei</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>%1 over target</source>
+        <translation>%1 über dem Ziel</translation>
+    </message>
+</context>
+<context>
+    <name>Size</name>
+    <message>
+        <source>%1 Kb</source>
+        <translation>%1 KB</translation>
     </message>
 </context>
 </TS>

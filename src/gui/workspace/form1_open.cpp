@@ -78,8 +78,10 @@ std::string OpenFailureText(const std::string& fileName, const std::string& read
   std::string reason = readerMessage;
   const std::string prefix = fileName + ": ";
   if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
-  if (reason.empty()) reason = "unknown error";
-  return "Cannot read " + std::filesystem::path(fileName).filename().string() + ": " + reason;
+  const QString shown = reason.empty() ? UiText("MainWindow", "unknown error") : QString::fromStdString(reason);
+  return UiText("MainWindow", "Cannot read %1: %2")
+      .arg(QString::fromStdString(std::filesystem::path(fileName).filename().string()), shown)
+      .toStdString();
 }
 
 bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
