@@ -111,7 +111,8 @@ TEST(Translations, GermanWindowMenusPalettesAndBatch) {
   totals.Failed = 1;
   totals.BytesBefore = 4096;
   totals.BytesAfter = 1024;
-  EXPECT_EQ(BatchSummaryText(totals, ","), "2 fertig, 1 fehlgeschlagen, 0 ausgelassen; 4 KB vorher, 1 KB nachher, 75 % gespart");
+  EXPECT_EQ(BatchSummaryText(totals, ","),
+            "2 fertig, 1 fehlgeschlagen, 0 ausgelassen; 4 KB vorher, 1 KB nachher, 75 % gespart");
 
   TForm5& jpg = JpgPalette(form);
   EXPECT_EQ(jpg.windowTitle().trimmed().toStdString(), "JPG-Einstellungen");
@@ -190,7 +191,8 @@ TEST_P(TranslationFile, IsFinishedAndKeepsPlaceholdersAndAccelerators) {
     const QString where = context + ": " + source;
     if (!type.isEmpty()) problems.push_back((where + " is " + type).toStdString());
     if (translation.isEmpty()) problems.push_back((where + " has no translation").toStdString());
-    if (Placeholders(translation) != Placeholders(source)) problems.push_back((where + " loses a placeholder").toStdString());
+    if (Placeholders(translation) != Placeholders(source))
+      problems.push_back((where + " loses a placeholder").toStdString());
     if (Accelerator(source).isNull() != Accelerator(translation).isNull())
       problems.push_back((where + " gains or loses its accelerator").toStdString());
   }

@@ -22,18 +22,22 @@ void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
   for (TOutputFormat format : kOutputFormats)
     t.SaveItems[FormatIndex(format)] =
         MakeAction(&form, RowOf(format).SaveItem, CoreText("Format", FormatOf(format).SaveMenuCaption));
-  t.Batchconversion1 = MakeAction(&form, "Batchconversion1", UiText("Menu", "Batch compression..."), QKeySequence("F5"));
+  t.Batchconversion1 = MakeAction(&form, "Batchconversion1", UiText("Menu", "Batch compression..."),
+                                  QKeySequence("F5"));
   t.Exit1 = MakeAction(&form, "Exit1", UiText("Menu", "E&xit"));
   t.Undo1 = MakeAction(&form, "Undo1", UiText("Menu", "&Undo"), QKeySequence("Ctrl+Z"));
   t.Undo1->setEnabled(false);  // until an edit fills the undo slot
-  t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", UiText("Menu", "Copy &to clipboard"), QKeySequence("Ctrl+C"));
-  t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", UiText("Menu", "Past &from clipboard"), QKeySequence("Ctrl+V"));
+  t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", UiText("Menu", "Copy &to clipboard"),
+                                  QKeySequence("Ctrl+C"));
+  t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", UiText("Menu", "Past &from clipboard"),
+                                    QKeySequence("Ctrl+V"));
 }
 
 void CreateEditingActions(TForm1& form, TCommandTable& t) {
   t.Mirrorhorizontally1 = MakeAction(&form, "Mirrorhorizontally1", UiText("Menu", "Mirror &horizontally"));
   t.Mirrorvertically1 = MakeAction(&form, "Mirrorvertically1", UiText("Menu", "Mirror &vertically"));
-  const QString degrees[] = {UiText("Menu", "90 degrees"), UiText("Menu", "180 degrees"), UiText("Menu", "270 degrees")};
+  const QString degrees[] = {UiText("Menu", "90 degrees"), UiText("Menu", "180 degrees"),
+                             UiText("Menu", "270 degrees")};
   const char* rightNames[] = {"N90degrees2", "N180degrees2", "N270degrees2"};
   const char* leftNames[] = {"N90degrees1", "N180degrees1", "N270degrees1"};
   for (int i = 0; i < 3; ++i) {

@@ -64,10 +64,12 @@ void BuildToolBar(TForm1& form, TCommandTable& t) {
       {"ToolButton7", UiText("Menu", "Copy to clipboard"), ToolIcon(TToolGlyph::Copy), t.Copytoclipboard1},
       {"ToolButton8", UiText("Menu", "Paste from clipboard"), ToolIcon(TToolGlyph::Paste), t.Pastfromclipboard1},
       {nullptr, {}, {}, nullptr},
-      {"ToolButton10", UiText("Menu", "Mirror horizontally"), ToolIcon(TToolGlyph::MirrorHorizontal), t.Mirrorhorizontally1},
+      {"ToolButton10", UiText("Menu", "Mirror horizontally"), ToolIcon(TToolGlyph::MirrorHorizontal),
+       t.Mirrorhorizontally1},
       {"ToolButton11", UiText("Menu", "Mirror vertically"), ToolIcon(TToolGlyph::MirrorVertical), t.Mirrorvertically1},
       {"ToolButton12", UiText("Menu", "Rotate left (90 degrees)"), ToolIcon(TToolGlyph::RotateLeft), t.RotateLeft[0]},
-      {"ToolButton13", UiText("Menu", "Rotate right (90 degrees)"), ToolIcon(TToolGlyph::RotateRight), t.RotateRight[0]},
+      {"ToolButton13", UiText("Menu", "Rotate right (90 degrees)"), ToolIcon(TToolGlyph::RotateRight),
+       t.RotateRight[0]},
       {"ToolButton16", UiText("Menu", "Change size"), ToolIcon(TToolGlyph::ChangeSize), t.Changesize1},
   };
   buttons.insert(buttons.end(), std::begin(rest), std::end(rest));

@@ -93,7 +93,8 @@ void THelpViewer::ShowContents(const QString& helpFile) {
 void OpenWebPage(QWidget* parent, const QString& address,
                  const std::function<bool(const QString&)>& opener) {
   const bool started = opener ? opener(address) : QDesktopServices::openUrl(QUrl(address));
-  if (!started) QMessageBox::critical(parent, UiText("Help", "Error"), UiText("Help", kBrowserFailedText), QMessageBox::Ok);
+  if (!started)
+    QMessageBox::critical(parent, UiText("Help", "Error"), UiText("Help", kBrowserFailedText), QMessageBox::Ok);
 }
 
 }  // namespace plumvex::gui

@@ -23,7 +23,8 @@ TViewCommands::TViewCommands(TForm1& form) : QObject(&form), form_(form) {
   Difference1 = make("Difference1", UiText("Menu", "Show &difference"), {QKeySequence("Ctrl+D")});
   Compare1->setCheckable(true);
   Difference1->setCheckable(true);
-  Zoomin1 = make("Zoomin1", UiText("Menu", "Zoom &in"), {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  Zoomin1 = make("Zoomin1", UiText("Menu", "Zoom &in"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   Zoomout1 = make("Zoomout1", UiText("Menu", "Zoom &out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   // The two views of a comparison exclude each other; both off is the plain result.
   connect(Compare1, &QAction::toggled, this, [this](bool on) {

@@ -18,10 +18,12 @@ TAvifEditor::TAvifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   const TIntField& speed = IntFieldOf(&TCompressionSettings::AVIF_speed);
   const int top = At(23, 7);
 
-  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel", UiText("Palette", "AVIF quality:"),
+  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel",
+                                     UiText("Palette", "AVIF quality:"),
                                      quality, UiText("Palette", "low"), UiText("Palette", "high"), At(40, 50), false);
   QualityLabel = q.Label, QualityEdit = q.Box, QualityBar = q.Bar, QualityLowLabel = q.Low, QualityHighLabel = q.High;
-  const TNumberRow sp = MakeNumberRow(top + 74, "Speed", "SpeedSlowLabel", "SpeedFastLabel", UiText("Palette", "Speed:"), speed,
+  const TNumberRow sp = MakeNumberRow(top + 74, "Speed", "SpeedSlowLabel", "SpeedFastLabel",
+                                      UiText("Palette", "Speed:"), speed,
                                       At(UiText("Palette", "very slow"), UiText("Palette", "slower")),
                                       UiText("Palette", "faster"), At(60, 50), true);
   SpeedLabel = sp.Label, SpeedEdit = sp.Box, SpeedBar = sp.Bar, SpeedSlowLabel = sp.Low, SpeedFastLabel = sp.High;

@@ -152,7 +152,8 @@ TSettingsEditor::TColourRow TSettingsEditor::MakeColourRow(const char* labelName
                                                            const std::array<const char*, 8>& radioNames,
                                                            int TCompressionSettings::*field) {
   TColourRow row{};
-  row.Label = Make<QLabel>(QString::fromLatin1(labelName), {8, At(26, 10), At(40, 42), 16}, UiText("Palette", "Colors:"));
+  row.Label = Make<QLabel>(QString::fromLatin1(labelName), {8, At(26, 10), At(40, 42), 16},
+                           UiText("Palette", "Colors:"));
   row.Combo = Make<QComboBox>(QString::fromLatin1(comboName), {At(50, 52), At(23, 7), At(92, 93), 21});
   for (int i = 0; i < TColorSelector::kCount; ++i)
     row.Radios[i] = Make<QRadioButton>(QString::fromLatin1(radioNames[i]),

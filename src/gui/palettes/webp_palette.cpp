@@ -16,11 +16,13 @@ TWebpEditor::TWebpEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TO
   const TIntField& effort = IntFieldOf(&TCompressionSettings::WEBP_effort);
   const int top = At(23, 7);
 
-  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel", UiText("Palette", "WEBP quality:"),
+  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel",
+                                     UiText("Palette", "WEBP quality:"),
                                      quality, UiText("Palette", "low"), UiText("Palette", "high"), At(40, 50), false);
   QualityLabel = q.Label, QualityEdit = q.Box, QualityBar = q.Bar, QualityLowLabel = q.Low, QualityHighLabel = q.High;
   // libwebp's methods are few: one step per method.
-  const TNumberRow e = MakeNumberRow(top + 74, "Effort", "EffortFastLabel", "EffortSmallLabel", UiText("Palette", "Effort:"),
+  const TNumberRow e = MakeNumberRow(top + 74, "Effort", "EffortFastLabel", "EffortSmallLabel",
+                                     UiText("Palette", "Effort:"),
                                      effort, UiText("Palette", "faster"), UiText("Palette", "smaller"), 50, true);
   EffortLabel = e.Label, EffortEdit = e.Box, EffortBar = e.Bar, EffortFastLabel = e.Low, EffortSmallLabel = e.High;
 

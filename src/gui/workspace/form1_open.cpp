@@ -148,9 +148,11 @@ void TForm1::PastePicture(TBitmap picture) {
 
 void TForm1::ReportPicture() {
   SBar1->ClearPanels();
-  SBar1->SetPanelText(spPictureSize, UiText("MainWindow", "%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
+  SBar1->SetPanelText(spPictureSize,
+                      UiText("MainWindow", "%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
   SBar1->SetPanelText(spOriginalSize, UiText("MainWindow", "Original size: %1").arg(OriginalSizeText()));
-  SBar1->SetPanelText(spZoom, UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(ImageEnView1->Zoom()))));
+  SBar1->SetPanelText(spZoom,
+                      UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(ImageEnView1->Zoom()))));
 }
 
 void TForm1::PictureReplaced() {

@@ -75,7 +75,9 @@ void TForm1::PageControl1Change() {
 void TForm1::ReportResult(TOutputFormat slot) {
   TImageEnView* view = ResultView(slot);
   SBar1->ClearPanels();
-  SBar1->SetPanelText(spPictureSize, UiText("MainWindow", "%1x%2 pixels").arg(view->PictureSize().width()).arg(view->PictureSize().height()));
+  SBar1->SetPanelText(spPictureSize, UiText("MainWindow", "%1x%2 pixels")
+                                         .arg(view->PictureSize().width())
+                                         .arg(view->PictureSize().height()));
   SBar1->SetPanelText(spOriginalSize, UiText("MainWindow", "Original size: %1").arg(OriginalSizeText()));
   SBar1->SetPanelText(spResultSize, CoreText("Format", FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
   SBar1->SetPanelText(spZoom, UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(view->Zoom()))));
