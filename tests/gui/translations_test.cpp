@@ -25,6 +25,7 @@
 #include "core/batch/batch_summary.h"
 #include "gui/batch/batch_command.h"
 #include "gui/batch/batch_dialog.h"
+#include "gui/mainwindow/save_commands.h"
 #include "gui/platform/core_text.h"
 #include "gui/platform/translations.h"
 #include "support/test_files.h"
@@ -100,6 +101,9 @@ TEST(Translations, GermanWindowMenusPalettesAndBatch) {
   // Captions of the format table in the core, looked up by the window.
   EXPECT_EQ(ActionNamed(form, "SaveasJPG1")->text().toStdString(), "&JPG-Bild speichern unter...");
   EXPECT_EQ(ActionNamed(form, "GIFimage1")->text().toStdString(), "&GIF-Bild");
+  EXPECT_EQ(gui::SaveDialogSpec(TOutputFormat::PNG).Title.toStdString(), "PNG-Bild speichern");
+  // Format names in the file filters stay as they are.
+  EXPECT_EQ(gui::SaveDialogSpec(TOutputFormat::PNG).Filter.toStdString(), "Portable Network Graphics (PNG) (*.png)");
   EXPECT_EQ(gui::CoreText("Quality", "lossless").toStdString(), "verlustfrei");
   EXPECT_EQ(gui::CoreText("Batch", kStopQuestion).toStdString(), "Möchten Sie die Komprimierung abbrechen?");
   // A text the core composed (no mark) comes back as it is.

@@ -68,7 +68,9 @@ void TForm1::LandCreation(TOutputFormat slot, std::uint64_t ticket,
     std::filesystem::rename(jobFile, TempFile(slot), ec);
     if (ec) {
       result.Created = false;
-      result.Error = "Cannot write " + TempFile(slot).string() + ": " + ec.message();
+      result.Error = UiText("MainWindow", "Cannot write %1: %2")
+                         .arg(QString::fromStdString(TempFile(slot).string()), QString::fromStdString(ec.message()))
+                         .toStdString();
     }
   }
   std::filesystem::remove(jobFile, ec);  // what a failed run left
