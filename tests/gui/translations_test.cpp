@@ -23,6 +23,8 @@
 
 #include "core/batch/batch_engine.h"
 #include "core/batch/batch_summary.h"
+#include "core/platform/errors.h"
+#include "core/platform/image_reader.h"
 #include "gui/batch/batch_command.h"
 #include "gui/batch/batch_dialog.h"
 #include "gui/mainwindow/save_commands.h"
@@ -109,6 +111,13 @@ TEST(Translations, GermanWindowMenusPalettesAndBatch) {
   // A text the core composed (no mark) comes back as it is.
   EXPECT_EQ(gui::CoreText("Quality", "SSIM 0.987").toStdString(), "SSIM 0.987");
   // Messages the core composes follow the window's language.
+  try {
+    TIOParamsVals params;
+    ReadImageFile(dir / "notes.txt", params);
+    ADD_FAILURE() << "a text file was read as a picture";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(std::string(e.what()), (dir / "notes.txt").string() + ": Dateityp wird nicht unterstützt");
+  }
   EXPECT_EQ(BatchCountText(1, 3), "1 von 3 Dateien erfolgreich komprimiert!");
   TBatchTotals totals;
   totals.Done = 2;

@@ -908,6 +908,29 @@ ob der Internetzugang eingerichtet ist.</translation>
     </message>
 </context>
 <context>
+    <name>Reader</name>
+    <message>
+        <source>not enough memory to decode the picture</source>
+        <translation>nicht genug Speicher zum Dekodieren des Bildes</translation>
+    </message>
+    <message>
+        <source>Unsupported file type</source>
+        <translation>Dateityp wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation>leere Datei</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>not enough memory to read the file</source>
+        <translation>nicht genug Speicher zum Lesen der Datei</translation>
+    </message>
+</context>
+<context>
     <name>Size</name>
     <message>
         <source>%1 Kb</source>
