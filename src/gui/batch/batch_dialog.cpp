@@ -184,7 +184,7 @@ QStringList TForm11::ExecFileChooser() {
   chooser.setFileMode(QFileDialog::ExistingFiles);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
   // The open dialog's entries, and video files, which only the batch lists on their own.
-  chooser.setNameFilters(OpenDialogFilters() << UiText("Batch", "Video for Windows (AVI) (*.avi)"));
+  chooser.setNameFilters(OpenDialogFilters() << QStringLiteral("Video for Windows (AVI) (*.avi)"));
   if (chooser.exec() != QDialog::Accepted) return {};
   chooserFolder_ = chooser.directory().absolutePath();
   return chooser.selectedFiles();

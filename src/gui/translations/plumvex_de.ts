@@ -64,10 +64,6 @@
         <translation>Dateien auswählen</translation>
     </message>
     <message>
-        <source>Video for Windows (AVI) (*.avi)</source>
-        <translation>Video for Windows (AVI) (*.avi)</translation>
-    </message>
-    <message>
         <source>Add folder</source>
         <translation>Ordner hinzufügen</translation>
     </message>
