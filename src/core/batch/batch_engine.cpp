@@ -6,19 +6,16 @@
 #include "core/batch/batch_gauge.h"
 #include "core/batch/batch_paths.h"
 #include "core/batch/source_guard.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 
-TCountPhrases BuildCountPhrases(int fileCount) {
-  const std::string n = std::to_string(fileCount);
-  if (fileCount == 1) return {" of " + n + " file was successfully compressed!", ""};
-  return {" of " + n + " files was successfully compressed!",
-          " of " + n + " files were successfully compressed!"};
-}
-
-std::string BatchCountText(int count, const TCountPhrases& phrases) {
-  const bool first = count == 1 || phrases.Later.empty();
-  return std::to_string(count) + (first ? phrases.First : phrases.Later);
+std::string BatchCountText(int count, int fileCount) {
+  const std::string done = std::to_string(count);
+  const std::string all = std::to_string(fileCount);
+  if (fileCount == 1) return FillIn(LocalText("Batch", "%1 of %2 file was successfully compressed!"), {done, all});
+  if (count == 1) return FillIn(LocalText("Batch", "%1 of %2 files was successfully compressed!"), {done, all});
+  return FillIn(LocalText("Batch", "%1 of %2 files were successfully compressed!"), {done, all});
 }
 
 TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
@@ -44,8 +41,7 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   const std::vector<TOutputFormat> types = job.Types();
   const int n = static_cast<int>(job.Files.size() * types.size());
   summary.Files = n;
-  const TCountPhrases phrases = BuildCountPhrases(n);
-  showLabel(BatchCountText(0, phrases));
+  showLabel(BatchCountText(0, n));
 
   // Every source is known before the first file is written, so none of them
   // can be overwritten by a row that comes earlier in the list.
@@ -73,7 +69,7 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
       ++j;
       if (!result.Skipped) {
         ++summary.Succeeded;
-        showLabel(BatchCountText(summary.Succeeded, phrases));
+        showLabel(BatchCountText(summary.Succeeded, n));
       }
       if (stopPending) {
         if (!callbacks.AskStop || callbacks.AskStop(kStopQuestion)) {

@@ -25,11 +25,12 @@
 #include "core/batch/batch_summary.h"
 #include "core/batch/batch_worker.h"
 #include "core/platform/local_clock.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 
 // The question asked when Stop was pressed.
-inline constexpr std::string_view kStopQuestion = "Would you like to stop compression?";
+inline constexpr std::string_view kStopQuestion = PLUMVEX_UI_TEXT("Batch", "Would you like to stop compression?");
 
 // What the engine tells its window, and how the window answers. Every member
 // may be empty. The gauge and label calls are the points where a window lets
@@ -59,20 +60,12 @@ struct TBatchSummary {
   TBatchTotals Totals;    // done, failed, skipped, sizes and the failures' reasons
 };
 
-// The two count phrases of a run over `fileCount` files. With one file only
-// the first exists: " of 1 file was successfully compressed!". Otherwise
-// " of N files was successfully compressed!" follows a count of 1 and
-// " of N files were successfully compressed!" any other count.
-struct TCountPhrases {
-  std::string First;
-  std::string Later;
-};
-TCountPhrases BuildCountPhrases(int fileCount);
-
-// The label text for `count` successful files: the decimal count followed by
-// the first phrase when it is 1 or when the run has one file only, else by the
-// later phrase. BatchCountText(0, phrases) is the text shown at the start.
-std::string BatchCountText(int count, const TCountPhrases& phrases);
+// The label text for `count` successful files of a run over `fileCount`, in
+// the user's language: "0 of 1 file was successfully compressed!" for a run
+// of one file, else "1 of N files was successfully compressed!" for a count
+// of 1 and "C of N files were successfully compressed!" for any other count.
+// BatchCountText(0, fileCount) is the text shown at the start.
+std::string BatchCountText(int count, int fileCount);
 
 // One whole run, on the caller's thread. `clock` stamps TIFF DateTime tags.
 TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,

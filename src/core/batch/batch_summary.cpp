@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/platform/size_text.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 namespace {
@@ -44,19 +45,20 @@ std::optional<double> TBatchTotals::SavingPercent() const {
 }
 
 std::string BatchSummaryText(const TBatchTotals& totals, std::string_view decimalPoint) {
-  std::string text = std::to_string(totals.Done) + " done, " + std::to_string(totals.Failed) +
-                     " failed, " + std::to_string(totals.Skipped) + " skipped";
+  std::string text = FillIn(LocalText("Batch", "%1 done, %2 failed, %3 skipped"),
+                            {std::to_string(totals.Done), std::to_string(totals.Failed),
+                             std::to_string(totals.Skipped)});
   if (const auto saving = totals.SavingPercent()) {
-    text += "; " + SizeText(totals.BytesBefore, decimalPoint) + " before, " +
-            SizeText(totals.BytesAfter, decimalPoint) + " after, " +
-            OneDecimal(*saving, decimalPoint) + "% saved";
+    text += FillIn(LocalText("Batch", "; %1 before, %2 after, %3% saved"),
+                   {SizeText(totals.BytesBefore, decimalPoint), SizeText(totals.BytesAfter, decimalPoint),
+                    OneDecimal(*saving, decimalPoint)});
   }
   return text;
 }
 
 std::string SkippedText(const TBatchFileResult& result, std::string_view decimalPoint) {
-  return result.Source + ": skipped, the result (" + SizeText(result.Bytes, decimalPoint) +
-         ") is not smaller than the original (" + SizeText(result.SourceBytes, decimalPoint) + ")";
+  return FillIn(LocalText("Batch", "%1: skipped, the result (%2) is not smaller than the original (%3)"),
+                {result.Source, SizeText(result.Bytes, decimalPoint), SizeText(result.SourceBytes, decimalPoint)});
 }
 
 }  // namespace plumvex

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/platform/bitmap.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 
@@ -238,7 +239,7 @@ void TChangeSizeModel::Edit2Change(const std::string& text) {
 std::optional<std::string> TChangeSizeModel::ExitBox(std::string& text) {
   const std::optional<long double> v = ReadNumber(text, separators_);
   const std::optional<float> single = v ? ToSingle(*v) : std::nullopt;
-  if (!single) return "Invalid number: " + Trim(text);
+  if (!single) return FillIn(LocalText("Dialog", "Invalid number: %1"), {Trim(text)});
   text = ThreeDecimalText(*single, separators_);
   return std::nullopt;
 }
@@ -281,18 +282,18 @@ std::optional<std::string> TChangeSizeModel::Button1Click(int* badBox) {
   const std::optional<int> w = TextToPixels(widthText_);
   if (!w) {
     if (badBox) *badBox = 1;
-    return "Invalid number: " + Trim(widthText_);
+    return FillIn(LocalText("Dialog", "Invalid number: %1"), {Trim(widthText_)});
   }
   const std::optional<int> h = TextToPixels(heightText_);
   if (!h) {
     if (badBox) *badBox = 2;
-    return "Invalid number: " + Trim(heightText_);
+    return FillIn(LocalText("Dialog", "Invalid number: %1"), {Trim(heightText_)});
   }
   // A typing slip such as 100000 x 100000 would ask for tens of gigabytes.
   if (*w > 0 && *h > 0 && std::uint64_t(*w) * std::uint64_t(*h) > kMaxPixels)
-    return "The new size of " + std::to_string(*w) + " x " + std::to_string(*h) +
-           " pixels is too large: a picture may have at most " + std::to_string(kMaxPixels) +
-           " pixels.";
+    return FillIn(LocalText("Dialog", "The new size of %1 x %2 pixels is too large: a picture may have at "
+                                      "most %3 pixels."),
+                  {std::to_string(*w), std::to_string(*h), std::to_string(kMaxPixels)});
   FNewWidth = *w;
   FNewHeight = *h;
   return std::nullopt;

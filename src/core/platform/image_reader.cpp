@@ -19,6 +19,7 @@
 #include "core/platform/flip_rotate.h"
 #include "core/platform/readers/decoders.h"
 #include "core/platform/readers/reader_registry.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 namespace {
@@ -87,9 +88,9 @@ auto NamingFailures(std::string_view fileName, Decode decode) -> decltype(decode
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(Named(fileName, e.what()));
   } catch (const std::bad_alloc&) {
-    throw EInvalidGraphic(Named(fileName, "not enough memory to decode the picture"));
+    throw EInvalidGraphic(Named(fileName, LocalText("Reader", "not enough memory to decode the picture")));
   } catch (const std::length_error&) {
-    throw EInvalidGraphic(Named(fileName, "not enough memory to decode the picture"));
+    throw EInvalidGraphic(Named(fileName, LocalText("Reader", "not enough memory to decode the picture")));
   } catch (const std::exception& e) {
     // Library failures of any other kind still name the file.
     throw EInvalidGraphic(Named(fileName, e.what()));
@@ -118,8 +119,8 @@ constexpr std::size_t kStreamHeadBytes = 4096;
 TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
                   TIOParamsVals& params, const TReadOptions& options) {
   const readers::TDecodeFunction decode = readers::FindDecoder(fileName);
-  if (!decode) throw EInvalidGraphic(Named(fileName, "Unsupported file type"));
-  if (data.empty()) throw EInvalidGraphic(Named(fileName, "empty file"));
+  if (!decode) throw EInvalidGraphic(Named(fileName, LocalText("Reader", "Unsupported file type")));
+  if (data.empty()) throw EInvalidGraphic(Named(fileName, LocalText("Reader", "empty file")));
   // The decoders write the record only once a picture is complete, so a
   // failed read leaves the caller's resolution and markers untouched.
   TIOParamsVals decoded = params;
@@ -140,7 +141,7 @@ TBitmap ReadImage(std::span<const std::uint8_t> data, std::string_view fileName,
 TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
                       const TReadOptions& options) {
   const std::string name = path.string();
-  if (!readers::FindDecoder(name)) throw EInvalidGraphic(Named(name, "Unsupported file type"));
+  if (!readers::FindDecoder(name)) throw EInvalidGraphic(Named(name, LocalText("Reader", "Unsupported file type")));
   // Non-blocking, so that a named pipe cannot hold the open; the descriptor
   // is then checked to be a regular file before a byte is read. Devices such
   // as /dev/zero never end, and a pipe or socket has no size to bound by.
@@ -148,7 +149,7 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
   if (!file) throw EInvalidGraphic(Named(name, std::strerror(errno)));
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) throw EInvalidGraphic(Named(name, std::strerror(errno)));
-  if (!S_ISREG(info.st_mode)) throw EInvalidGraphic(Named(name, "not a regular file"));
+  if (!S_ISREG(info.st_mode)) throw EInvalidGraphic(Named(name, LocalText("Reader", "not a regular file")));
   const std::size_t fileSize = std::size_t(info.st_size);
   // A raw pixel map goes straight into the bitmap, a block of rows at a time
   // (it leaves the record as it is, as its decoder does).
@@ -170,7 +171,7 @@ TBitmap ReadImageFile(const std::filesystem::path& path, TIOParamsVals& params,
   try {
     buffer = std::make_unique<TFileBuffer>(fileSize);
   } catch (const std::bad_alloc&) {
-    throw EInvalidGraphic(Named(name, "not enough memory to read the file"));
+    throw EInvalidGraphic(Named(name, LocalText("Reader", "not enough memory to read the file")));
   }
   // Fewer bytes when the file shrank since fstat.
   const std::size_t size = NamingFailures(name, [&] {

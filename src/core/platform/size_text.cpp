@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/platform/ui_text.h"
+
 namespace plumvex {
 
 std::string SizeText(std::uint64_t bytes, std::string_view decimalPoint) {
@@ -18,7 +20,7 @@ std::string SizeText(std::uint64_t bytes, std::string_view decimalPoint) {
       std::to_chars(buffer, buffer + sizeof buffer, kilobytes, std::chars_format::general, 15);
   std::string text(buffer, result.ptr);
   if (const auto dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, decimalPoint);
-  return text + " Kb";
+  return FillIn(LocalText("Size", "%1 Kb"), {text});
 }
 
 std::string FileSizeText(const std::filesystem::path& path, std::string_view decimalPoint) {

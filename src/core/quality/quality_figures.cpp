@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/errors.h"
+#include "core/platform/ui_text.h"
 #include "core/quality/ssim_window.h"
 #include "core/quality/vector_clones.h"
 
@@ -176,7 +177,7 @@ std::optional<TQualityFigures> MeasureQualityUnlessStopped(const TBitmap& origin
 }
 
 std::string QualityText(const TQualityFigures& figures) {
-  if (figures.Lossless) return "lossless";
+  if (figures.Lossless) return PLUMVEX_UI_TEXT("Quality", "lossless");
   // Cut to three decimals; a tiny epsilon keeps 0.987 (stored as 0.98699...) whole.
   const double cut = std::floor(figures.Ssim * 1000.0 + 1e-9) / 1000.0;
   // to_chars, unlike printf, ignores the user's locale: always a full stop.

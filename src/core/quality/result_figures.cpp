@@ -1,6 +1,7 @@
 #include "core/quality/result_figures.h"
 
 #include "core/platform/size_text.h"
+#include "core/platform/ui_text.h"
 
 namespace plumvex {
 
@@ -13,9 +14,11 @@ std::string TargetPanelText(const TResultFigures& figures, std::string_view deci
   if (!figures.Target || figures.Target->Met) return {};
   // Below a kilobyte the size text would round the excess to "0 Kb".
   const std::uint64_t over = figures.Target->MissedBy();
-  const std::string by = over < 1024 ? std::to_string(over) + (over == 1 ? " byte" : " bytes")
-                                     : SizeText(over, decimalPoint);
-  return by + " over target";
+  const std::string bytes = std::to_string(over);
+  const std::string by = over >= 1024 ? SizeText(over, decimalPoint)
+                         : over == 1  ? FillIn(LocalText("Quality", "%1 byte"), {bytes})
+                                      : FillIn(LocalText("Quality", "%1 bytes"), {bytes});
+  return FillIn(LocalText("Quality", "%1 over target"), {by});
 }
 
 }  // namespace plumvex

@@ -24,6 +24,7 @@
 #include "gui/palettes/palette_base.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -47,7 +48,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect geometry, const
 
 TForm11::TForm11(TForm1& main) : QDialog(&main), main_(main) {
   setObjectName(QStringLiteral("Form11"));
-  setWindowTitle(QStringLiteral("Batch compression"));
+  setWindowTitle(UiText("Batch", "Batch compression"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setMinimumSize(kDialogMinimum);
@@ -67,13 +68,13 @@ TForm11::TForm11(TForm1& main) : QDialog(&main), main_(main) {
 
 void TForm11::BuildFileGroup() {
   // Placed by LayOut: the list fills the group above its buttons.
-  GroupBox1 = Make<QGroupBox>(this, "GroupBox1", {}, QStringLiteral(" Choose files to be compressed "));
+  GroupBox1 = Make<QGroupBox>(this, "GroupBox1", {}, UiText("Batch", " Choose files to be compressed "));
   ListView1 = new TBatchFileList(GroupBox1);
-  Button1 = MakeButton(GroupBox1, "Button1", {}, QStringLiteral("Add files..."));
-  ButtonAddFolder = MakeButton(GroupBox1, "ButtonAddFolder", {}, QStringLiteral("Add folder..."));
-  CBSubfolders = Make<QCheckBox>(GroupBox1, "CBSubfolders", {}, QStringLiteral("with subfolders"));
-  Button2 = MakeButton(GroupBox1, "Button2", {}, QStringLiteral("Remove"));
-  Button3 = MakeButton(GroupBox1, "Button3", {}, QStringLiteral("Remove All"));
+  Button1 = MakeButton(GroupBox1, "Button1", {}, UiText("Batch", "Add files..."));
+  ButtonAddFolder = MakeButton(GroupBox1, "ButtonAddFolder", {}, UiText("Batch", "Add folder..."));
+  CBSubfolders = Make<QCheckBox>(GroupBox1, "CBSubfolders", {}, UiText("Batch", "with subfolders"));
+  Button2 = MakeButton(GroupBox1, "Button2", {}, UiText("Batch", "Remove"));
+  Button3 = MakeButton(GroupBox1, "Button3", {}, UiText("Batch", "Remove All"));
   connect(Button1, &QPushButton::clicked, this, &TForm11::Button1Click);
   connect(ButtonAddFolder, &QPushButton::clicked, this, &TForm11::ButtonAddFolderClick);
   connect(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
@@ -82,12 +83,12 @@ void TForm11::BuildFileGroup() {
 }
 
 void TForm11::BuildDestinationGroup() {
-  GroupBox2 = Make<QGroupBox>(this, "GroupBox2", {0, 4, kRightGroupWidth, 371}, QStringLiteral(" Compress to "));
-  Label15 = Make<QLabel>(GroupBox2, "Label15", {12, 24, 60, 16}, QStringLiteral("Folder:"));
+  GroupBox2 = Make<QGroupBox>(this, "GroupBox2", {0, 4, kRightGroupWidth, 371}, UiText("Batch", " Compress to "));
+  Label15 = Make<QLabel>(GroupBox2, "Label15", {12, 24, 60, 16}, UiText("Batch", "Folder:"));
   Edit1 = Make<QLineEdit>(GroupBox2, "Edit1", {12, 42, 200, 23});
   Button6 = MakeButton(GroupBox2, "Button6", {216, 42, 28, 23}, QStringLiteral("..."));
-  Button6->setToolTip(QStringLiteral("Choose folder"));
-  Label17 = Make<QLabel>(GroupBox2, "Label17", {12, 72, 64, 16}, QStringLiteral("File type:"));
+  Button6->setToolTip(UiText("Batch", "Choose folder"));
+  Label17 = Make<QLabel>(GroupBox2, "Label17", {12, 72, 64, 16}, UiText("Batch", "File type:"));
   // One check box per output format, in table order, named as the type
   // buttons were (RBJpg ...), captioned with the format's tab caption.
   int top = 92;
@@ -102,11 +103,11 @@ void TForm11::BuildDestinationGroup() {
   }
   TypeBox(TOutputFormat::JPG)->setChecked(true);
   Panels = new TBatchSettingsPanels(GroupBox2);
-  CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, QStringLiteral("Use global settings"));
+  CBGlobal = Make<QCheckBox>(GroupBox2, "CBGlobal", {12, 302, 232, 18}, UiText("Batch", "Use global settings"));
   Options = new TBatchOptionsBox(GroupBox2);
   Options->setGeometry(12, 328, 232, 96);
-  Button4 = MakeButton(GroupBox2, "Button4", {78, 334, 80, 25}, QStringLiteral("Start"));
-  Button5 = MakeButton(GroupBox2, "Button5", {164, 334, 80, 25}, QStringLiteral("Close"));
+  Button4 = MakeButton(GroupBox2, "Button4", {78, 334, 80, 25}, UiText("Batch", "Start"));
+  Button5 = MakeButton(GroupBox2, "Button5", {164, 334, 80, 25}, UiText("Batch", "Close"));
 
   connect(Button6, &QPushButton::clicked, this, &TForm11::Button6Click);
   connect(CBGlobal, &QCheckBox::clicked, this, &TForm11::CBGlobalClick);
@@ -178,7 +179,7 @@ TBatchJob TForm11::BatchJob() const {
 }
 
 QStringList TForm11::ExecFileChooser() {
-  QFileDialog chooser(this, QStringLiteral("Select files"), chooserFolder_);
+  QFileDialog chooser(this, UiText("Batch", "Select files"), chooserFolder_);
   chooser.setObjectName(QStringLiteral("OpenImageEnDialog1"));
   chooser.setFileMode(QFileDialog::ExistingFiles);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
@@ -190,7 +191,7 @@ QStringList TForm11::ExecFileChooser() {
 }
 
 QString TForm11::ExecFolderChooser() {
-  const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Add folder"), chooserFolder_);
+  const QString folder = QFileDialog::getExistingDirectory(this, UiText("Batch", "Add folder"), chooserFolder_);
   if (!folder.isEmpty()) chooserFolder_ = folder;
   return folder;
 }
@@ -207,7 +208,7 @@ void TForm11::ButtonAddFolderClick() {
   const int added = ListView1->AddFolder(folder, CBSubfolders->isChecked());
   SetScreenCursor(TScreenCursor::crDefault);
   if (added == 0)
-    AskUser({QStringLiteral("There are no pictures in %1.").arg(QDir::toNativeSeparators(folder)),
+    AskUser({UiText("Batch", "There are no pictures in %1.").arg(QDir::toNativeSeparators(folder)),
              TMessageIcon::Information, false});
 }
 
@@ -231,18 +232,18 @@ void TForm11::Button2Click() {
 
 void TForm11::Button3Click() {
   if (ListView1->topLevelItemCount() == 0) return;
-  if (AskUser({QStringLiteral("Do you really want to clear the list of files?"), TMessageIcon::Warning, true}))
+  if (AskUser({UiText("Batch", "Do you really want to clear the list of files?"), TMessageIcon::Warning, true}))
     ListView1->clear();
 }
 
 void TForm11::Button4Click() {
   if (ListView1->topLevelItemCount() == 0) {
-    AskUser({QStringLiteral("There are no files to be compressed!"), TMessageIcon::Information, false});
+    AskUser({UiText("Batch", "There are no files to be compressed!"), TMessageIcon::Information, false});
     Button1->setFocus();
     return;
   }
   if (FileTypes().empty()) {
-    AskUser({QStringLiteral("Please choose a file type."), TMessageIcon::Information, false});
+    AskUser({UiText("Batch", "Please choose a file type."), TMessageIcon::Information, false});
     TypeBox(TOutputFormat::JPG)->setFocus();
     return;
   }
@@ -255,7 +256,7 @@ void TForm11::Button4Click() {
   }
   const std::string folder = BatchFolder(Edit1->text().toStdString());
   if (folder.empty()) {
-    AskUser({QStringLiteral("Please choose a destination folder."), TMessageIcon::Information, false});
+    AskUser({UiText("Batch", "Please choose a destination folder."), TMessageIcon::Information, false});
     Edit1->setFocus();
     return;
   }
@@ -263,13 +264,13 @@ void TForm11::Button4Click() {
   const std::filesystem::path path(folder);
   if (!std::filesystem::is_directory(path, error)) {
     const QString shown = QString::fromStdString(folder);
-    if (!AskUser({QStringLiteral("Folder %1 does not exist. Create?").arg(shown), TMessageIcon::Information, true}))
+    if (!AskUser({UiText("Batch", "Folder %1 does not exist. Create?").arg(shown), TMessageIcon::Information, true}))
       return;
     // Every missing parent is created too; a name taken by a file, a parent
     // without write permission or a bad name leaves no folder to write to.
     std::filesystem::create_directories(path, error);
     if (!std::filesystem::is_directory(path, error)) {
-      AskUser({QStringLiteral("Folder %1 can not be created.").arg(shown), TMessageIcon::Information, false});
+      AskUser({UiText("Batch", "Folder %1 can not be created.").arg(shown), TMessageIcon::Information, false});
       return;
     }
   }

@@ -12,6 +12,7 @@
 
 #include "gui/platform/size_texts.h"
 #include "gui/mainwindow/file_dialogs.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -67,7 +68,7 @@ QStringList PicturesInFolder(const QString& folder, bool subfolders) {
 TBatchFileList::TBatchFileList(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("ListView1"));
   setColumnCount(3);
-  setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Folder"), QStringLiteral("Size")});
+  setHeaderLabels({UiText("Batch", "Name"), UiText("Batch", "Folder"), UiText("Batch", "Size")});
   setColumnWidth(kName, 80);
   setColumnWidth(kFolder, 140);
   setColumnWidth(kSize, 55);

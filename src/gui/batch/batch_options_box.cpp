@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "gui/batch/batch_controls.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -21,12 +22,12 @@ QSpinBox* FitSide(QWidget* parent, const char* name, QRect geometry) {
 TBatchOptionsBox::TBatchOptionsBox(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("BatchOptions"));
   CBSkipLarger = Make<QCheckBox>(this, "CBSkipLarger", {0, 0, 232, 18},
-                                 QStringLiteral("Skip results larger than the original"));
-  CBKeepDates = Make<QCheckBox>(this, "CBKeepDates", {0, 22, 232, 18}, QStringLiteral("Keep file dates"));
-  LabelSuffix = Make<QLabel>(this, "LabelSuffix", {0, 47, 60, 16}, QStringLiteral("Suffix:"));
+                                 UiText("Batch", "Skip results larger than the original"));
+  CBKeepDates = Make<QCheckBox>(this, "CBKeepDates", {0, 22, 232, 18}, UiText("Batch", "Keep file dates"));
+  LabelSuffix = Make<QLabel>(this, "LabelSuffix", {0, 47, 60, 16}, UiText("Batch", "Suffix:"));
   EditSuffix = Make<QLineEdit>(this, "EditSuffix", {66, 44, 100, 23});
-  EditSuffix->setToolTip(QStringLiteral("Results are named <name><suffix>.<ext>"));
-  CBFit = Make<QCheckBox>(this, "CBFit", {0, 74, 86, 18}, QStringLiteral("Fit inside"));
+  EditSuffix->setToolTip(UiText("Batch", "Results are named <name><suffix>.<ext>"));
+  CBFit = Make<QCheckBox>(this, "CBFit", {0, 74, 86, 18}, UiText("Batch", "Fit inside"));
   SEditFitWidth = FitSide(this, "SEditFitWidth", {88, 71, 64, 23});
   LabelFitTimes = Make<QLabel>(this, "LabelFitTimes", {154, 74, 12, 16}, QStringLiteral("\u00d7"));
   LabelFitTimes->setAlignment(Qt::AlignCenter);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "gui/batch/batch_messages.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -39,7 +40,7 @@ QString FullFolder(const QString& path) { return QDir::cleanPath(QDir(path).abso
 
 TForm13::TForm13(QWidget* parent) : QDialog(parent), current_(FullFolder(QDir::currentPath())) {
   setObjectName(QStringLiteral("Form13"));
-  setWindowTitle(QStringLiteral("Browse for folder"));
+  setWindowTitle(UiText("Batch", "Browse for folder"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(305, 294);
@@ -62,11 +63,11 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent), current_(FullFolder(QDir::c
   DirectoryListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   DirectoryListBox1->setExpandsOnDoubleClick(true);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1 = new QPushButton(UiText("Batch", "OK"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(136, 261, 77, 25);
   Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Button2 = new QPushButton(UiText("Batch", "Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button2->setGeometry(220, 261, 77, 25);
 

@@ -16,11 +16,13 @@
 #include "core/batch/batch_summary.h"
 #include "gui/platform/size_texts.h"
 #include "gui/workspace/form1.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
-const QString kStopCaption = QStringLiteral("Stop");
-const QString kOkCaption = QStringLiteral("OK");
+// Looked up at each use: the language is chosen after static texts are made.
+QString StopCaption() { return UiText("Batch", "Stop"); }
+QString OkCaption() { return UiText("Batch", "OK"); }
 constexpr qint64 kIdleEventsMs = 20;  // at most this long without events inside a read or write
 constexpr QSize kRunSize(321, 114);          // the window during a run
 constexpr int kSummaryHeight = 22;           // the summary line under the count
@@ -29,7 +31,7 @@ constexpr QSize kFailuresSize(560, 330);     // at least this large when it list
 
 TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(stopFlag) {
   setObjectName(QStringLiteral("Form12"));
-  setWindowTitle(QStringLiteral("Progress"));
+  setWindowTitle(UiText("Batch", "Progress"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setMinimumSize(kRunSize);
@@ -48,7 +50,7 @@ TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(s
   blue.setColor(QPalette::Highlight, QColor(0, 0, 255));
   Gauge1->setPalette(blue);
 
-  Label1 = new QLabel(QStringLiteral("0 of 0 files were successfully compressed!"), this);
+  Label1 = new QLabel(UiText("Batch", "0 of 0 files were successfully compressed!"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(4, 46, 313, 18);
   Label1->setAlignment(Qt::AlignCenter);
@@ -56,7 +58,7 @@ TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(s
   bold.setBold(true);
   Label1->setFont(bold);
 
-  Button1 = new QPushButton(kOkCaption, this);
+  Button1 = new QPushButton(OkCaption(), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(123, 78, 75, 25);
   connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
@@ -68,7 +70,7 @@ TForm12::TForm12(bool& stopFlag, QWidget* parent) : QDialog(parent), stopFlag_(s
   ListFailed = new QTreeWidget(this);
   ListFailed->setObjectName(QStringLiteral("ListFailed"));
   ListFailed->setColumnCount(2);
-  ListFailed->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Reason")});
+  ListFailed->setHeaderLabels({UiText("Batch", "File"), UiText("Batch", "Reason")});
   ListFailed->setRootIsDecorated(false);
   ListFailed->setUniformRowHeights(true);
   ListFailed->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -138,7 +140,7 @@ TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
   TBatchSummary summary;
   // Until the run starts, as during it, the window cannot be closed.
   running_ = true;
-  Button1->setText(kStopCaption);
+  Button1->setText(StopCaption());
   // The run starts once the modal loop is up, so the window is on screen
   // and answers events while it works.
   QTimer::singleShot(0, this, [this, &job, &summary] { summary = Run(job); });
@@ -148,7 +150,7 @@ TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
 
 TBatchSummary TForm12::Run(const TBatchJob& job) {
   running_ = true;
-  Button1->setText(kStopCaption);
+  Button1->setText(StopCaption());
   HideSummary();
   TBatchCallbacks callbacks;
   callbacks.Gauge = [this](int percent) {
@@ -171,13 +173,13 @@ TBatchSummary TForm12::Run(const TBatchJob& job) {
   // Each poll takes the press it finds, so a press counts once.
   callbacks.StopRequested = [this] { return std::exchange(stopFlag_, false); };
   callbacks.AskStop = [this](std::string_view question) {
-    return AskUser({QString::fromUtf8(question.data(), qsizetype(question.size())), TMessageIcon::Warning, true});
+    return AskUser({CoreText("Batch", question), TMessageIcon::Warning, true});
   };
   stopFlag_ = false;
   const TBatchSummary summary = RunBatch(job, callbacks);
   Gauge1->setValue(100);
   ProcessPendingEvents();
-  Button1->setText(kOkCaption);
+  Button1->setText(OkCaption());
   ShowSummary(summary.Totals);
   running_ = false;
   ProcessPendingEvents();

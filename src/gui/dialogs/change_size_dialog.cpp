@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "gui/palettes/spin_edit.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -27,7 +29,7 @@ TNumberSeparators UserSeparators() {
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent) {
   setObjectName("Form4");
-  setWindowTitle("Change image size");
+  setWindowTitle(UiText("Dialog", "Change image size"));
   // Fixed single border with a system menu only. Above the stay-on-top
   // settings palettes, which would otherwise cover a modal dialog.
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -39,7 +41,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm4::BuildControls() {
-  auto makeLabel = [this](const char* name, const char* caption) {
+  auto makeLabel = [this](const char* name, const QString& caption) {
     auto* label = new QLabel(caption, this);
     label->setObjectName(name);
     return label;
@@ -55,25 +57,25 @@ void TForm4::BuildControls() {
     edit->setObjectName(name);
     return edit;
   };
-  const QStringList units = {"pixels", "inches", "cm"};
-  Label2 = makeLabel("Label2", "Width:");
+  const QStringList units = {UiText("Dialog", "pixels"), UiText("Dialog", "inches"), UiText("Dialog", "cm")};
+  Label2 = makeLabel("Label2", UiText("Dialog", "Width:"));
   Edit1 = makeEdit("Edit1");
   Box1 = makeBox("Box1", units);
-  Label1 = makeLabel("Label1", "Height:");
+  Label1 = makeLabel("Label1", UiText("Dialog", "Height:"));
   Edit2 = makeEdit("Edit2");
   Box2 = makeBox("Box2", units);
-  Label5 = makeLabel("Label5", "Resolution:");
+  Label5 = makeLabel("Label5", UiText("Dialog", "Resolution:"));
   SpinEdit1 = new TSpinEdit(kMinResolution, kMaxResolution, 72, this);
   SpinEdit1->setObjectName("SpinEdit1");
-  Box3 = makeBox("Box3", {"pixels/inch", "pixels/cm"});
-  CBox1 = new QCheckBox("Keep aspect ratio", this);
+  Box3 = makeBox("Box3", {UiText("Dialog", "pixels/inch"), UiText("Dialog", "pixels/cm")});
+  CBox1 = new QCheckBox(UiText("Dialog", "Keep aspect ratio"), this);
   CBox1->setObjectName("CBox1");
-  Label3 = makeLabel("Label3", "Resampling quality:");
-  Box4 = makeBox("Box4", {"Normal", "High"});
-  Button1 = new QPushButton("OK", this);
+  Label3 = makeLabel("Label3", UiText("Dialog", "Resampling quality:"));
+  Box4 = makeBox("Box4", {UiText("Dialog", "Normal"), UiText("Dialog", "High")});
+  Button1 = new QPushButton(UiText("Dialog", "OK"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
-  Button2 = new QPushButton("Cancel", this);
+  Button2 = new QPushButton(UiText("Dialog", "Cancel"), this);
   Button2->setObjectName("Button2");
   Label2->setBuddy(Edit1);
   Label1->setBuddy(Edit2);
@@ -92,10 +94,18 @@ void TForm4::BuildControls() {
     unitBoxes[i]->setGeometry(unitX, rows[i], unitW, rowH);
   }
   CBox1->setGeometry(fieldX, 106, 250, rowH);
-  Label3->setGeometry(labelX, 142, 124, rowH);
-  Box4->setGeometry(138, 142, 80, rowH);
-  Button1->setGeometry(226, 142, 62, rowH + 2);
-  Button2->setGeometry(295, 142, 62, rowH + 2);
+  // OK and Cancel end at the right margin; a translated caption longer than
+  // its 62 pixels widens its button leftwards, moving the quality box along.
+  const auto buttonWidth = [](const QPushButton* b) {
+    return std::max(62, b->fontMetrics().horizontalAdvance(b->text()) + 16);
+  };
+  const int cancelW = buttonWidth(Button2), okW = buttonWidth(Button1);
+  const int okX = 357 - cancelW - 7 - okW;
+  const int qualityX = std::min(138, okX - 6 - 80);
+  Label3->setGeometry(labelX, 142, qualityX - labelX - 2, rowH);
+  Box4->setGeometry(qualityX, 142, 80, rowH);
+  Button1->setGeometry(okX, 142, okW, rowH + 2);
+  Button2->setGeometry(357 - cancelW, 142, cancelW, rowH + 2);
 
   connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
   connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
@@ -234,7 +244,7 @@ void TForm4::Message(const QString& text) {
   if (ShowMessage)
     ShowMessage(text);
   else
-    QMessageBox::critical(this, "Error", text);
+    QMessageBox::critical(this, UiText("Dialog", "Error"), text);
   inMessage_ = false;
 }
 

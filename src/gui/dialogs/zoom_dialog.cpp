@@ -14,6 +14,7 @@
 #include "gui/palettes/spin_edit.h"
 #include "gui/platform/image_view.h"
 #include "gui/workspace/form1.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -28,11 +29,11 @@ TForm2::TForm2(TForm1& form)
                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
       form_(form) {
   setObjectName("Form2");
-  setWindowTitle("Zoom");
+  setWindowTitle(UiText("Dialog", "Zoom"));
   setModal(false);
   setFixedSize(229, 135);
 
-  Label1 = new QLabel("Zoom:", this);
+  Label1 = new QLabel(UiText("Dialog", "Zoom:"), this);
   Label1->setObjectName("Label1");
   Label1->setGeometry(12, 14, 40, 20);
   SpinEdit1 = new TSpinEdit(1, 1000, 100, this);
@@ -49,15 +50,15 @@ TForm2::TForm2(TForm1& form)
   TrackBar1->setTickInterval(50);
   TrackBar1->setTickPosition(QSlider::TicksBelow);
   TrackBar1->setGeometry(8, 42, 213, 30);
-  CheckBox1 = new QCheckBox("Preview", this);
+  CheckBox1 = new QCheckBox(UiText("Dialog", "Preview"), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(true);
   CheckBox1->setGeometry(12, 80, 100, 20);
-  Button1 = new QPushButton("OK", this);
+  Button1 = new QPushButton(UiText("Dialog", "OK"), this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
   Button1->setGeometry(64, 104, 75, 25);
-  Button2 = new QPushButton("Cancel", this);
+  Button2 = new QPushButton(UiText("Dialog", "Cancel"), this);
   Button2->setObjectName("Button2");
   Button2->setGeometry(146, 104, 75, 25);
 

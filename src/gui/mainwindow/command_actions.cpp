@@ -12,41 +12,47 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/format_rows.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
 
 void CreateFileAndEditActions(TForm1& form, TCommandTable& t) {
-  t.Open1 = MakeAction(&form, "Open1", "&Open...", QKeySequence("Ctrl+O"));
+  t.Open1 = MakeAction(&form, "Open1", UiText("Menu", "&Open..."), QKeySequence("Ctrl+O"));
   for (TOutputFormat format : kOutputFormats)
     t.SaveItems[FormatIndex(format)] =
-        MakeAction(&form, RowOf(format).SaveItem, Caption(FormatOf(format).SaveMenuCaption));
-  t.Batchconversion1 = MakeAction(&form, "Batchconversion1", "Batch compression...", QKeySequence("F5"));
-  t.Exit1 = MakeAction(&form, "Exit1", "E&xit");
-  t.Undo1 = MakeAction(&form, "Undo1", "&Undo", QKeySequence("Ctrl+Z"));
+        MakeAction(&form, RowOf(format).SaveItem, CoreText("Format", FormatOf(format).SaveMenuCaption));
+  t.Batchconversion1 = MakeAction(&form, "Batchconversion1", UiText("Menu", "Batch compression..."),
+                                  QKeySequence("F5"));
+  t.Exit1 = MakeAction(&form, "Exit1", UiText("Menu", "E&xit"));
+  t.Undo1 = MakeAction(&form, "Undo1", UiText("Menu", "&Undo"), QKeySequence("Ctrl+Z"));
   t.Undo1->setEnabled(false);  // until an edit fills the undo slot
-  t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", "Copy &to clipboard", QKeySequence("Ctrl+C"));
-  t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", "Past &from clipboard", QKeySequence("Ctrl+V"));
+  t.Copytoclipboard1 = MakeAction(&form, "Copytoclipboard1", UiText("Menu", "Copy &to clipboard"),
+                                  QKeySequence("Ctrl+C"));
+  t.Pastfromclipboard1 = MakeAction(&form, "Pastfromclipboard1", UiText("Menu", "Past &from clipboard"),
+                                    QKeySequence("Ctrl+V"));
 }
 
 void CreateEditingActions(TForm1& form, TCommandTable& t) {
-  t.Mirrorhorizontally1 = MakeAction(&form, "Mirrorhorizontally1", "Mirror &horizontally");
-  t.Mirrorvertically1 = MakeAction(&form, "Mirrorvertically1", "Mirror &vertically");
-  const char* degrees[] = {"90 degrees", "180 degrees", "270 degrees"};
+  t.Mirrorhorizontally1 = MakeAction(&form, "Mirrorhorizontally1", UiText("Menu", "Mirror &horizontally"));
+  t.Mirrorvertically1 = MakeAction(&form, "Mirrorvertically1", UiText("Menu", "Mirror &vertically"));
+  const QString degrees[] = {UiText("Menu", "90 degrees"), UiText("Menu", "180 degrees"),
+                             UiText("Menu", "270 degrees")};
   const char* rightNames[] = {"N90degrees2", "N180degrees2", "N270degrees2"};
   const char* leftNames[] = {"N90degrees1", "N180degrees1", "N270degrees1"};
   for (int i = 0; i < 3; ++i) {
     t.RotateRight[i] = MakeAction(&form, rightNames[i], degrees[i]);
     t.RotateLeft[i] = MakeAction(&form, leftNames[i], degrees[i]);
   }
-  t.Changesize1 = MakeAction(&form, "Changesize1", "Change size...");
+  t.Changesize1 = MakeAction(&form, "Changesize1", UiText("Menu", "Change size..."));
 }
 
 // "25%" .. "300%", "&Full image" and "User defined...": one exclusive choice,
 // shown as a radio group (one mark). "100%" is marked at start.
 void CreateZoomActions(TForm1& form, TCommandTable& t) {
   const char* zoomNames[] = {"N251", "N501", "N751", "N1001", "N2001", "N3001", "Fullimage1", "Arbitrary1"};
-  const char* zoomCaptions[] = {"25%", "50%", "75%", "100%", "200%", "300%", "&Full image", "User defined..."};
+  const QString zoomCaptions[] = {"25%", "50%", "75%", "100%", "200%", "300%", UiText("Menu", "&Full image"),
+                                 UiText("Menu", "User defined...")};
   t.ZoomGroup = new QActionGroup(&form);
   t.ZoomGroup->setObjectName("ZoomGroup");
   t.ZoomGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
@@ -63,19 +69,19 @@ void CreateZoomActions(TForm1& form, TCommandTable& t) {
 void CreateViewAndHelpActions(TForm1& form, TCommandTable& t) {
   for (TOutputFormat format : kOutputFormats) {
     const std::size_t i = FormatIndex(format);
-    t.TabItems[i] = MakeAction(&form, RowOf(format).ViewItem, Caption(FormatOf(format).ViewMenuCaption),
+    t.TabItems[i] = MakeAction(&form, RowOf(format).ViewItem, CoreText("Format", FormatOf(format).ViewMenuCaption),
                                QKeySequence(QString("Ctrl+%1").arg(i + 1)));
   }
-  t.Vertical1 = MakeAction(&form, "Vertical1", "Vertical panels");
-  t.Horizontal1 = MakeAction(&form, "Horizontal1", "Horizontal panels");
+  t.Vertical1 = MakeAction(&form, "Vertical1", UiText("Menu", "Vertical panels"));
+  t.Horizontal1 = MakeAction(&form, "Horizontal1", UiText("Menu", "Horizontal panels"));
   t.Vertical1->setCheckable(true);
   t.Horizontal1->setCheckable(true);
   t.Vertical1->setChecked(true);
-  t.About1 = MakeAction(&form, "About1", "&About...");
-  t.Helptopics1 = MakeAction(&form, "Helptopics1", "Help &topics", QKeySequence("F1"));
-  t.Webpage1 = MakeAction(&form, "Webpage1", "&Visit web page...");
+  t.About1 = MakeAction(&form, "About1", UiText("Menu", "&About..."));
+  t.Helptopics1 = MakeAction(&form, "Helptopics1", UiText("Menu", "Help &topics"), QKeySequence("F1"));
+  t.Webpage1 = MakeAction(&form, "Webpage1", UiText("Menu", "&Visit web page..."));
   for (TOutputFormat format : kOutputFormats)
-    t.CreateItems[FormatIndex(format)] = MakeAction(&form, "", Caption(FormatOf(format).CreateCaption));
+    t.CreateItems[FormatIndex(format)] = MakeAction(&form, "", CoreText("Format", FormatOf(format).CreateCaption));
 }
 
 void ConnectHandlers(TForm1& form, TCommandTable& t) {

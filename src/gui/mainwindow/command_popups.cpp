@@ -7,6 +7,7 @@
 #include "gui/mainwindow/command_table.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/format_rows.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -21,20 +22,20 @@ QAction* PopupItem(QMenu* menu, const QString& caption, QAction* command) {
 }
 
 void BuildOriginalPopup(QMenu* p1, const TCommandTable& t) {
-  PopupItem(p1, "Open an image...", t.Open1);
+  PopupItem(p1, UiText("Menu", "Open an image..."), t.Open1);
   p1->addSeparator();
-  PopupItem(p1, "Copy to clipboard", t.Copytoclipboard1);
-  PopupItem(p1, "Past from clipboard", t.Pastfromclipboard1);
+  PopupItem(p1, UiText("Menu", "Copy to clipboard"), t.Copytoclipboard1);
+  PopupItem(p1, UiText("Menu", "Past from clipboard"), t.Pastfromclipboard1);
   p1->addSeparator();
   for (QAction* create : t.CreateItems) PopupItem(p1, create->text(), create);
   p1->addSeparator();
-  PopupItem(p1, "Mirror vertically", t.Mirrorvertically1);
-  PopupItem(p1, "Mirror horizontally", t.Mirrorhorizontally1);
-  QMenu* popupRight = p1->addMenu("Rotate right");
+  PopupItem(p1, UiText("Menu", "Mirror vertically"), t.Mirrorvertically1);
+  PopupItem(p1, UiText("Menu", "Mirror horizontally"), t.Mirrorhorizontally1);
+  QMenu* popupRight = p1->addMenu(UiText("Menu", "Rotate right"));
   for (QAction* a : t.RotateRight) PopupItem(popupRight, a->text(), a);
-  QMenu* popupLeft = p1->addMenu("Rotate left");
+  QMenu* popupLeft = p1->addMenu(UiText("Menu", "Rotate left"));
   for (QAction* a : t.RotateLeft) PopupItem(popupLeft, a->text(), a);
-  PopupItem(p1, "Change size...", t.Changesize1);
+  PopupItem(p1, UiText("Menu", "Change size..."), t.Changesize1);
 }
 
 }  // namespace
@@ -47,9 +48,9 @@ void BuildPopupMenus(TForm1& form, TCommandTable& t) {
     const std::size_t i = FormatIndex(format);
     QMenu* menu = t.PopupMenus[i + 1] = new QMenu(&form);
     menu->setObjectName(RowOf(format).PopupMenu);
-    PopupItem(menu, "Copy to clipboard", t.Copytoclipboard1);
+    PopupItem(menu, UiText("Menu", "Copy to clipboard"), t.Copytoclipboard1);
     PopupItem(menu, t.CreateItems[i]->text(), t.CreateItems[i]);
-    PopupItem(menu, Caption(FormatOf(format).SavePopupCaption), t.SaveItems[i]);
+    PopupItem(menu, CoreText("Format", FormatOf(format).SavePopupCaption), t.SaveItems[i]);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "gui/mainwindow/toolbar_icons.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/format_rows.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -49,25 +50,27 @@ void BuildToolBar(TForm1& form, TCommandTable& t) {
   t.ToolBar1->setFixedHeight(42);
   t.ToolBar1->setContentsMargins(3, 0, 3, 0);
   form.addToolBar(Qt::TopToolBarArea, t.ToolBar1);
-  std::vector<TToolButtonSpec> buttons{{"ToolButton1", "Open...", ToolIcon(TToolGlyph::Open), t.Open1}};
+  std::vector<TToolButtonSpec> buttons{{"ToolButton1", UiText("Menu", "Open..."), ToolIcon(TToolGlyph::Open), t.Open1}};
   // A save button per format, in format order.
   for (TOutputFormat format : kOutputFormats) {
     const TFormatRow& row = RowOf(format);
     const QString label = Caption(FormatOf(format).Name).toUpper();
-    buttons.push_back({row.SaveButton, Caption(FormatOf(format).SaveHint),
+    buttons.push_back({row.SaveButton, CoreText("Format", FormatOf(format).SaveHint),
                        SaveIcon(row.DiskColour, row.DiskHotColour, label), t.SaveItems[FormatIndex(format)]});
   }
   const TToolButtonSpec rest[] = {
       {nullptr, {}, {}, nullptr},
-      {"ToolButton17", "Undo", ToolIcon(TToolGlyph::Undo), t.Undo1},
-      {"ToolButton7", "Copy to clipboard", ToolIcon(TToolGlyph::Copy), t.Copytoclipboard1},
-      {"ToolButton8", "Paste from clipboard", ToolIcon(TToolGlyph::Paste), t.Pastfromclipboard1},
+      {"ToolButton17", UiText("Menu", "Undo"), ToolIcon(TToolGlyph::Undo), t.Undo1},
+      {"ToolButton7", UiText("Menu", "Copy to clipboard"), ToolIcon(TToolGlyph::Copy), t.Copytoclipboard1},
+      {"ToolButton8", UiText("Menu", "Paste from clipboard"), ToolIcon(TToolGlyph::Paste), t.Pastfromclipboard1},
       {nullptr, {}, {}, nullptr},
-      {"ToolButton10", "Mirror horizontally", ToolIcon(TToolGlyph::MirrorHorizontal), t.Mirrorhorizontally1},
-      {"ToolButton11", "Mirror vertically", ToolIcon(TToolGlyph::MirrorVertical), t.Mirrorvertically1},
-      {"ToolButton12", "Rotate left (90 degrees)", ToolIcon(TToolGlyph::RotateLeft), t.RotateLeft[0]},
-      {"ToolButton13", "Rotate right (90 degrees)", ToolIcon(TToolGlyph::RotateRight), t.RotateRight[0]},
-      {"ToolButton16", "Change size", ToolIcon(TToolGlyph::ChangeSize), t.Changesize1},
+      {"ToolButton10", UiText("Menu", "Mirror horizontally"), ToolIcon(TToolGlyph::MirrorHorizontal),
+       t.Mirrorhorizontally1},
+      {"ToolButton11", UiText("Menu", "Mirror vertically"), ToolIcon(TToolGlyph::MirrorVertical), t.Mirrorvertically1},
+      {"ToolButton12", UiText("Menu", "Rotate left (90 degrees)"), ToolIcon(TToolGlyph::RotateLeft), t.RotateLeft[0]},
+      {"ToolButton13", UiText("Menu", "Rotate right (90 degrees)"), ToolIcon(TToolGlyph::RotateRight),
+       t.RotateRight[0]},
+      {"ToolButton16", UiText("Menu", "Change size"), ToolIcon(TToolGlyph::ChangeSize), t.Changesize1},
   };
   buttons.insert(buttons.end(), std::begin(rest), std::end(rest));
   for (const TToolButtonSpec& b : buttons) {

@@ -7,6 +7,7 @@
 #include <QTreeView>
 
 #include "gui/mainwindow/picture_preview.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -40,7 +41,7 @@ struct TFilterEntry {
 };
 
 constexpr TFilterEntry kOpenFilters[] = {
-    {"All graphics",
+    {QT_TRANSLATE_NOOP("MainWindow", "All graphics"),
      "*.tif;*.tiff;*.gif;*.jpg;*.jpeg;*.jpe;*.pcx;*.bmp;*.dib;*.rle;*.ico;*.cur;*.png;*.wmf;*.emf;"
      "*.tga;*.targa;*.vda;*.icb;*.vst;*.pix;*.pxm;*.ppm;*.pgm;*.pbm;*.avi;*.webp;*.avif;*.heic;*.heif;*.hif;*.jxl"},
     {"TIFF Bitmap (TIF;TIFF)", "*.tif;*.tiff"},
@@ -80,13 +81,13 @@ QStringList OpenDialogFilters() {
   QStringList filters;
   for (const auto& e : kOpenFilters) {
     // Qt's filter syntax separates patterns with spaces inside the parentheses.
-    filters << QString("%1 (%2)").arg(e.Caption, QString(e.Patterns).replace(';', ' '));
+    filters << QString("%1 (%2)").arg(UiText("MainWindow", e.Caption), QString(e.Patterns).replace(';', ' '));
   }
   return filters;
 }
 
 std::unique_ptr<QFileDialog> MakeOpenDialog(QWidget* parent, const QString& startFolder) {
-  auto dialog = std::make_unique<QFileDialog>(parent, "Open");
+  auto dialog = std::make_unique<QFileDialog>(parent, UiText("MainWindow", "Open"));
   dialog->setObjectName("OpenImageEnDialog1");
   Prepare(*dialog, lastOpenSize);
   dialog->setFileMode(QFileDialog::ExistingFile);

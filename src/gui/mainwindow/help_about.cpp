@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include "gui/platform/core_text.h"
 
 // The built-in copy of the help page sits in a static library, whose resources
 // must be registered by hand.
@@ -19,8 +20,8 @@ static void InitHelpResource() { Q_INIT_RESOURCE(help); }
 namespace plumvex::gui {
 
 const char* const kWebPageAddress = "https://plumvex.org/";
-const char* const kBrowserFailedText =
-    "Unable to start web browser. Make sure you have properly\nsetup Internet access on your system.";
+const char* const kBrowserFailedText = QT_TRANSLATE_NOOP(
+    "Help", "Unable to start web browser. Make sure you have properly\nsetup Internet access on your system.");
 
 namespace {
 
@@ -55,7 +56,7 @@ QPixmap AboutPicture() {
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   setObjectName("Form3");
-  setWindowTitle("About");
+  setWindowTitle(UiText("Help", "About"));
   auto* box = new QVBoxLayout(this);
   auto* image = new QLabel(this);
   image->setPixmap(AboutPicture());
@@ -68,7 +69,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 THelpViewer::THelpViewer(QWidget* parent) : QDialog(parent) {
   InitHelpResource();
-  setWindowTitle("Plumvex help");
+  setWindowTitle(UiText("Help", "Plumvex help"));
   resize(560, 480);
   auto* box = new QVBoxLayout(this);
   browser_ = new QTextBrowser(this);
@@ -82,7 +83,7 @@ void THelpViewer::ShowContents(const QString& helpFile) {
   if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
     browser_->setHtml(QString::fromUtf8(file.readAll()));
   } else {
-    browser_->setPlainText("The help file " + helpFile + " cannot be read.");
+    browser_->setPlainText(UiText("Help", "The help file %1 cannot be read.").arg(helpFile));
   }
   show();
   raise();
@@ -92,7 +93,8 @@ void THelpViewer::ShowContents(const QString& helpFile) {
 void OpenWebPage(QWidget* parent, const QString& address,
                  const std::function<bool(const QString&)>& opener) {
   const bool started = opener ? opener(address) : QDesktopServices::openUrl(QUrl(address));
-  if (!started) QMessageBox::critical(parent, "Error", kBrowserFailedText, QMessageBox::Ok);
+  if (!started)
+    QMessageBox::critical(parent, UiText("Help", "Error"), UiText("Help", kBrowserFailedText), QMessageBox::Ok);
 }
 
 }  // namespace plumvex::gui

@@ -11,6 +11,7 @@
 #include "core/platform/image_reader.h"
 #include "core/platform/io_params.h"
 #include "gui/platform/bitmap_image.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -29,7 +30,7 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent) {
   size_ = new QLabel(this);
   size_->setObjectName("PreviewSize");
   size_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  column->addWidget(new QLabel("Preview", this));
+  column->addWidget(new QLabel(UiText("MainWindow", "Preview"), this));
   column->addWidget(picture_);
   column->addWidget(size_);
   column->addStretch(1);
@@ -62,9 +63,9 @@ void TPicturePreview::ShowFile(const QString& file) {
                               ? image.scaled(kSide - 4, kSide - 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                               : image;
     picture_->setPixmap(QPixmap::fromImage(fitted));
-    size_->setText(QString("%1 x %2 pixels").arg(bitmap.Width()).arg(bitmap.Height()));
+    size_->setText(UiText("MainWindow", "%1 x %2 pixels").arg(bitmap.Width()).arg(bitmap.Height()));
   } catch (const std::exception&) {
-    size_->setText("Cannot be read");
+    size_->setText(UiText("MainWindow", "Cannot be read"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/platform/ini_file.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -73,7 +74,7 @@ void TRecentFiles::Add(const QString& file) {
 
 void TRecentFiles::AttachMenu(QMenu* fileMenu, QAction* before, std::function<void(const QString&)> open) {
   open_ = std::move(open);
-  menu_ = new QMenu("&Recent files", fileMenu);
+  menu_ = new QMenu(UiText("Menu", "&Recent files"), fileMenu);
   menu_->setObjectName("Recentfiles1");
   fileMenu->insertMenu(before, menu_);
   connect(menu_, &QMenu::aboutToShow, this, &TRecentFiles::RebuildMenu);
@@ -94,7 +95,7 @@ void TRecentFiles::RebuildMenu() {
       if (open_) open_(file);
     });
   }
-  if (files.isEmpty()) menu_->addAction("(none)")->setEnabled(false);
+  if (files.isEmpty()) menu_->addAction(UiText("Menu", "(none)"))->setEnabled(false);
   menu_->setToolTipsVisible(true);
 }
 

@@ -3,13 +3,14 @@
 #include <filesystem>
 
 #include "gui/mainwindow/save_copy.h"
+#include "gui/platform/core_text.h"
 #include "gui/workspace/form1.h"
 
 namespace plumvex::gui {
 
 TSaveDialogSpec SaveDialogSpec(TOutputFormat format) {
   const TFormatDescriptor& d = FormatOf(format);
-  return {QString::fromUtf8(d.SaveTitle), QString::fromUtf8(d.SaveFilter),
+  return {CoreText("Format", d.SaveTitle), QString::fromUtf8(d.SaveFilter),
           QString::fromUtf8(d.Extension.substr(1)), {}, {}};
 }
 

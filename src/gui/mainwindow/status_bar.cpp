@@ -10,6 +10,7 @@
 
 #include "core/pipelines/output_formats.h"
 #include "gui/mainwindow/zoom_math.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -34,11 +35,13 @@ TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
 const std::vector<std::pair<TStatusPanel, QString>>& WidestPanelTexts() {
   static const std::vector<std::pair<TStatusPanel, QString>> texts = [] {
     std::vector<std::pair<TStatusPanel, QString>> t{
-        {spPictureSize, "10000x10000 pixels"}, {spOriginalSize, "Original size: 1234.5 Kb"},
-        {spZoom, "Zoom: 1000%"}, {spQuality, "SSIM 0.987"}, {spQuality, "lossless"}};
+        {spPictureSize, UiText("MainWindow", "%1x%2 pixels").arg(10000).arg(10000)},
+        {spOriginalSize, UiText("MainWindow", "Original size: %1").arg("1234.5 Kb")},
+        {spZoom, UiText("MainWindow", "Zoom: %1").arg("1000%")}, {spQuality, "SSIM 0.987"},
+        {spQuality, CoreText("Quality", "lossless")}};
     for (TOutputFormat format : kOutputFormats) {
-      t.emplace_back(spResultSize, QString::fromUtf8(FormatOf(format).SizeLabel) + "1234.5 Kb");
-      t.emplace_back(spZoom, QString::fromUtf8(FormatOf(format).CreateText));
+      t.emplace_back(spResultSize, CoreText("Format", FormatOf(format).SizeLabel) + "1234.5 Kb");
+      t.emplace_back(spZoom, CoreText("Format", FormatOf(format).CreateText));
     }
     return t;
   }();

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/view_sync.h"
 #include "gui/platform/image_view.h"
 #include "gui/workspace/form1.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -18,12 +19,13 @@ TViewCommands::TViewCommands(TForm1& form) : QObject(&form), form_(form) {
     form_.addAction(action);  // the shortcuts work with the menus closed
     return action;
   };
-  Compare1 = make("Compare1", "&Compare with original", {QKeySequence("Ctrl+K")});
-  Difference1 = make("Difference1", "Show &difference", {QKeySequence("Ctrl+D")});
+  Compare1 = make("Compare1", UiText("Menu", "&Compare with original"), {QKeySequence("Ctrl+K")});
+  Difference1 = make("Difference1", UiText("Menu", "Show &difference"), {QKeySequence("Ctrl+D")});
   Compare1->setCheckable(true);
   Difference1->setCheckable(true);
-  Zoomin1 = make("Zoomin1", "Zoom &in", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  Zoomout1 = make("Zoomout1", "Zoom &out", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+  Zoomin1 = make("Zoomin1", UiText("Menu", "Zoom &in"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  Zoomout1 = make("Zoomout1", UiText("Menu", "Zoom &out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   // The two views of a comparison exclude each other; both off is the plain result.
   connect(Compare1, &QAction::toggled, this, [this](bool on) {
     if (on) Difference1->setChecked(false);

@@ -11,6 +11,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"  // ProcessPendingEvents
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 namespace {
@@ -159,7 +160,7 @@ void TViewSynchroniser::ImageEnView1ViewChange() {
   if (view->Zoom() > kMaxZoom) view->SetZoom(kMaxZoom);  // re-enters with the capped zoom
   if (!context_.Loaded()) return;
   const int zoom = RoundHalfEven(view->Zoom());
-  context_.ShowZoomText("Zoom: " + PercentText(zoom));
+  context_.ShowZoomText(UiText("MainWindow", "Zoom: %1").arg(PercentText(zoom)));
   controls_.Label15->setText(PercentText(zoom));
   if (!FullImageChecked()) SetZoom(zoom);
   if (FSyncViews) {
@@ -182,7 +183,7 @@ void TViewSynchroniser::ResultViewChange(int slot) {
   if (view->Zoom() > kMaxZoom) view->SetZoom(kMaxZoom);
   if (context_.ActiveSlot() != slot || !context_.Loaded()) return;
   const int zoom = RoundHalfEven(view->Zoom());
-  context_.ShowZoomText("Zoom: " + PercentText(zoom));
+  context_.ShowZoomText(UiText("MainWindow", "Zoom: %1").arg(PercentText(zoom)));
   if (!FullImageChecked()) SetZoom(zoom);
   // A blank result view (slot not created) has no position worth copying: it
   // must not drag the "Original" view to its rounded zoom.

@@ -7,6 +7,7 @@
 
 #include "gui/mainwindow/command_parts.h"
 #include "gui/mainwindow/command_table.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -24,7 +25,7 @@ void BuildZoomGroup(TCommandTable& t) {
   panel13->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(panel13);
   row->setContentsMargins(2, 0, 0, 0);
-  auto* label17 = new QLabel("Zoom:", panel13);
+  auto* label17 = new QLabel(UiText("MainWindow", "Zoom:"), panel13);
   label17->setObjectName("Label17");
   t.TrackBar1 = new QSlider(Qt::Horizontal, panel13);
   t.TrackBar1->setObjectName("TrackBar1");

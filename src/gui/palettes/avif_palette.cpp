@@ -8,30 +8,35 @@
 
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 TAvifEditor::TAvifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOutputFormat::AVIF, area, place) {
   const TIntField& quality = IntFieldOf(&TCompressionSettings::AVIF_quality);
   const TIntField& speed = IntFieldOf(&TCompressionSettings::AVIF_speed);
   const int top = At(23, 7);
 
-  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel", QStringLiteral("AVIF quality:"),
-                                     quality, QStringLiteral("low"), QStringLiteral("high"), At(40, 50), false);
+  const TNumberRow q = MakeNumberRow(top, "Quality", "QualityLowLabel", "QualityHighLabel",
+                                     UiText("Palette", "AVIF quality:"),
+                                     quality, UiText("Palette", "low"), UiText("Palette", "high"), At(40, 50), false);
   QualityLabel = q.Label, QualityEdit = q.Box, QualityBar = q.Bar, QualityLowLabel = q.Low, QualityHighLabel = q.High;
-  const TNumberRow sp = MakeNumberRow(top + 74, "Speed", "SpeedSlowLabel", "SpeedFastLabel", QStringLiteral("Speed:"), speed,
-                                      At(QStringLiteral("very slow"), QStringLiteral("slower")),
-                                      QStringLiteral("faster"), At(60, 50), true);
+  const TNumberRow sp = MakeNumberRow(top + 74, "Speed", "SpeedSlowLabel", "SpeedFastLabel",
+                                      UiText("Palette", "Speed:"), speed,
+                                      At(UiText("Palette", "very slow"), UiText("Palette", "slower")),
+                                      UiText("Palette", "faster"), At(60, 50), true);
   SpeedLabel = sp.Label, SpeedEdit = sp.Box, SpeedBar = sp.Bar, SpeedSlowLabel = sp.Low, SpeedFastLabel = sp.High;
   // The encoder's low speeds cost many times the time for a few per cent of
   // the file; a user who tries 0 should know what to expect.
-  const QString speedTip = QStringLiteral(
+  const QString speedTip = UiText(
+      "Palette",
       "Speeds below 6 make slightly smaller files but take many times longer: "
       "seconds to minutes for a photo. 9 is quick and rarely larger.");
   for (QWidget* w : std::initializer_list<QWidget*>{SpeedLabel, SpeedEdit, SpeedBar, SpeedSlowLabel})
     w->setToolTip(speedTip);
 
-  ChromaLabel = Make<QLabel>(At("ChromaLabel", ""), {8, At(172, 149), 46, 16}, QStringLiteral("Chroma:"));
+  ChromaLabel = Make<QLabel>(At("ChromaLabel", ""), {8, At(172, 149), 46, 16}, UiText("Palette", "Chroma:"));
   Chroma420 = Make<QRadioButton>(At("Chroma420", "AvifChroma420"), {At(54, 56), At(171, 148), 46, 18},
                                  QStringLiteral("4:2:0"));
   Chroma444 = Make<QRadioButton>(At("Chroma444", "AvifChroma444"), {At(100, 102), At(171, 148), At(46, 48), 18},

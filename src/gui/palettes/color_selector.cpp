@@ -4,8 +4,10 @@
 #include <QRadioButton>
 
 #include "core/settings/compression_settings.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 QRect ColorButtonGeometry(int index) {
   return {index < 4 ? 14 : 80, 50 + 18 * (index % 4), 60, 17};
@@ -15,7 +17,7 @@ TColorSelector::TColorSelector(QComboBox* combo, std::array<QRadioButton*, kCoun
                                int defaultIndex, QObject* parent)
     : QObject(parent), combo_(combo), radios_(radios) {
   for (int i = 0; i < kCount; ++i)
-    combo_->addItem(QStringLiteral("%1 colors").arg(ColorCountOfIndex(i)));
+    combo_->addItem(UiText("Palette", "%1 colors").arg(ColorCountOfIndex(i)));
   combo_->setCurrentIndex(-1);
   if (defaultIndex >= 0 && defaultIndex < kCount) radios_[defaultIndex]->setChecked(true);
 

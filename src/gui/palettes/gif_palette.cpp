@@ -8,8 +8,10 @@
 
 #include "gui/palettes/color_selector.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 TGifEditor::TGifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOutputFormat::GIF, area, place) {
   const TColourRow colours = MakeColourRow("Label5", "ComBox1", {"RB1", "RB2", "RB3", "RB4", "RB5", "RB6", "RB7", "RB8"},
@@ -21,11 +23,11 @@ TGifEditor::TGifEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   colors_ = colours.Selector;
 
   const int width = At(138, 141);
-  CBox3 = MakeCheck("CBox3", {8, At(126, 116), width, 18}, QStringLiteral("Use differing"),
+  CBox3 = MakeCheck("CBox3", {8, At(126, 116), width, 18}, UiText("Palette", "Use differing"),
                     &TCompressionSettings::GIF_differing, true);
-  CBox1_1 = MakeCheck("CBox1_1", {8, At(146, 138), width, 18}, QStringLiteral("Make a transparent GIF"),
+  CBox1_1 = MakeCheck("CBox1_1", {8, At(146, 138), width, 18}, UiText("Palette", "Make a transparent GIF"),
                       &TCompressionSettings::Transparent_GIF, true);
-  CBox4_1 = MakeCheck("CBox4_1", {8, At(166, 160), width, 18}, QStringLiteral("Make an interlaced GIF"),
+  CBox4_1 = MakeCheck("CBox4_1", {8, At(166, 160), width, 18}, UiText("Palette", "Make an interlaced GIF"),
                       &TCompressionSettings::Interlaced_GIF, true);
   MakeTargetSize(190);
 }

@@ -10,8 +10,11 @@
 
 #include "gui/palettes/format_palettes.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::CoreText;
+using gui::UiText;
 
 namespace {
 constexpr int kTitleHeight = 17;
@@ -28,7 +31,7 @@ TSettingsPalette::TSettingsPalette(TOutputFormat format, QSize clientSize, const
     // save dialog, the help window and the replace question behind a palette
     // that could not be moved while they were modal.
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), format_(format), placement_(placement) {
-  const QString title = TextOf(FormatOf(format).TabCaption) + QStringLiteral(" settings");
+  const QString title = UiText("Palette", "%1 settings").arg(TextOf(FormatOf(format).TabCaption));
   setWindowTitle(title.trimmed());
   // Showing the palette of a newly chosen tab leaves the main window active.
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -88,12 +91,12 @@ void TSettingsPalette::Attach(TSettingsEditor* editor, const TPaletteButtons& bu
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
   };
-  AutoCreateCheck = new QCheckBox("Automatically create " + type, body_);
+  AutoCreateCheck = new QCheckBox(UiText("Palette", "Automatically create %1").arg(type), body_);
   place(AutoCreateCheck, buttons.AutoCreateName, {8, buttons.AutoCreateTop, 138, 18});
   AutoCreateCheck->setChecked(BoolDefaultOf(autoCreateField_));
-  CreateButton = new QPushButton(TextOf(FormatOf(format_).CreateCaption), body_);
+  CreateButton = new QPushButton(CoreText("Format", FormatOf(format_).CreateCaption), body_);
   place(CreateButton, buttons.CreateName, {8, buttons.CreateTop, 134, 25});
-  SaveButton = new QPushButton(QStringLiteral("Save the result to file..."), body_);
+  SaveButton = new QPushButton(UiText("Palette", "Save the result to file..."), body_);
   place(SaveButton, buttons.SaveName, {8, buttons.SaveTop, 134, 25});
 
   connect(editor, &TSettingsEditor::changed, this, &TSettingsPalette::Schedule);

@@ -7,8 +7,10 @@
 
 #include "gui/palettes/color_selector.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 TPngEditor::TPngEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOutputFormat::PNG, area, place) {
   const TColourRow colours =
@@ -21,13 +23,13 @@ TPngEditor::TPngEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   colors_ = colours.Selector;
 
   const int width = At(138, 141);
-  Differing = MakeCheck(At("CheckBox1", "CheckBox7"), {8, At(126, 116), width, 18}, QStringLiteral("Use differing"),
+  Differing = MakeCheck(At("CheckBox1", "CheckBox7"), {8, At(126, 116), width, 18}, UiText("Palette", "Use differing"),
                         &TCompressionSettings::PNG_differing, true);
   Lossless = MakeCheck(At("CheckBox2", "CheckBox8"), {8, At(148, 138), width, 18},
-                       QStringLiteral("Lossless compression"), &TCompressionSettings::Losless_PNG, false);
+                       UiText("Palette", "Lossless compression"), &TCompressionSettings::Losless_PNG, false);
   // Unlike the metadata, transparency shows in the window's results.
   KeepAlpha = MakeCheck(At("KeepAlpha", "PngKeepAlpha"), {8, At(170, 160), width, 18},
-                        QStringLiteral("Keep transparency"), &TCompressionSettings::Keep_alpha, true);
+                        UiText("Palette", "Keep transparency"), &TCompressionSettings::Keep_alpha, true);
   MakeTargetSize(194);
   // The rule runs before the change is announced, so that a re-creation
   // sees the controls as they will stay.

@@ -15,8 +15,10 @@
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
 #include "gui/palettes/track_bar.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 namespace {
 // The "Target size:" row: under the format's own controls on a palette, at
@@ -103,9 +105,9 @@ QCheckBox* TSettingsEditor::MakeCheck(const QString& name, QRect geometry, const
 void TSettingsEditor::MakeKeepChecks(const QString& metadataName, int metadataTop, const QString& alphaName,
                                      int alphaTop) {
   const int width = At(138, 141);
-  KeepMetadata = MakeCheck(metadataName, {8, metadataTop, width, 18}, QStringLiteral("Keep metadata"),
+  KeepMetadata = MakeCheck(metadataName, {8, metadataTop, width, 18}, UiText("Palette", "Keep metadata"),
                            &TCompressionSettings::Keep_metadata, false);
-  KeepAlpha = MakeCheck(alphaName, {8, alphaTop, width, 18}, QStringLiteral("Keep transparency"),
+  KeepAlpha = MakeCheck(alphaName, {8, alphaTop, width, 18}, UiText("Palette", "Keep transparency"),
                         &TCompressionSettings::Keep_alpha, true);
 }
 
@@ -150,7 +152,8 @@ TSettingsEditor::TColourRow TSettingsEditor::MakeColourRow(const char* labelName
                                                            const std::array<const char*, 8>& radioNames,
                                                            int TCompressionSettings::*field) {
   TColourRow row{};
-  row.Label = Make<QLabel>(QString::fromLatin1(labelName), {8, At(26, 10), At(40, 42), 16}, QStringLiteral("Colors:"));
+  row.Label = Make<QLabel>(QString::fromLatin1(labelName), {8, At(26, 10), At(40, 42), 16},
+                           UiText("Palette", "Colors:"));
   row.Combo = Make<QComboBox>(QString::fromLatin1(comboName), {At(50, 52), At(23, 7), At(92, 93), 21});
   for (int i = 0; i < TColorSelector::kCount; ++i)
     row.Radios[i] = Make<QRadioButton>(QString::fromLatin1(radioNames[i]),

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QSpinBox>
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 namespace {
 // "1048576 KB" needs about this much; the check box takes the rest.
@@ -13,7 +15,7 @@ constexpr int kSizeBoxWidth = 62;
 TTargetSizeBox::TTargetSizeBox(int width, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TargetSize"));
   setFixedSize(width, kHeight);
-  CBoxTarget = new QCheckBox(QStringLiteral("Target size:"), this);
+  CBoxTarget = new QCheckBox(UiText("Palette", "Target size:"), this);
   CBoxTarget->setObjectName(QStringLiteral("CBoxTarget"));
   SEditTarget = new QSpinBox(this);
   SEditTarget->setObjectName(QStringLiteral("SEditTarget"));

@@ -6,8 +6,10 @@
 
 #include "gui/palettes/spin_edit.h"
 #include "gui/palettes/target_size_box.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex {
+using gui::UiText;
 
 TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
     : TSettingsEditor(TOutputFormat::TIF, area, place) {
@@ -15,9 +17,9 @@ TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
   const TIntField& ydpi = IntFieldOf(&TCompressionSettings::TIF_ydpi);
 
   // The batch panel's rows are a little tighter, so that its target row fits below.
-  Label10 = Make<QLabel>("Label10", {8, At(24, 8), 120, 16}, QStringLiteral("Compression:"));
+  Label10 = Make<QLabel>("Label10", {8, At(24, 8), 120, 16}, UiText("Palette", "Compression:"));
   const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"};
-  const QString captions[] = {QStringLiteral("No compression"), QStringLiteral("PackBits (RLE)"),
+  const QString captions[] = {UiText("Palette", "No compression"), QStringLiteral("PackBits (RLE)"),
                               QStringLiteral("CCITT Group 3, 1D"), QStringLiteral("CCITT Group 3, 2D"),
                               QStringLiteral("CCITT Group 4, 2D")};
   QRadioButton* schemes[5];
@@ -30,17 +32,17 @@ TTifEditor::TTifEditor(QWidget* area, TEditorPlace place)
 
   // The doubled ampersand shows one ampersand (a single one would mark a mnemonic).
   BlackWhite = MakeCheck(At("CheckBox3", "CheckBox10"), {8, At(138, 114), At(138, 141), 18},
-                         QStringLiteral("Convert to black&&white"), &TCompressionSettings::TIF_bw, false);
+                         UiText("Palette", "Convert to black&&white"), &TCompressionSettings::TIF_bw, false);
 
-  Label11 = Make<QLabel>("Label11", {8, At(164, 136), 120, 16}, QStringLiteral("Resolution:"));
+  Label11 = Make<QLabel>("Label11", {8, At(164, 136), 120, 16}, UiText("Palette", "Resolution:"));
   Label12 = Make<QLabel>("Label12", {16, At(186, 157), 14, 16}, QStringLiteral("X:"));
   SpinEdit1 = Make<TSpinEdit>("SpinEdit1", {32, At(183, 154), 70, 21}, xdpi.Min, xdpi.Max, xdpi.Default);
   Bind(SpinEdit1, &TCompressionSettings::TIF_xdpi);
-  Label14 = Make<QLabel>("Label14", {108, At(186, 157), 30, 16}, QStringLiteral("dpi"));
+  Label14 = Make<QLabel>("Label14", {108, At(186, 157), 30, 16}, UiText("Palette", "dpi"));
   Label13 = Make<QLabel>("Label13", {16, At(212, 181), 14, 16}, QStringLiteral("Y:"));
   SpinEdit2 = Make<TSpinEdit>("SpinEdit2", {32, At(209, 178), 70, 21}, ydpi.Min, ydpi.Max, ydpi.Default);
   Bind(SpinEdit2, &TCompressionSettings::TIF_ydpi);
-  Label16 = Make<QLabel>("Label16", {108, At(212, 181), 30, 16}, QStringLiteral("dpi"));
+  Label16 = Make<QLabel>("Label16", {108, At(212, 181), 30, 16}, UiText("Palette", "dpi"));
   MakeTargetSize(236);
   ApplyRules();
 
@@ -80,7 +82,7 @@ TForm9::TForm9(QWidget* parent)
     : TSettingsPalette(TOutputFormat::TIF, QSize(150, 363), QStringLiteral("Panel10"), {"ImageEnView5", "TabSheet5"},
                        parent) {
   setObjectName(QStringLiteral("Form9"));
-  setWindowTitle(QStringLiteral(" TIF settings"));  // this one caption begins with a blank
+  setWindowTitle(UiText("Palette", "%1 settings").arg(QStringLiteral(" TIF")));  // this one caption begins with a blank
   Editor = new TTifEditor(Body(), TEditorPlace::Palette);
   Attach(Editor, {"CheckBox7", 268, "Button18", 298, "Button19", 328});
 }

@@ -5,9 +5,18 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/platform/ui_text.h"
+
 namespace plumvex::gui {
+namespace {
+// The core's composed messages through the application's translators.
+std::string TranslateForCore(const char* context, const char* text) {
+  return QCoreApplication::translate(context, text).toStdString();
+}
+}  // namespace
 
 QString InstallTranslations(const QLocale& locale) {
+  SetUiTextLookup(&TranslateForCore);
   // Qt's own texts first: a later translator wins where both have a text.
   auto* qtTexts = new QTranslator(QCoreApplication::instance());
   if (qtTexts->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

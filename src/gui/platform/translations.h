@@ -3,6 +3,8 @@
 // LC_ALL, LC_MESSAGES, LANG), compiled into the program, and Qt's own texts
 // (its dialogs' buttons) from Qt's translations folder when installed. English
 // is the source language: without a translation the texts stay as written.
+// The core's composed messages (core/platform/ui_text.h) follow the same
+// translators.
 #include <QLocale>
 #include <QString>
 

@@ -37,6 +37,7 @@
 #include "gui/workspace/quality_meter.h"
 #include "core/quality/workspace_engines.h"
 #include "core/platform/usable_cores.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -67,8 +68,8 @@ void AttachViewCommands(TForm1& form) {
   QMenu* viewMenu = nullptr;
   QMenu* zoomMenu = nullptr;
   for (QAction* a : form.menuBar()->actions()) {
-    if (a->text() == "&View") viewMenu = a->menu();
-    if (a->text() == "&Zoom") zoomMenu = a->menu();
+    if (a->text() == UiText("Menu", "&View")) viewMenu = a->menu();
+    if (a->text() == UiText("Menu", "&Zoom")) zoomMenu = a->menu();
   }
   commands->AttachMenus(viewMenu, zoomMenu);
 }
@@ -99,7 +100,7 @@ void TForm1::AttachCreationRunner() {
   };
   runner_ = std::make_unique<TCreationRunner>(UsableCores());
   runner_->HeadChanged = [this](int slot) {
-    SetStatusText(spZoom, QString::fromUtf8(FormatOf(kOutputFormats[std::size_t(slot)]).CreateText));
+    SetStatusText(spZoom, CoreText("Format", FormatOf(kOutputFormats[std::size_t(slot)]).CreateText));
     SetStatusText(spQuality, QString());
     SetStatusText(spSaving, QString());
   };
@@ -110,7 +111,7 @@ void TForm1::AttachCreationRunner() {
 
   // Stop sits at the right of the progress bar, over the last panel, which
   // is empty while a creation runs.
-  StopButton = new QPushButton("Stop", SBar1);
+  StopButton = new QPushButton(UiText("MainWindow", "Stop"), SBar1);
   StopButton->setObjectName("StopButton");
   StopButton->setFocusPolicy(Qt::NoFocus);
   int left = 0;
@@ -154,7 +155,7 @@ void TForm1::BuildWindow() {
     tabs->addTab(sheet, caption);
     return view;
   };
-  ImageEnView1 = addSheet(PageControl2, "TabSheet1", "ImageEnView1", "Original");
+  ImageEnView1 = addSheet(PageControl2, "TabSheet1", "ImageEnView1", UiText("MainWindow", "Original"));
   for (TOutputFormat slot : kOutputFormats) {
     const TFormatRow& row = RowOf(slot);
     ResultViews[FormatIndex(slot)] =

@@ -60,7 +60,6 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "Plumvex v" PLUMVEX_VERSION;
-  static constexpr const char* kClipboardCaption = "Plumvex v" PLUMVEX_VERSION " - image from clipboard";
 
   // `files` names the settings file, help file and temporary folder (see
   // DefaultProgramFiles()); tests give scratch folders here.

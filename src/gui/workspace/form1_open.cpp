@@ -31,6 +31,7 @@
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
 #include "gui/workspace/quality_meter.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -81,8 +82,10 @@ std::string OpenFailureText(const std::string& fileName, const std::string& read
   std::string reason = readerMessage;
   const std::string prefix = fileName + ": ";
   if (reason.compare(0, prefix.size(), prefix) == 0) reason.erase(0, prefix.size());
-  if (reason.empty()) reason = "unknown error";
-  return "Cannot read " + std::filesystem::path(fileName).filename().string() + ": " + reason;
+  const QString shown = reason.empty() ? UiText("MainWindow", "unknown error") : QString::fromStdString(reason);
+  return UiText("MainWindow", "Cannot read %1: %2")
+      .arg(QString::fromStdString(std::filesystem::path(fileName).filename().string()), shown)
+      .toStdString();
 }
 
 bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
@@ -162,16 +165,18 @@ void TForm1::PastePicture(TBitmap picture) {
   Edits->UndoSlot().Save(*FPicture);
   ReplacePicture(std::move(picture));
   Views->TakeOriginalPosition();
-  setWindowTitle(kClipboardCaption);
+  setWindowTitle(QString(kCaption) + " - " + UiText("MainWindow", "image from clipboard"));
   FFileName = "***";  // from now on the size is reported as 3 bytes per pixel
   PictureReplaced();
 }
 
 void TForm1::ReportPicture() {
   SBar1->ClearPanels();
-  SBar1->SetPanelText(spPictureSize, QString("%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
-  SBar1->SetPanelText(spOriginalSize, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(spZoom, QString("Zoom: %1%").arg(RoundHalfEven(ImageEnView1->Zoom())));
+  SBar1->SetPanelText(spPictureSize,
+                      UiText("MainWindow", "%1x%2 pixels").arg(FPicture->Width()).arg(FPicture->Height()));
+  SBar1->SetPanelText(spOriginalSize, UiText("MainWindow", "Original size: %1").arg(OriginalSizeText()));
+  SBar1->SetPanelText(spZoom,
+                      UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(ImageEnView1->Zoom()))));
 }
 
 void TForm1::PictureReplaced() {

@@ -12,6 +12,7 @@
 #include "gui/workspace/form1.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -68,7 +69,9 @@ void TForm1::LandCreation(TOutputFormat slot, std::uint64_t ticket,
     std::filesystem::rename(jobFile, TempFile(slot), ec);
     if (ec) {
       result.Created = false;
-      result.Error = "Cannot write " + TempFile(slot).string() + ": " + ec.message();
+      result.Error = UiText("MainWindow", "Cannot write %1: %2")
+                         .arg(QString::fromStdString(TempFile(slot).string()), QString::fromStdString(ec.message()))
+                         .toStdString();
     }
   }
   std::filesystem::remove(jobFile, ec);  // what a failed run left
@@ -144,7 +147,7 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   // tab's report is written again.
   const TOutputFormat resultSlot = kOutputFormats[index];
   if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
-    SBar1->SetPanelText(spQuality, QString::fromStdString(QualityPanelText(figures_[index])));
+    SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(figures_[index])));
   emit QualityMeasured(slot);
 }
 

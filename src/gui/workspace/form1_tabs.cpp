@@ -10,6 +10,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/size_texts.h"
 #include "gui/workspace/form1.h"
+#include "gui/platform/core_text.h"
 
 namespace plumvex::gui {
 
@@ -41,7 +42,7 @@ void TForm1::UpdateTabTips() {
     QString tip;
     if (Created(slot)) {
       const QString saving = QString::fromStdString(SavingText(original, ResultBytes(*this, slot)));
-      tip = QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot));
+      tip = CoreText("Format", FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot));
       if (!saving.isEmpty()) tip += " (" + saving + ")";
     }
     PageControl1->setTabToolTip(int(FormatIndex(slot)), tip);
@@ -74,13 +75,15 @@ void TForm1::PageControl1Change() {
 void TForm1::ReportResult(TOutputFormat slot) {
   TImageEnView* view = ResultView(slot);
   SBar1->ClearPanels();
-  SBar1->SetPanelText(spPictureSize, QString("%1x%2 pixels").arg(view->PictureSize().width()).arg(view->PictureSize().height()));
-  SBar1->SetPanelText(spOriginalSize, "Original size: " + OriginalSizeText());
-  SBar1->SetPanelText(spResultSize, QString::fromUtf8(FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
-  SBar1->SetPanelText(spZoom, QString("Zoom: %1%").arg(RoundHalfEven(view->Zoom())));
+  SBar1->SetPanelText(spPictureSize, UiText("MainWindow", "%1x%2 pixels")
+                                         .arg(view->PictureSize().width())
+                                         .arg(view->PictureSize().height()));
+  SBar1->SetPanelText(spOriginalSize, UiText("MainWindow", "Original size: %1").arg(OriginalSizeText()));
+  SBar1->SetPanelText(spResultSize, CoreText("Format", FormatOf(slot).SizeLabel) + UserFileSizeText(TempFile(slot)));
+  SBar1->SetPanelText(spZoom, UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(view->Zoom()))));
   // The size texts stay as they are; the quality figure and a missed size
   // limit have panels of their own.
-  SBar1->SetPanelText(spQuality, QString::fromStdString(QualityPanelText(Figures(slot))));
+  SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(Figures(slot))));
   // The last panel: the saving against the original ("−62 %"), then a
   // missed size limit.
   const QString saving = QString::fromStdString(SavingText(OriginalBytes(*this), ResultBytes(*this, slot)));
