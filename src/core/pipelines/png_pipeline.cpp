@@ -4,6 +4,7 @@
 #include "core/pipelines/reduce_colours.h"
 #include "core/platform/picture_metadata.h"
 #include "core/writers/png_writer.h"
+#include "core/writers/png_zopfli.h"
 
 namespace plumvex {
 namespace {
@@ -11,6 +12,24 @@ namespace {
 constexpr int kPngFilterPaeth = 2;
 constexpr int kPngDeflateLevel = 7;
 constexpr int kStages = 4;
+
+// The lossless PNG as usual, its image data then deflated again by Zopfli.
+bool WriteSmallestPngStream(std::vector<std::uint8_t>& stream, const TBitmap& bitmap,
+                            const TIOParamsVals& params, TIOProgressContext& context) {
+  const std::size_t start = stream.size();
+  if (!WritePngStream(stream, bitmap, params, context)) return false;
+  std::vector<std::uint8_t> smallest =
+      RecompressPngWithZopfli(std::span<const std::uint8_t>(stream).subspan(start));
+  stream.resize(start);
+  stream.insert(stream.end(), smallest.begin(), smallest.end());
+  return true;
+}
+
+// The writer of the file: Zopfli only for a lossless PNG asked to be smallest.
+TStreamWriter PngWriterFor(const TCompressionSettings& settings) {
+  if (settings.Losless_PNG && settings.PNG_smallest) return WriteSmallestPngStream;
+  return WritePngStream;
+}
 
 }  // namespace
 
@@ -45,7 +64,7 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       // memory at the same time.
       progress.StageDone();
       progress.StageDone();
-      WriteEncodedFile(target.File, picture, params, WritePngStream, progress.Percent(3, kStages),
+      WriteEncodedFile(target.File, picture, params, PngWriterFor(settings), progress.Percent(3, kStages),
                        [&progress] { return progress.Stopping(); });
       if (target.KeepWorkImage) w.LoadFromBitmap(picture);
       progress.StageDone();
@@ -74,7 +93,7 @@ TPipelineResult RunPngPipeline(const TBitmap& picture, const TCompressionSetting
       ReleaseWorkGraphic(work, target);
       width = handOver.Width();
       height = handOver.Height();
-      WriteEncodedFile(target.File, handOver, params, WritePngStream, progress.Percent(3, kStages),
+      WriteEncodedFile(target.File, handOver, params, PngWriterFor(settings), progress.Percent(3, kStages),
                        [&progress] { return progress.Stopping(); });
       progress.StageDone();
     }

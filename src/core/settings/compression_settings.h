@@ -46,6 +46,9 @@ struct TCompressionSettings {
   bool PNG_differing;
   bool Losless_PNG;
   bool Create_PNG;
+  // Lossless PNG only: the image data deflated again by Zopfli, the same
+  // pixels in a smaller file at some hundred times the time.
+  bool PNG_smallest;
 
   int TIF_compression;  // TTifCompressionChoice
   bool TIF_bw;
@@ -185,7 +188,7 @@ constexpr TSettingsField InSection(std::string_view section, TSettingsField f) {
 
 // Every field, in the order of the settings file: the Parameters fields, then
 // the Web formats section.
-inline constexpr std::array<TSettingsField, 33> kSettingsFields{{
+inline constexpr std::array<TSettingsField, 34> kSettingsFields{{
     BoolRow("Create_JPG", &TCompressionSettings::Create_JPG, true, "JPG"),
     BoolRow("Create_GIF", &TCompressionSettings::Create_GIF, true, "GIF"),
     BoolRow("Create_PNG", &TCompressionSettings::Create_PNG, true, "PNG"),
@@ -262,6 +265,11 @@ inline constexpr std::array<TSettingsField, 33> kSettingsFields{{
     InSection(kWebFormatsSection, BoolRow("Keep_alpha", &TCompressionSettings::Keep_alpha, true, "All types",
                                           "keep-alpha", TCliValue::OnOff,
                                           "a source's transparency in lossless PNG, WebP, AVIF and JPEG XL")),
+    // In the web formats' section, after the older keys, so that a file
+    // written before it keeps its lines.
+    InSection(kWebFormatsSection, BoolRow("PNG_smallest", &TCompressionSettings::PNG_smallest, false, "PNG",
+                                          "png-smallest", TCliValue::OnOff,
+                                          "smallest lossless PNG with Zopfli (slow)")),
 }};
 
 inline TCompressionSettings::TCompressionSettings() {
