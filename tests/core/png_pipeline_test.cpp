@@ -73,6 +73,86 @@ TEST(PngPipeline, LosslessReadsBackTheSourcePixels) {
   EXPECT_EQ(DepthAndColourType(dir / "temp.png"), std::make_pair(8, 2));
 }
 
+// A chart: flat areas and grid lines, where Zopfli finds more to save than zlib.
+TBitmap Chart(int w = 200, int h = 150) {
+  TBitmap b(w, h, 24);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixelColor(x, y, x % 25 == 0 || y % 20 == 0 ? RGB(190, 190, 200)
+                            : x > 60 && x < 90 && y > 50   ? RGB(40, 100, 210)
+                                                           : RGB(250, 250, 250));
+  return b;
+}
+
+// The chart with a half-transparent band across its middle.
+TBitmap ChartWithAlpha() {
+  TBitmap b = Chart();
+  b.AddAlphaPlane();
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const TColor c = b.PixelColor(x, y);
+      std::uint8_t* p = b.AlphaRow(y) + 4 * x;
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+      p[3] = y > 50 && y < 100 ? 128 : 255;
+    }
+  return b;
+}
+
+// The chart as an 8-bit palette picture, which the work image hands over.
+TBitmap PaletteChart() {
+  const TBitmap chart = Chart();
+  TBitmap b(chart.Width(), chart.Height(), 8);
+  b.Palette() = {RGB(250, 250, 250), RGB(190, 190, 200), RGB(40, 100, 210)};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const TColor c = chart.PixelColor(x, y);
+      b.SetPixelIndex(x, y, c == b.Palette()[0] ? 0 : c == b.Palette()[1] ? 1 : 2);
+    }
+  return b;
+}
+
+struct TSmallestCase {
+  const char* Name;
+  bool Lossless;
+  TBitmap (*Make)();
+};
+void PrintTo(const TSmallestCase& c, std::ostream* os) { *os << c.Name; }
+
+class PngSmallest : public ::testing::TestWithParam<TSmallestCase> {};
+
+// PNG_smallest makes the lossless file smaller with the same pixels (RGB,
+// RGBA, and a palette picture through the work image); a reduced PNG is
+// left byte for byte as it was.
+TEST_P(PngSmallest, ShrinksOnlyTheLosslessFileKeepingItsPixels) {
+  const TSmallestCase c = GetParam();
+  TScratchDir dir;
+  const TBitmap source = c.Make();
+  TCompressionSettings s = c.Lossless ? TCompressionSettings{} : Reduced(4);
+  TPGImage plainWork, smallestWork;
+  const auto plain = RunPngPipeline(source, s, plainWork, dir / "plain.png");
+  s.PNG_smallest = true;
+  const auto smallest = RunPngPipeline(source, s, smallestWork, dir / "smallest.png");
+  ASSERT_TRUE(plain.Created) << plain.Error;
+  ASSERT_TRUE(smallest.Created) << smallest.Error;
+  if (!c.Lossless) {
+    EXPECT_EQ(test::ReadAll(dir / "smallest.png"), test::ReadAll(dir / "plain.png"));
+    return;
+  }
+  EXPECT_LT(smallest.FileSize, plain.FileSize);
+  EXPECT_EQ(smallest.FileSize, std::filesystem::file_size(dir / "smallest.png"));
+  TIOParamsVals params;
+  const TBitmap a = ReadImageFile(dir / "plain.png", params);
+  const TBitmap b = ReadImageFile(dir / "smallest.png", params);
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(b.HasAlpha(), source.HasAlpha());
+}
+INSTANTIATE_TEST_SUITE_P(Modes, PngSmallest,
+                         ::testing::Values(TSmallestCase{"Lossless", true, [] { return Chart(); }},
+                                           TSmallestCase{"LosslessWithAlpha", true, ChartWithAlpha},
+                                           TSmallestCase{"LosslessFromPalette", true, PaletteChart},
+                                           TSmallestCase{"Reduced", false, [] { return Chart(); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 // "2" colours means the fixed black-and-white palette, stored as 8-bit RGB.
 TEST(PngPipeline, TwoColoursGiveBlackAndWhiteRgb) {
   TScratchDir dir;

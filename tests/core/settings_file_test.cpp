@@ -100,7 +100,7 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndFirstWriteHasAllKeysInOrder) {
             "[Web formats]\nCreate_WEBP=1\nCreate_AVIF=1\nCreate_JXL=1\nWEBP_quality=75\n"
             "WEBP_lossless=0\nWEBP_effort=4\nAVIF_quality=60\nAVIF_speed=9\nAVIF_chroma=0\n"
             "JXL_quality=75\nJXL_effort=7\nJXL_lossless=0\nJXL_lossless_JPEG=1\nKeep_metadata=1\n"
-            "Keep_alpha=1\n"
+            "Keep_alpha=1\nPNG_smallest=0\n"
             "[Target size]\nJPG_target=0\nJPG_target_KB=200\nGIF_target=0\nGIF_target_KB=200\n"
             "PNG_target=0\nPNG_target_KB=200\nTIF_target=0\nTIF_target_KB=200\n"
             "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n"
@@ -254,7 +254,7 @@ TEST(SettingsFile, FileWithClassicLimitsOnlyReadsUnchangedAndGainsTheWebKeys) {
   const std::string lastWebKey = "Keep_metadata=1\n";
   expectedText.insert(expectedText.find(lastWebKey) + lastWebKey.size(),
                       "Create_JXL=1\nJXL_quality=75\nJXL_effort=7\nJXL_lossless=0\nJXL_lossless_JPEG=1\n"
-                      "Keep_alpha=1\n");
+                      "Keep_alpha=1\nPNG_smallest=0\n");
   const std::string expectedStart =
       expectedText + "WEBP_target=0\nWEBP_target_KB=200\nAVIF_target=0\nAVIF_target_KB=200\n"
                      "JXL_target=0\nJXL_target_KB=200\n";
