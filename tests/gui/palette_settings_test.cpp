@@ -34,6 +34,7 @@ TCompressionSettings NonDefaultSettings() {
   s.PNG_colors = 1;
   s.PNG_differing = true;
   s.Losless_PNG = false;
+  s.PNG_smallest = true;
   s.Create_PNG = false;
   s.TIF_compression = tcCcittG3_2D;
   s.TIF_bw = true;
@@ -178,14 +179,17 @@ TEST(PaletteSettings, TifSchemeStartValues) {
   }
 }
 
-// Guards against the lossless switch losing the colour choice it disables.
+// Guards against the lossless switch losing the colour choice it disables,
+// or "Smallest (slow)" being usable where it changes nothing.
 TEST(PaletteSettings, LosslessDisablesColourControlsAndKeepsTheirValues) {
   TForm8 png;
   TCompressionSettings s;
   s.Losless_PNG = false;
   s.PNG_colors = 2;
   s.PNG_differing = true;
+  s.PNG_smallest = true;
   png.LoadSettings(s);
+  EXPECT_FALSE(png.Editor->Smallest->isEnabled());
   QWidget* colourControls[] = {png.Editor->Label7, png.Editor->ComBox2, png.Editor->Differing, png.Editor->RB11, png.Editor->RB21, png.Editor->RB31,
                                png.Editor->RB41,   png.Editor->RB51,    png.Editor->RB61,      png.Editor->RB71, png.Editor->RB81};
   for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -195,8 +199,12 @@ TEST(PaletteSettings, LosslessDisablesColourControlsAndKeepsTheirValues) {
   EXPECT_EQ(png.Editor->ComBox2->currentIndex(), 2);
   EXPECT_TRUE(png.Editor->RB31->isChecked());
   EXPECT_TRUE(png.Editor->Differing->isChecked());
+  EXPECT_TRUE(png.Editor->Smallest->isEnabled());
+  EXPECT_TRUE(png.Editor->Smallest->isChecked());
 
   png.Editor->Lossless->click();
+  EXPECT_FALSE(png.Editor->Smallest->isEnabled());
+  EXPECT_TRUE(png.Editor->Smallest->isChecked());
   for (QWidget* w : colourControls) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_EQ(png.Editor->ComBox2->currentIndex(), 2);
   EXPECT_TRUE(png.Editor->RB31->isChecked());

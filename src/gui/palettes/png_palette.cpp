@@ -30,7 +30,10 @@ TPngEditor::TPngEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   // Unlike the metadata, transparency shows in the window's results.
   KeepAlpha = MakeCheck(At("KeepAlpha", "PngKeepAlpha"), {8, At(170, 160), width, 18},
                         UiText("Palette", "Keep transparency"), &TCompressionSettings::Keep_alpha, true);
-  MakeTargetSize(194);
+  // The result shows the smaller file, so a change re-creates it.
+  Smallest = MakeCheck(At("Smallest", "PngSmallest"), {8, At(192, 181), width, 18},
+                       UiText("Palette", "Smallest (slow)"), &TCompressionSettings::PNG_smallest, true);
+  MakeTargetSize(216);
   // The rule runs before the change is announced, so that a re-creation
   // sees the controls as they will stay.
   connect(Lossless, &QCheckBox::toggled, this, [this] {
@@ -46,6 +49,8 @@ void TPngEditor::ApplyRules() {
   Differing->setEnabled(reduced);
   // A reduced PNG is composited over the background: only lossless keeps alpha.
   KeepAlpha->setEnabled(!reduced);
+  // Zopfli only recompresses the lossless file.
+  Smallest->setEnabled(!reduced);
   colors_->SetEnabled(reduced);
 }
 
@@ -56,11 +61,11 @@ void TPngEditor::ShowChosen(const TCompressionSettings& chosen) {
 }
 
 TForm8::TForm8(QWidget* parent)
-    : TSettingsPalette(TOutputFormat::PNG, QSize(150, 328), QStringLiteral("Panel9"), {"ImageEnView4", "TabSheet4"},
+    : TSettingsPalette(TOutputFormat::PNG, QSize(150, 350), QStringLiteral("Panel9"), {"ImageEnView4", "TabSheet4"},
                        parent) {
   setObjectName(QStringLiteral("Form8"));
   Editor = new TPngEditor(Body(), TEditorPlace::Palette);
-  Attach(Editor, {"CheckBox6", 228, "Button14", 262, "Button17", 292});
+  Attach(Editor, {"CheckBox6", 250, "Button14", 284, "Button17", 314});
 }
 
 }  // namespace plumvex

@@ -1,8 +1,8 @@
 #pragma once
 // The PNG settings: TPngEditor, lossless mode, or a colour count (combo box
-// and eight radio buttons) with dithering, and keeping transparency in
-// lossless mode, on the "PNG settings" palette TForm8 and on the batch
-// window's PNG panel.
+// and eight radio buttons) with dithering, and keeping transparency and the
+// smallest file (Zopfli) in lossless mode, on the "PNG settings" palette
+// TForm8 and on the batch window's PNG panel.
 #include "gui/palettes/palette_base.h"
 #include "gui/palettes/settings_editor.h"
 
@@ -16,8 +16,9 @@ namespace plumvex {
 class TColorSelector;
 
 // The editor of the PNG settings. The palette and the batch panel have
-// always named the check boxes differently (CheckBox1, CheckBox2, KeepAlpha
-// on the palette; CheckBox7, CheckBox8, PngKeepAlpha on the batch panel).
+// always named the check boxes differently (CheckBox1, CheckBox2, KeepAlpha,
+// Smallest on the palette; CheckBox7, CheckBox8, PngKeepAlpha, PngSmallest on
+// the batch panel).
 class TPngEditor : public TSettingsEditor {
   Q_OBJECT
  public:
@@ -25,8 +26,8 @@ class TPngEditor : public TSettingsEditor {
 
   void ShowChosen(const TCompressionSettings& chosen) override;
   // The colour controls are for reduced PNGs only: usable exactly while
-  // lossless is off, and "Keep transparency" exactly while it is on; their
-  // values stay as they are either way.
+  // lossless is off, and "Keep transparency" and "Smallest (slow)" exactly
+  // while it is on; their values stay as they are either way.
   void ApplyRules() override;
 
   QLabel* Label7;  // "Colors:"
@@ -34,6 +35,7 @@ class TPngEditor : public TSettingsEditor {
   QRadioButton *RB11, *RB21, *RB31, *RB41, *RB51, *RB61, *RB71, *RB81;
   QCheckBox* Differing;  // "Use differing"
   QCheckBox* Lossless;   // "Lossless compression"
+  QCheckBox* Smallest;   // "Smallest (slow)"
 
  private:
   TColorSelector* colors_;

@@ -931,6 +931,10 @@ ob der Internetzugang eingerichtet ist.</translation>
         <source>A JPEG picture that is not mirrored, turned, resized or pasted over is recompressed from its own data: the JXL file is smaller and gives back the very JPEG file.</source>
         <translation>Ein JPEG-Bild, das weder gespiegelt, gedreht, in der Größe geändert noch überklebt wurde, wird aus seinen eigenen Daten neu komprimiert: Die JXL-Datei ist kleiner und ergibt wieder genau die JPEG-Datei.</translation>
     </message>
+    <message>
+        <source>Smallest (slow)</source>
+        <translation>Kleinste (langsam)</translation>
+    </message>
 </context>
 <context>
     <name>Quality</name>
