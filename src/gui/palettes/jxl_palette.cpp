@@ -9,7 +9,6 @@
 #include "gui/platform/core_text.h"
 
 namespace plumvex {
-
 using gui::UiText;
 
 TJxlEditor::TJxlEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOutputFormat::JXL, area, place) {
@@ -35,10 +34,10 @@ TJxlEditor::TJxlEditor(QWidget* area, TEditorPlace place) : TSettingsEditor(TOut
   LosslessJpegCheck =
       MakeCheck(At("LosslessJpegCheck", "JxlLosslessJpegCheck"), {8, checks + step, At(138, 141), 18},
                 UiText("Palette", "Lossless JPEG recompression"), &TCompressionSettings::JXL_lossless_JPEG, true);
-  LosslessJpegCheck->setToolTip(UiText("Palette",
-                                       "A JPEG picture that is not mirrored, turned, resized or pasted over is "
-                                       "recompressed from its own data: the JXL file is smaller and gives back "
-                                       "the very JPEG file."));
+  LosslessJpegCheck->setToolTip(
+      UiText("Palette",
+             "A JPEG picture that is not mirrored, turned, resized or pasted over is recompressed from its own "
+             "data: the JXL file is smaller and gives back the very JPEG file."));
   MakeKeepChecks(At("KeepMetadata", "JxlKeepMetadata"), checks + 2 * step, At("KeepAlpha", "JxlKeepAlpha"),
                  checks + 3 * step);
   MakeTargetSize(260);

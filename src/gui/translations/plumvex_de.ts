@@ -469,6 +469,38 @@
         <source>Save AVIF image</source>
         <translation>AVIF-Bild speichern</translation>
     </message>
+    <message>
+        <source>Create JXL:</source>
+        <translation>JXL erstellen:</translation>
+    </message>
+    <message>
+        <source>JXL size: </source>
+        <translation>JXL-Größe: </translation>
+    </message>
+    <message>
+        <source>Create JXL image</source>
+        <translation>JXL-Bild erstellen</translation>
+    </message>
+    <message>
+        <source>Save JX&amp;L image as...</source>
+        <translation>JX&amp;L-Bild speichern unter...</translation>
+    </message>
+    <message>
+        <source>Save JXL image as...</source>
+        <translation>JXL-Bild speichern unter...</translation>
+    </message>
+    <message>
+        <source>Save JXL image...</source>
+        <translation>JXL-Bild speichern...</translation>
+    </message>
+    <message>
+        <source>JX&amp;L image</source>
+        <translation>JX&amp;L-Bild</translation>
+    </message>
+    <message>
+        <source>Save JXL image</source>
+        <translation>JXL-Bild speichern</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -882,6 +914,22 @@ ob der Internetzugang eingerichtet ist.</translation>
     <message>
         <source>smaller</source>
         <translation>kleiner</translation>
+    </message>
+    <message>
+        <source>JXL quality:</source>
+        <translation>JXL-Qualität:</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>Lossless JPEG recompression</source>
+        <translation>JPEG verlustfrei umpacken</translation>
+    </message>
+    <message>
+        <source>A JPEG picture that is not mirrored, turned, resized or pasted over is recompressed from its own data: the JXL file is smaller and gives back the very JPEG file.</source>
+        <translation>Ein JPEG-Bild, das weder gespiegelt, gedreht, in der Größe geändert noch überklebt wurde, wird aus seinen eigenen Daten neu komprimiert: Die JXL-Datei ist kleiner und ergibt wieder genau die JPEG-Datei.</translation>
     </message>
 </context>
 <context>
