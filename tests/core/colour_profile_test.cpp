@@ -26,10 +26,14 @@
 #include "core/writers/tiff_graphic.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
+#include "support/fixture_colour.h"
 #include "support/test_files.h"
 
 namespace plumvex {
 namespace {
+
+using test::MeanDifference;
+using test::WideGamutProfile;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -40,20 +44,6 @@ Bytes SavedProfile(cmsHPROFILE profile) {
   cmsSaveProfileToMem(profile, bytes.data(), &size);
   cmsCloseProfile(profile);
   return bytes;
-}
-
-// An Adobe RGB (1998)-like profile: D65 white, its wide green primary, gamma 2.2.
-const Bytes& WideGamutProfile() {
-  static const Bytes profile = [] {
-    cmsCIExyY white{0.3127, 0.3290, 1.0};
-    cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return SavedProfile(p);
-  }();
-  return profile;
 }
 
 // Device CMYK to Lab for the CMYK profile below: plain ink arithmetic as far
@@ -111,17 +101,6 @@ TBitmap ManagedView(const TBitmap& picture, const Bytes& profile) {
   cmsCloseProfile(srgb);
   cmsCloseProfile(source);
   return view;
-}
-
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  EXPECT_EQ(a.Width(), b.Width());
-  EXPECT_EQ(a.Height(), b.Height());
-  const TBitmap ta = a.BitsPerPixel() == 24 ? a : ToTrueColor(a);
-  const TBitmap tb = b.BitsPerPixel() == 24 ? b : ToTrueColor(b);
-  double sum = 0;
-  for (int y = 0; y < ta.Height(); ++y)
-    for (int x = 0; x < ta.Width() * 3; ++x) sum += std::abs(int(ta.Row(y)[x]) - int(tb.Row(y)[x]));
-  return sum / (double(ta.Width()) * ta.Height() * 3);
 }
 
 // A photo with strong colours, where a wide gamut and sRGB differ most.

@@ -23,19 +23,16 @@
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
 #include "support/jpeg_rebuild.h"
+#include "support/fixture_colour.h"
 #include "support/test_files.h"
 
 namespace plumvex {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::MeanDifference;
+using test::WideGamutProfile;
 
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  double sum = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width() * 3; ++x) sum += std::abs(int(a.Row(y)[x]) - int(b.Row(y)[x]));
-  return sum / (double(a.Width()) * a.Height() * 3);
-}
+using Bytes = std::vector<std::uint8_t>;
 
 bool SamePixels(const TBitmap& a, const TBitmap& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
@@ -90,23 +87,6 @@ TBitmap Decode(const Bytes& file, TIOParamsVals& params) {
   test::TScratchDir dir;
   test::WriteAll(dir / "out.jxl", file);
   return ReadImageFile(dir / "out.jxl", params);
-}
-
-// An Adobe RGB (1998)-like profile, so that a reader or writer that drops
-// it or swaps in sRGB shows.
-Bytes WideGamutProfile() {
-  cmsCIExyY white{0.3127, 0.3290, 1.0};
-  cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsFreeToneCurve(gamma);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  Bytes bytes(size);
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
 }
 
 // A photo-like JPEG of libjpeg's making.

@@ -16,20 +16,15 @@
 #include "core/writers/avif_writer.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
+#include "support/fixture_colour.h"
 #include "support/test_files.h"
 
 namespace plumvex {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::MeanDifference;
 
-// Mean absolute difference per sample of two 24-bit pictures of one size.
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  double sum = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width() * 3; ++x) sum += std::abs(int(a.Row(y)[x]) - int(b.Row(y)[x]));
-  return sum / (double(a.Width()) * a.Height() * 3);
-}
+using Bytes = std::vector<std::uint8_t>;
 
 struct TWebCase {
   std::string Name;

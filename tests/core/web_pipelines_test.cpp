@@ -13,10 +13,13 @@
 #include "core/platform/picture_metadata.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
+#include "support/fixture_colour.h"
 #include "support/test_files.h"
 
 namespace plumvex {
 namespace {
+
+using test::MeanDifference;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -25,13 +28,6 @@ TPipelineResult RunFormat(TOutputFormat format, const TBitmap& picture, const TC
                     const TPipelineTarget& target, const TPipelineProgress& progress = {}) {
   TPGImage work;
   return FormatOf(format).Run(picture, s, work, target, progress);
-}
-
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  double sum = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width() * 3; ++x) sum += std::abs(int(a.Row(y)[x]) - int(b.Row(y)[x]));
-  return sum / (double(a.Width()) * a.Height() * 3);
 }
 
 struct TPipelineCase {

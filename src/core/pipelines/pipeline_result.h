@@ -8,6 +8,7 @@
 
 #include "core/platform/bitmap.h"
 #include "core/platform/color.h"
+#include "core/platform/ui_text.h"
 #include "core/settings/compression_settings.h"
 
 namespace plumvex {
@@ -32,7 +33,8 @@ struct TTargetOutcome {
 
 // What the status bar and the command line say of a JpegRecompressed result
 // in place of its quality figure.
-inline constexpr std::string_view kJpegRecompressedText = "lossless (JPEG recompressed)";
+inline constexpr std::string_view kJpegRecompressedText =
+    PLUMVEX_UI_TEXT("Quality", "lossless (JPEG recompressed)");
 
 // Outcome of one pipeline run: whether the result counts as created, the file
 // read back (what the result view shows) and the written file's size.

@@ -943,6 +943,10 @@ ob der Internetzugang eingerichtet ist.</translation>
         <translation>verlustfrei</translation>
     </message>
     <message>
+        <source>lossless (JPEG recompressed)</source>
+        <translation>verlustfrei (JPEG neu komprimiert)</translation>
+    </message>
+    <message>
         <source>%1 byte</source>
         <translation>%1 Byte</translation>
     </message>
