@@ -243,6 +243,37 @@ TEST(CliWebFormats, KeepAlphaOptionDecidesTransparency) {
   EXPECT_EQ(test::ReadAll(dir / "kept" / "logo.jpg"), test::ReadAll(dir / "flat" / "logo.jpg"));
 }
 
+// --png-smallest, or PNG_smallest in the settings file, writes a smaller PNG
+// with the same pixels; --no-png-smallest overrides the file.
+TEST(CliWebFormats, PngSmallestFromOptionOrSettingsFile) {
+  test::TScratchDir dir;
+  test::TPngFixture f;
+  f.Width = 120;
+  f.Height = 80;
+  for (int y = 0; y < f.Height; ++y)
+    for (int x = 0; x < f.Width; ++x) {
+      const std::uint16_t v = x % 16 == 0 || y % 10 == 0 ? 150 : x > 40 && x < 70 ? 60 : 250;
+      f.Samples.insert(f.Samples.end(), {v, v, std::uint16_t(255 - v / 2)});
+    }
+  test::WriteAll(dir / "chart.png", test::MakePng(f));
+  const std::string ini = "[Web formats]\nPNG_smallest=1\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  const std::string source = (dir / "chart.png").string(), settings = (dir / "s.ini").string();
+  auto run = [&](const char* out, std::vector<std::string> options) {
+    std::vector<std::string> args{source, "-t", "png", "-o", (dir / out).string()};
+    args.insert(args.end(), options.begin(), options.end());
+    EXPECT_EQ(RunWebCli(dir, args).ExitCode, 0) << out;
+    return test::ReadAll(dir / out / "chart.png");
+  };
+  const Bytes plain = run("plain", {});
+  const Bytes smallest = run("smallest", {"--png-smallest"});
+  EXPECT_LT(smallest.size(), plain.size());
+  EXPECT_EQ(run("file", {"--settings", settings}), smallest);
+  EXPECT_EQ(run("overridden", {"--settings", settings, "--no-png-smallest"}), plain);
+  TIOParamsVals a, b;
+  EXPECT_EQ(ReadImageFile(dir / "smallest" / "chart.png", a), ReadImageFile(dir / "plain" / "chart.png", b));
+}
+
 // -t jxl with its options writes the batch engine's bytes, a file that reads
 // back at the source's size; --jxl-lossless gives the exact pixels.
 TEST(CliJxl, OptionsWriteTheEnginesBytes) {
