@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/platform/image_reader.h"
+#include "core/writers/png_zopfli.h"
 #include "support/fixture_photo.h"
 
 namespace plumvex {
@@ -157,6 +158,19 @@ TEST(PngTarget, LosslessModeMakesTheOneFileAndReports) {
   EXPECT_EQ(r.Fit.Encodes, 1);
   EXPECT_FALSE(r.Fit.Met);
   EXPECT_EQ(r.Settings, settings);
+}
+
+// With PNG_smallest the one lossless file is the Zopfli file the pipeline
+// writes, not zlib's.
+TEST(PngTarget, SmallestLosslessFileIsTheZopfliOne) {
+  TCompressionSettings settings;
+  settings.Losless_PNG = true;
+  const TTargetResult plain = FitPngToSize(Photo(), settings, 100);
+  settings.PNG_smallest = true;
+  const TTargetResult smallest = FitPngToSize(Photo(), settings, 100);
+  EXPECT_EQ(smallest.Fit.Encodes, 1);
+  EXPECT_LE(smallest.Fit.Size(), plain.Fit.Size());
+  EXPECT_EQ(smallest.Fit.Bytes, RecompressPngWithZopfli(plain.Fit.Bytes));
 }
 
 // WebP (lossy) and AVIF: quality 0..100 through their own writers, with the

@@ -22,6 +22,7 @@
 #include "core/writers/jpeg_writer.h"
 #include "core/writers/jxl_writer.h"
 #include "core/writers/png_writer.h"
+#include "core/writers/png_zopfli.h"
 #include "core/writers/tiff_graphic.h"
 #include "core/writers/webp_writer.h"
 
@@ -136,8 +137,10 @@ TEncodeAtSetting PngColourEncoder(const TBitmap& picture, const TCompressionSett
                                   const TTargetSearchContext& context) {
   const TIOParamsVals start = context.WriterParams ? *context.WriterParams : TIOParamsVals{};
   if (settings.Losless_PNG)
-    return [&picture, start, keepAlpha = settings.Keep_alpha](int) {
-      return EncodePng(picture, start, keepAlpha);
+    return [&picture, start, keepAlpha = settings.Keep_alpha, smallest = settings.PNG_smallest](int) {
+      // The one lossless file, as the pipeline writes it.
+      std::vector<std::uint8_t> png = EncodePng(picture, start, keepAlpha);
+      return smallest ? RecompressPngWithZopfli(png) : png;
     };
   return [source = SourceOf(picture), settings, start](int colourIndex) {
     return EncodePng(Reduced(*source, colourIndex, settings.PNG_differing), start, false);
