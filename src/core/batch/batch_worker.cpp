@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/batch/fit_box.h"
+#include "core/pipelines/failed_run.h"
 #include "core/pipelines/output_formats.h"
 #include "core/platform/errors.h"
 #include "core/platform/file_extension.h"
@@ -94,30 +95,12 @@ namespace {
 
 // Marks `result` failed with the reason of the exception in flight.
 void FailWithCurrentError(TBatchFileResult& result) {
+  const TPipelineResult failed = FailedRunResult();
   result.Ok = false;
   result.Skipped = false;
   result.Bytes = 0;
-  try {
-    throw;
-  } catch (const EStorageFault& e) {
-    result.Error = e.what();
-    result.StorageFault = true;
-  } catch (const std::exception& e) {
-    result.Error = e.what();
-  } catch (...) {
-    result.Error = "unknown error";
-  }
-}
-
-// The reason of the exception in flight.
-std::string CurrentError() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown error";
-  }
+  result.Error = failed.Error;
+  if (failed.StorageFault) result.StorageFault = true;
 }
 
 }  // namespace
@@ -161,7 +144,7 @@ std::vector<TBatchFileResult> TBatchWorker::CompressSource(const std::string& so
         try {
           picture = &Load(source);
         } catch (...) {
-          loadError = CurrentError();
+          loadError = FailedRunResult().Error;
         }
       }
       if (!picture) throw EInvalidGraphic(loadError);

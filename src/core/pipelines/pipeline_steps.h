@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/pipelines/failed_run.h"
 #include "core/pipelines/pipeline.h"
 #include "core/platform/file_replace.h"
 #include "core/writers/stream_writer.h"
@@ -22,13 +23,10 @@ bool GuardedRun(TPipelineResult& result, Step&& step) {
   try {
     std::forward<Step>(step)();
     return true;
-  } catch (const EStorageFault& e) {
-    result.Error = e.what();
-    result.StorageFault = true;
-  } catch (const std::exception& e) {
-    result.Error = e.what();
   } catch (...) {
-    result.Error = "unknown error";
+    const TPipelineResult failed = FailedRunResult();
+    result.Error = failed.Error;
+    if (failed.StorageFault) result.StorageFault = true;
   }
   result.Created = false;
   result.ReadBack = TBitmap();
