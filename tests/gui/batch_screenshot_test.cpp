@@ -18,8 +18,10 @@
 #include <QThread>
 #include <QTimer>
 #include <fstream>
+#include <string>
 
 #include "batch_fixture.h"
+#include "core/pipelines/output_formats.h"
 #include "gui/batch/batch_settings_panels.h"
 #include "gui/batch/folder_browser.h"
 #include "gui/batch/progress_window.h"
@@ -42,32 +44,23 @@ TEST_F(BatchDialogFixture, EachTypePanelFitsItsGroup) {
   Settle(200);
   EXPECT_EQ(dialog.size(), QSize(660, 500));
 
-  struct TType {
-    QAbstractButton* Button;
-    TOutputFormat Type;
-    const char* Shot;
-  };
-  const TType types[] = {{dialog.TypeBox(TOutputFormat::JPG), TOutputFormat::JPG, "batch-dialog-jpg.png"},
-                         {dialog.TypeBox(TOutputFormat::GIF), TOutputFormat::GIF, "batch-dialog-gif.png"},
-                         {dialog.TypeBox(TOutputFormat::PNG), TOutputFormat::PNG, "batch-dialog-png.png"},
-                         {dialog.TypeBox(TOutputFormat::TIF), TOutputFormat::TIF, "batch-dialog-tif.png"},
-                         {dialog.TypeBox(TOutputFormat::WEBP), TOutputFormat::WEBP, "batch-dialog-webp.png"},
-                         {dialog.TypeBox(TOutputFormat::AVIF), TOutputFormat::AVIF, "batch-dialog-avif.png"}};
-  for (const TType& t : types) {
-    t.Button->click();
+  // Every type's panel, in the table's order: batch-dialog-jpg.png, ...
+  for (TOutputFormat type : kOutputFormats) {
+    const std::string shot = "batch-dialog-" + std::string(FormatOf(type).Name) + ".png";
+    dialog.TypeBox(type)->click();
     Settle(100);
-    QFrame* panel = dialog.Panels->PanelOf(t.Type);
-    ASSERT_TRUE(panel->isVisible()) << t.Shot;
+    QFrame* panel = dialog.Panels->PanelOf(type);
+    ASSERT_TRUE(panel->isVisible()) << shot;
     EXPECT_EQ(panel->geometry().topLeft(), QPoint(80, 72));
     EXPECT_EQ(panel->width(), 153);
-    EXPECT_TRUE(dialog.GroupBox2->rect().contains(panel->geometry())) << t.Shot;
-    EXPECT_FALSE(panel->geometry().intersects(dialog.CBGlobal->geometry())) << t.Shot;
+    EXPECT_TRUE(dialog.GroupBox2->rect().contains(panel->geometry())) << shot;
+    EXPECT_FALSE(panel->geometry().intersects(dialog.CBGlobal->geometry())) << shot;
     for (QWidget* w : panel->findChildren<QWidget*>()) {
       if (!(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) continue;
       EXPECT_LE(w->sizeHint().width(), w->width() + 2) << w->objectName().toStdString();
       EXPECT_TRUE(panel->rect().contains(w->geometry())) << w->objectName().toStdString();
     }
-    Shoot(dialog, t.Shot);
+    Shoot(dialog, shot.c_str());
   }
 }
 
