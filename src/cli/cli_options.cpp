@@ -123,6 +123,34 @@ std::string OptionSpelling(const TSettingsField& f) {
   return text;
 }
 
+// An option's entry in --help: the option from column 2, its help from
+// column 26 (on a line of its own when the option reaches that far), wrapped
+// at word boundaries so that no line is wider than 80 columns.
+std::string HelpEntry(const std::string& option, const std::string& help) {
+  constexpr std::size_t kHelpColumn = 26, kWidth = 80;
+  std::string text, line = "  " + option;
+  if (line.size() >= kHelpColumn) {
+    text = line + "\n";
+    line.clear();
+  }
+  line.resize(kHelpColumn, ' ');
+  std::size_t start = 0;
+  while (start < help.size()) {
+    std::size_t end = help.find(' ', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string_view word(help.data() + start, end - start);
+    const bool lineEmpty = line.size() == kHelpColumn;
+    if (!lineEmpty && line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line.assign(kHelpColumn, ' ');
+    }
+    if (line.size() > kHelpColumn) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  return text + line + "\n";
+}
+
 // One help line of a field: the option padded to its column, the help text
 // with its range, and the default.
 std::string HelpLine(const TSettingsField& f) {
@@ -132,9 +160,7 @@ std::string HelpLine(const TSettingsField& f) {
   const bool onlySwitches = f.Value == TCliValue::TurnsOn || f.Value == TCliValue::TurnsOff;
   if (help.find("(default") == std::string::npos && !onlySwitches)
     help += " (default " + CliDefaultText(f) + ")";
-  std::string line = "  " + OptionSpelling(f);
-  line.resize(std::max<std::size_t>(line.size() + 1, 26), ' ');
-  return line + help + "\n";
+  return HelpEntry(OptionSpelling(f), help);
 }
 
 // "WxH" with both sides in 1..16384 (a sample of up to 2^28 pixels).
@@ -180,20 +206,24 @@ std::string UsageText() {
       "  -t, --type LIST         output types, a comma-separated list of\n"
       "                          " + FormatNameList() + "\n"
       "                          (default " + DefaultFormatNames() + ")\n"
-      "  --settings FILE.ini     take the settings from the Parameters and Web formats\n"
-      "                          sections of a settings file; options on the line\n"
-      "                          override it\n"
+      "  --settings FILE.ini     take the settings from the Parameters, Web formats,\n"
+      "                          Target size and Batch sections of a settings file;\n"
+      "                          options on the line override it\n"
       "  -r, --recursive         folders with their subfolders, whose structure is\n"
       "                          kept under DIR\n"
       "  -j, --jobs N            files converted in parallel, 1.." +
       std::to_string(kMaxJobs) +
-      "; default: the cores this process\n"
-      "                          may use (CPU affinity and cgroup quota)\n"
+";\n"
+      "                          default: the cores this process may use (CPU\n"
+      "                          affinity and cgroup quota)\n"
       "  --json                  one JSON object per output on stdout, with the keys\n"
       "                          source, type, destination, ok, bytes, width, height,\n"
       "                          error, ssim, psnr (null when lossless), target (the\n"
-      "                          limit in bytes or null), target_met and\n"
-      "                          target_setting (what the search chose)\n"
+      "                          limit in bytes or null), target_met,\n"
+      "                          target_setting (what the search chose), skipped,\n"
+      "                          skip_reason (not_smaller, up_to_date or null),\n"
+      "                          source_bytes and jpeg_recompressed (a JXL made\n"
+      "                          from a JPEG's own data without loss)\n"
       "  --target-size SIZE      make each result fit SIZE bytes; K and M mean 1024 and\n"
       "                          1024*1024 (200K, 1.5M). JPG, WEBP, AVIF and JXL take\n"
       "                          the highest quality, GIF and reduced PNG the most\n"
@@ -202,13 +232,14 @@ std::string UsageText() {
       "  --no-quality            do not read each result back for its SSIM and PSNR\n"
       "                          (about a third less work for a batch of JPG files;\n"
       "                          ssim and psnr are then null)\n"
-      "  --skip-if-larger        do not write a result that is not smaller than its\n"
+      "  --[no-]skip-if-larger   do not write a result that is not smaller than its\n"
       "                          source file (reported as skipped, with both sizes)\n"
-      "  --suffix TEXT           name results <name>TEXT.<ext>\n"
-      "  --keep-dates            give each result its source's modification time\n"
+      "  --suffix TEXT           name results <name>TEXT.<ext> (\"\" for none)\n"
+      "  --[no-]keep-dates       give each result its source's modification time\n"
       "  --fit WxH, --fit W      shrink pictures larger than W x H (or whose long\n"
       "                          edge is over W) to fit, keeping the aspect ratio,\n"
-      "                          after the other edits; never enlarges\n"
+      "                          after the other edits; never enlarges (--no-fit:\n"
+      "                          none, whatever the settings file says)\n"
       "  --watch DIR             keep running and convert each picture that appears\n"
       "                          in DIR once it has stopped growing, until Ctrl-C\n"
       "Without --json each written file is listed with its size and SSIM (\"lossless\"\n"
@@ -222,14 +253,16 @@ std::string UsageText() {
       "\n" +
       WorkerOptionsHelp() +
       "\n"
-      "  --make-sample FILE      write a generated gradient picture to FILE (.png or .jpg)\n"
+      "  --make-sample FILE      write a generated gradient picture to FILE (.png or\n"
+      "                          .jpg)\n"
       "  --sample-size WxH       size of that picture (default 640x480)\n"
       "  -h, --help              show this text\n"
       "  --version               show the version\n"
       "\n"
       "Exit status:\n"
       "  0    every output was written (or skipped as up to date)\n"
-      "  1    some inputs are bad (unreadable, unsupported, refused): a retry fails again\n"
+      "  1    some inputs are bad (unreadable, unsupported, refused): a retry fails\n"
+      "       again\n"
       "  2    a command line that cannot be run\n"
       "  75   a fault that a retry may cure stopped the run: disk full, an I/O error\n"
       "       of an output or of the manifest (EX_TEMPFAIL)\n"
@@ -328,16 +361,19 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       if (!o.TargetSize)
         throw EUsageError(name + " must be a size in bytes, optionally with K or M, such as 200K, "
                           "1.5M or 50000 (got \"" + text + "\")");
-    } else if (name == "--skip-if-larger") {
+    } else if (name == "--skip-if-larger" || name == "--no-skip-if-larger") {
       noValue();
-      o.Batch.SkipIfLarger = true;
-    } else if (name == "--keep-dates") {
+      o.Batch.SkipIfLarger = name == "--skip-if-larger";
+      o.BatchKeys.insert("skip-if-larger");
+    } else if (name == "--keep-dates" || name == "--no-keep-dates") {
       noValue();
-      o.Batch.KeepDates = true;
+      o.Batch.KeepDates = name == "--keep-dates";
+      o.BatchKeys.insert("keep-dates");
     } else if (name == "--suffix") {
       o.Batch.Suffix = value();
       if (const std::string problem = SuffixProblem(o.Batch.Suffix); !problem.empty())
         throw EUsageError(name + ": " + problem + " (got \"" + o.Batch.Suffix + "\")");
+      o.BatchKeys.insert("suffix");
     } else if (name == "--fit") {
       const std::string text = value();
       const auto box = ParseFitBox(text);
@@ -345,6 +381,11 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         throw EUsageError(name + " must be WIDTHxHEIGHT or a long edge, each from 1 to " +
                           std::to_string(kFitSideMax) + " (got \"" + text + "\")");
       o.Batch.Fit = *box;
+      o.BatchKeys.insert("fit");
+    } else if (name == "--no-fit") {
+      noValue();
+      o.Batch.Fit = {};
+      o.BatchKeys.insert("fit");
     } else if (name == "--watch") {
       o.WatchDir = value();
       if (o.WatchDir.empty()) throw EUsageError(name + " needs a folder");
@@ -378,6 +419,24 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (o.Files.empty() && !listed && o.MakeSample.empty() && o.WatchDir.empty())
     throw EUsageError("no input files (see --help)");
   return o;
+}
+
+TBatchOptions ResolveBatchOptions(const TCliOptions& options) {
+  TBatchOptions batch;
+  if (!options.SettingsFile.empty()) {
+    // ResolveSettings has read the file and refused one that cannot be read.
+    const TSettingsFileValues file = ReadSettingsFile(options.SettingsFile);
+    batch.SkipIfLarger = file.FBatchSkipLarger;
+    batch.Suffix = file.FBatchSuffix;
+    batch.KeepDates = file.FBatchKeepDates;
+    if (file.FBatchFit) batch.Fit = {file.FBatchFitWidth, file.FBatchFitHeight};
+  }
+  const auto given = [&](const char* key) { return options.BatchKeys.count(key) != 0; };
+  if (given("skip-if-larger")) batch.SkipIfLarger = options.Batch.SkipIfLarger;
+  if (given("suffix")) batch.Suffix = options.Batch.Suffix;
+  if (given("keep-dates")) batch.KeepDates = options.Batch.KeepDates;
+  if (given("fit")) batch.Fit = options.Batch.Fit;
+  return batch;
 }
 
 TCompressionSettings ResolveSettings(const TCliOptions& options) {

@@ -45,8 +45,11 @@ struct TCliOptions {
   bool NoQuality = false;                    // --no-quality: no read-back, no SSIM/PSNR
   TEditList Edits;                           // --mirror, --rotate-*, --resize, --resize-quality
   TWorkerOptions Worker;                     // --shard, --files-from, --manifest, --skip-existing
-  // --skip-if-larger, --suffix TEXT, --keep-dates, --fit WxH|W
+  // --[no-]skip-if-larger, --suffix TEXT, --[no-]keep-dates, --fit WxH|W,
+  // --no-fit, and the names of those given (BatchOption*), which
+  // ResolveBatchOptions lays over the settings file's Batch section.
   TBatchOptions Batch;
+  std::set<std::string> BatchKeys;
   std::filesystem::path WatchDir;            // --watch DIR: convert what appears there
   std::filesystem::path MakeSample;          // --make-sample FILE
   int SampleWidth = 640;                     // --sample-size WxH
@@ -69,6 +72,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 // the key and its range), or when the TIF options ask for a CCITT scheme for
 // colour output.
 TCompressionSettings ResolveSettings(const TCliOptions& options);
+
+// The batch options of a run: the Batch section of the settings file (all off
+// without one), then every batch option given on the line.
+TBatchOptions ResolveBatchOptions(const TCliOptions& options);
 
 // The text --help prints.
 std::string UsageText();

@@ -93,7 +93,7 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string ResultJson(const TBatchFileResult& r, TOutputFormat type) {
+std::string ResultJson(const TBatchFileResult& r, TOutputFormat type, TSkipReason reason) {
   std::string json = "{\"source\":" + JsonString(r.Source);
   json += ",\"type\":" + JsonString(FormatOf(type).Name);
   json += ",\"destination\":" + JsonString(r.Destination);
@@ -105,7 +105,12 @@ std::string ResultJson(const TBatchFileResult& r, TOutputFormat type) {
   json += QualityJson(r);
   json += TargetJson(r, type);
   json += ",\"skipped\":" + std::string(r.Skipped ? "true" : "false");
+  json += ",\"skip_reason\":" +
+          std::string(!r.Skipped                           ? "null"
+                      : reason == TSkipReason::UpToDate ? "\"up_to_date\""
+                                                        : "\"not_smaller\"");
   json += ",\"source_bytes\":" + std::to_string(r.SourceBytes);
+  json += ",\"jpeg_recompressed\":" + std::string(r.Ok && r.JpegRecompressed ? "true" : "false");
   return json + "}";
 }
 

@@ -19,6 +19,7 @@
 #include "cli/exit_codes.h"
 #include "cli/file_list.h"
 #include "cli/json_output.h"
+#include "cli/output_folder.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_picture.h"
 #include "cli/source_list.h"
@@ -34,7 +35,6 @@
 #include "core/platform/file_replace.h"
 #include "core/platform/size_text.h"
 #include "core/platform/usable_cores.h"
-#include "core/platform/temp_files.h"
 #include "core/quality/quality_figures.h"
 #include "core/quality/target_pipeline.h"
 
@@ -101,6 +101,7 @@ int Run(const std::vector<std::string>& args) {
       return 0;
     }
     settings = ResolveSettings(options);
+    options.Batch = ResolveBatchOptions(options);
     if (!options.Worker.FilesFrom.empty())
       for (auto& file : ReadFileList(options.Worker.FilesFrom, options.Worker.NullSeparated))
         options.Files.push_back(std::move(file));
@@ -120,10 +121,16 @@ int Run(const std::vector<std::string>& args) {
   }
   if (options.Files.empty() && options.Worker.FilesFrom.empty() && options.WatchDir.empty())
     return failed ? kExitFailedFiles : 0;
-  if (!EnsureFolder(options.OutputDir)) {
-    std::cerr << "plumvex-cli: cannot create the output folder " << TerminalText(options.OutputDir.string())
-              << "\n";
-    return kExitFailedFiles;
+  // A folder that cannot be made stops the run before anything is written; a
+  // full or read-only file system is worth a retry, a file in the way is not.
+  const auto folderFault = [](const EFileError& e) {
+    std::cerr << "plumvex-cli: " << TerminalText(e.what()) << "\n";
+    return dynamic_cast<const EStorageFault*>(&e) ? kExitTryAgain : kExitFailedFiles;
+  };
+  try {
+    CreateOutputFolder(options.OutputDir);
+  } catch (const EFileError& e) {
+    return folderFault(e);
   }
 
   // File by file, each chosen type in turn. A destination that an earlier
@@ -137,11 +144,10 @@ int Run(const std::vector<std::string>& args) {
   for (const TCliSource& source :
        CollectSources(options.Files, options.OutputDir, options.Recursive, &emptyFolders)) {
     allSources.push_back(source.File.string());
-    if (!EnsureFolder(source.OutputFolder)) {
-      std::cerr << "plumvex-cli: cannot create the output folder "
-                << TerminalText(source.OutputFolder.string())
-                << "\n";
-      return kExitFailedFiles;
+    try {
+      CreateOutputFolder(source.OutputFolder);
+    } catch (const EFileError& e) {
+      return folderFault(e);
     }
     const std::string file = source.File.string();
     for (TOutputFormat type : options.Types) {
@@ -164,7 +170,11 @@ int Run(const std::vector<std::string>& args) {
 
   std::optional<TWorkerRun> worker;
   try {
-    worker.emplace(options.Worker, SettingsHash(options.Types, settings, options.Edits, options.Batch));
+    std::map<TOutputFormat, std::string> outputHashes;
+    for (TOutputFormat type : options.Types)
+      outputHashes[type] = OutputSettingsHash(type, settings, options.Edits, options.Batch);
+    worker.emplace(options.Worker, SettingsHash(options.Types, settings, options.Edits, options.Batch),
+                   std::move(outputHashes));
   } catch (const std::exception& e) {
     std::cerr << "plumvex-cli: " << e.what() << "\n";
     return dynamic_cast<const EStorageFault*>(&e) ? kExitTryAgain : kExitUsage;
@@ -217,11 +227,15 @@ int Run(const std::vector<std::string>& args) {
     ++failed;
     bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
   }
-  // Sources whose results are up to date count as skipped, one per type.
-  totals.Skipped += int(worker->SkippedSources().size() * options.Types.size());
-  if (!options.Json)
-    for (const std::string& source : worker->SkippedSources())
-      bar.Message(stdout, source + ": skipped, its results are up to date");
+  // Outputs that are up to date count as skipped; their files are left alone.
+  for (const TWorkerRun::TUpToDate& done : worker->UpToDate()) {
+    ++totals.Skipped;
+    if (options.Json)
+      bar.Message(stdout, ResultJson(done.Result, done.Type, TSkipReason::UpToDate));
+    else
+      bar.Message(stdout, done.Result.Source + ": skipped, its result " + done.Result.Destination +
+                              " is up to date");
+  }
   for (std::size_t i = 0; i < refused.size(); ++i) {
     worker->Finished(refused[i], refusedTypes[i]);
     ++failed;

@@ -1,5 +1,6 @@
 #include "cli/manifest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -72,6 +73,8 @@ std::string ManifestJson(const TManifestLine& line) {
     json += ",\"ok\":" + std::string(o.Ok ? "true" : "false");
     json += ",\"bytes\":" + std::to_string(o.Bytes);
     json += ",\"ssim\":" + (o.Ssim ? Number(*o.Ssim, 6) : std::string("null"));
+    json += ",\"settings_hash\":" + (o.SettingsHash.empty() ? std::string("null") : JsonString(o.SettingsHash));
+    json += ",\"skipped\":" + std::string(o.Skipped ? "true" : "false");
     json += "}";
   }
   json += "],\"settings_hash\":" + JsonString(line.SettingsHash);
@@ -110,8 +113,11 @@ std::optional<TManifestLine> ParseManifestJson(const std::string& text) {
     if (!type || !destination || ok == o.end() || !ok->is_boolean() || bytes == o.end() ||
         !bytes->is_number_unsigned())
       return std::nullopt;
-    TManifestOutput output{*type, *destination, ok->get<bool>(), bytes->get<std::uint64_t>(), {}};
+    TManifestOutput output{*type, *destination, ok->get<bool>(), bytes->get<std::uint64_t>(), {}, {}, false};
     if (ssim != o.end() && ssim->is_number()) output.Ssim = ssim->get<double>();
+    if (const auto hash = Text(o, "settings_hash", true)) output.SettingsHash = *hash;
+    const auto skipped = o.find("skipped");
+    output.Skipped = skipped != o.end() && skipped->is_boolean() && skipped->get<bool>();
     line.Outputs.push_back(std::move(output));
   }
   return line;
@@ -142,7 +148,7 @@ TManifestFile::TManifestFile(const std::filesystem::path& path, bool readEarlier
     ++lineNumber;
     if (pending.empty()) return;
     if (auto line = ParseManifestJson(pending))
-      earlier_[ManifestKey(line->Source)] = std::move(*line);
+      KeepEarlier(std::move(*line));
     else
       unreadable_.push_back(lineNumber);
     pending.clear();
@@ -172,6 +178,24 @@ TManifestFile::TManifestFile(const std::filesystem::path& path, bool readEarlier
     needsLineBreak_ = true;
     take();
   }
+}
+
+void TManifestFile::KeepEarlier(TManifestLine line) {
+  auto [it, added] = earlier_.try_emplace(ManifestKey(line.Source));
+  if (!added && it->second.Stamp && it->second.Stamp == line.Stamp) {
+    // The same source as before: what the earlier line made and this one
+    // does not list still stands.
+    for (const TManifestOutput& old : it->second.Outputs) {
+      const bool listed = std::any_of(line.Outputs.begin(), line.Outputs.end(), [&](const TManifestOutput& o) {
+        return o.Type == old.Type && ManifestKey(o.Destination) == ManifestKey(old.Destination);
+      });
+      // An output of an older version, without a hash of its own, is judged by
+      // its line's hash: kept only where that hash is the same.
+      const bool judged = !old.SettingsHash.empty() || it->second.SettingsHash == line.SettingsHash;
+      if (!listed && old.Ok && judged) line.Outputs.push_back(old);
+    }
+  }
+  it->second = std::move(line);
 }
 
 TManifestFile::~TManifestFile() {

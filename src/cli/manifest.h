@@ -6,8 +6,14 @@
 //   {"source":"in/a.jpg","status":"ok","error":null,"bytes_in":48213,
 //    "mtime":"2026-12-13T18:54:54.123456789Z",
 //    "outputs":[{"type":"png","destination":"out/a.png","ok":true,
-//                "bytes":91422,"ssim":1.000000}],
+//                "bytes":91422,"ssim":1.000000,
+//                "settings_hash":"fnv1a64:0e4f1c2a7b9d3586","skipped":false}],
 //    "settings_hash":"fnv1a64:5d0c7a1e9b3f2468","version":"1.65.0"}
+//
+// The line's settings_hash covers the whole run (every type); each output's
+// covers what shapes that output alone, so that a later run with another
+// set of types, or another setting of one type, redoes only what changed.
+// An output marked skipped was found up to date and left as it was.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +30,8 @@ struct TManifestOutput {
   bool Ok = false;
   std::uint64_t Bytes = 0;          // 0 when not written
   std::optional<double> Ssim;       // null when not measured
+  std::string SettingsHash;         // OutputSettingsHash; empty in lines of older versions
+  bool Skipped = false;             // up to date, left as it was
 };
 
 // The size and modification time of a source, as the manifest records them.
@@ -63,7 +71,9 @@ std::string ManifestKey(const std::string& path);
 class TManifestFile {
  public:
   // Opens (creating) `path`. With `readEarlier`, the lines already in it are
-  // read, the last of each source kept. Throws EFileError naming the file
+  // read, the last of each source kept; the outputs of its earlier lines with
+  // the same source stamp that the last line does not list (another type,
+  // made by a run with other types) are added to it. Throws EFileError naming the file
   // when it cannot be opened or read, or when it is anything but a regular
   // file (a folder, a device, a FIFO); a symlink to a regular file is
   // followed.
@@ -82,6 +92,10 @@ class TManifestFile {
   const std::vector<std::size_t>& UnreadableLines() const { return unreadable_; }
 
  private:
+  // Takes `line` as its source's last line, keeping the outputs of the one
+  // before that still stand (see the constructor).
+  void KeepEarlier(TManifestLine line);
+
   std::filesystem::path path_;
   int fd_ = -1;
   bool needsLineBreak_ = false;     // the file ended in the middle of a line

@@ -23,6 +23,13 @@ std::string CanonicalSettingsText(const std::vector<TOutputFormat>& types,
                                   const TCompressionSettings& settings, const TEditList& edits,
                                   const TBatchOptions& batch = {});
 
+// The canonical text of what shapes the one output of `type`: its name, its
+// own fields (SettingsFieldsOf), its size limit, the edits and the batch
+// options, in the same form as CanonicalSettingsText. A setting of another
+// type, or another type added to the run, leaves it unchanged.
+std::string CanonicalOutputText(TOutputFormat type, const TCompressionSettings& settings,
+                                const TEditList& edits, const TBatchOptions& batch = {});
+
 // 64-bit FNV-1a of `text`.
 std::uint64_t Fnv1a64(const std::string& text);
 
@@ -31,5 +38,10 @@ std::uint64_t Fnv1a64(const std::string& text);
 std::string SettingsHash(const std::vector<TOutputFormat>& types,
                          const TCompressionSettings& settings, const TEditList& edits,
                          const TBatchOptions& batch = {});
+
+// The same of CanonicalOutputText: the settings_hash of one output in the
+// manifest, by which --skip-existing decides type by type.
+std::string OutputSettingsHash(TOutputFormat type, const TCompressionSettings& settings,
+                               const TEditList& edits, const TBatchOptions& batch = {});
 
 }  // namespace plumvex::cli

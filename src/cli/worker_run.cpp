@@ -27,8 +27,9 @@ bool NotOlder(const timespec& a, const timespec& b) {
 
 }  // namespace
 
-TWorkerRun::TWorkerRun(const TWorkerOptions& options, std::string settingsHash)
-    : options_(options), settingsHash_(std::move(settingsHash)) {
+TWorkerRun::TWorkerRun(const TWorkerOptions& options, std::string settingsHash,
+                       std::map<TOutputFormat, std::string> outputHashes)
+    : options_(options), settingsHash_(std::move(settingsHash)), outputHashes_(std::move(outputHashes)) {
   if (options_.Manifest.empty()) return;
   manifest_ = std::make_unique<TManifestFile>(options_.Manifest, options_.SkipExisting);
   for (std::size_t line : manifest_->UnreadableLines())
@@ -83,19 +84,36 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
     ++refusedOf[r.Source];
   }
 
-  std::set<std::string> done;
+  // Output by output: a run that adds a type, or changes one type's
+  // settings, makes only what is missing or stale.
+  std::set<std::pair<std::string, std::string>> done;  // (source, destination)
   for (const std::string& source : order) {
     const std::optional<TSourceStamp> stamp = StampOf(source);
     const auto outputs = outputsOf.find(source);
     const std::size_t refusals = refusedOf.count(source) ? refusedOf[source] : 0;
-    TManifestLine skippedLine;
-    // A source with a refused output is never done: that output is missing.
-    if (options_.SkipExisting && refusals == 0 && outputs != outputsOf.end() &&
-        IsDone(source, outputs->second, stamp, skippedLine)) {
-      done.insert(source);
-      skipped_.push_back(source);
-      if (manifest_) Write(skippedLine);
-      continue;
+    std::vector<TManifestOutput> kept;  // the outputs found done, as recorded
+    std::size_t toMake = 0;
+    if (outputs != outputsOf.end()) {
+      for (const TBatchTask& output : outputs->second) {
+        std::optional<TManifestOutput> record;
+        if (options_.SkipExisting) record = DoneOutput(output, stamp);
+        if (!record) {
+          ++toMake;
+          continue;
+        }
+        done.emplace(source, output.Destination);
+        TUpToDate skipped;
+        skipped.Type = output.Type;
+        skipped.Result.Source = source;
+        skipped.Result.Destination = output.Destination;
+        skipped.Result.Ok = true;
+        skipped.Result.Skipped = true;
+        skipped.Result.Bytes = record->Bytes;
+        skipped.Result.SourceBytes = stamp ? stamp->Bytes : 0;
+        upToDate_.push_back(std::move(skipped));
+        record->Skipped = true;
+        kept.push_back(std::move(*record));
+      }
     }
     if (!manifest_) continue;
     TPending& pending = pending_[source];
@@ -103,45 +121,50 @@ void TWorkerRun::Plan(std::vector<TBatchTask>& tasks, std::vector<TBatchFileResu
     pending.Line.Stamp = stamp;
     pending.Line.SettingsHash = settingsHash_;
     pending.Line.Version = PLUMVEX_VERSION;
-    pending.Remaining += refusals + (outputs != outputsOf.end() ? outputs->second.size() : 0);
+    for (TManifestOutput& record : kept) pending.Line.Outputs.push_back(std::move(record));
+    pending.Remaining += refusals + toMake;
+    if (pending.Remaining == 0) {
+      pending.Line.Status = "skipped";
+      Write(pending.Line);
+      pending_.erase(source);
+    }
   }
-  std::erase_if(tasks, [&](const TBatchTask& t) { return done.count(t.Source) != 0; });
+  std::erase_if(tasks, [&](const TBatchTask& t) { return done.count({t.Source, t.Destination}) != 0; });
 }
 
-bool TWorkerRun::IsDone(const std::string& source, const std::vector<TBatchTask>& outputs,
-                        const std::optional<TSourceStamp>& stamp, TManifestLine& skippedLine) const {
-  if (!stamp) return false;
+std::optional<TManifestOutput> TWorkerRun::DoneOutput(const TBatchTask& output,
+                                                      const std::optional<TSourceStamp>& stamp) const {
+  if (!stamp) return std::nullopt;
+  std::uint64_t bytes = 0;
   if (!manifest_) {
-    // As make judges a target: every output there, none older than its source.
-    const std::optional<timespec> sourceTime = RegularFileTime(source);
-    if (!sourceTime) return false;
-    return std::all_of(outputs.begin(), outputs.end(), [&](const TBatchTask& o) {
-      const std::optional<timespec> outputTime = RegularFileTime(o.Destination);
-      return outputTime && NotOlder(*outputTime, *sourceTime);
-    });
+    // As make judges a target: the output there, not older than its source.
+    const std::optional<timespec> sourceTime = RegularFileTime(output.Source);
+    const std::optional<timespec> outputTime = RegularFileTime(output.Destination, &bytes);
+    if (!sourceTime || !outputTime || !NotOlder(*outputTime, *sourceTime)) return std::nullopt;
+    TManifestOutput record{std::string(FormatOf(output.Type).Name), output.Destination, true, bytes, {}, {}, false};
+    return record;
   }
-  const auto it = manifest_->Earlier().find(ManifestKey(source));
-  if (it == manifest_->Earlier().end()) return false;
+  const auto it = manifest_->Earlier().find(ManifestKey(output.Source));
+  if (it == manifest_->Earlier().end()) return std::nullopt;
   const TManifestLine& earlier = it->second;
-  if ((earlier.Status != "ok" && earlier.Status != "skipped") || earlier.SettingsHash != settingsHash_ ||
-      earlier.Stamp != stamp || earlier.Outputs.size() != outputs.size())
-    return false;
-  for (const TBatchTask& o : outputs) {
-    const std::string type(FormatOf(o.Type).Name);
-    const std::string destination = ManifestKey(o.Destination);
-    const auto recorded = std::find_if(earlier.Outputs.begin(), earlier.Outputs.end(), [&](const TManifestOutput& r) {
-      return r.Ok && r.Type == type && ManifestKey(r.Destination) == destination;
-    });
-    std::uint64_t bytes = 0;
-    if (recorded == earlier.Outputs.end() || !RegularFileTime(o.Destination, &bytes) ||
-        bytes != recorded->Bytes)
-      return false;
-  }
-  skippedLine = earlier;
-  skippedLine.Status = "skipped";
-  skippedLine.Error.clear();
-  skippedLine.Version = PLUMVEX_VERSION;
-  return true;
+  if (earlier.Stamp != stamp) return std::nullopt;
+  const std::string type(FormatOf(output.Type).Name);
+  const std::string destination = ManifestKey(output.Destination);
+  const auto recorded = std::find_if(earlier.Outputs.begin(), earlier.Outputs.end(), [&](const TManifestOutput& r) {
+    return r.Ok && r.Type == type && ManifestKey(r.Destination) == destination;
+  });
+  if (recorded == earlier.Outputs.end()) return std::nullopt;
+  // A line of an older version has no hash per output; its run's hash stands
+  // for all of its outputs.
+  const auto hash = outputHashes_.find(output.Type);
+  const bool sameSettings = recorded->SettingsHash.empty()
+                                ? earlier.SettingsHash == settingsHash_
+                                : hash != outputHashes_.end() && recorded->SettingsHash == hash->second;
+  if (!sameSettings || !RegularFileTime(output.Destination, &bytes) || bytes != recorded->Bytes)
+    return std::nullopt;
+  TManifestOutput record = *recorded;
+  if (hash != outputHashes_.end()) record.SettingsHash = hash->second;
+  return record;
 }
 
 void TWorkerRun::Finished(const TBatchFileResult& result, TOutputFormat type) {
@@ -150,8 +173,9 @@ void TWorkerRun::Finished(const TBatchFileResult& result, TOutputFormat type) {
   const auto it = pending_.find(result.Source);
   if (it == pending_.end()) return;
   TManifestLine& line = it->second.Line;
-  TManifestOutput output{std::string(FormatOf(type).Name), result.Destination, result.Ok, result.Bytes, {}};
+  TManifestOutput output{std::string(FormatOf(type).Name), result.Destination, result.Ok, result.Bytes, {}, {}, false};
   if (result.Ok && result.Quality) output.Ssim = result.Quality->Ssim;
+  if (const auto hash = outputHashes_.find(type); hash != outputHashes_.end()) output.SettingsHash = hash->second;
   line.Outputs.push_back(std::move(output));
   if (!result.Ok && line.Error.empty()) line.Error = result.Error;
   if (--it->second.Remaining > 0) return;
