@@ -105,11 +105,11 @@ std::string ResultJson(const TBatchFileResult& r, TOutputFormat type, TSkipReaso
   json += QualityJson(r);
   json += TargetJson(r, type);
   json += ",\"skipped\":" + std::string(r.Skipped ? "true" : "false");
+  json += ",\"source_bytes\":" + std::to_string(r.SourceBytes);
   json += ",\"skip_reason\":" +
           std::string(!r.Skipped                           ? "null"
                       : reason == TSkipReason::UpToDate ? "\"up_to_date\""
                                                         : "\"not_smaller\"");
-  json += ",\"source_bytes\":" + std::to_string(r.SourceBytes);
   json += ",\"jpeg_recompressed\":" + std::string(r.Ok && r.JpegRecompressed ? "true" : "false");
   return json + "}";
 }

@@ -142,9 +142,71 @@ TEST(CliBatchOptions, JsonMarksASkippedResult) {
   EXPECT_NE(lines[0].find("\"ok\":true"), std::string::npos) << lines[0];
   EXPECT_NE(lines[0].find("\"skipped\":true,\"source_bytes\":" + std::to_string(fs::file_size(dir / "tiny.png"))),
             std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("\"skip_reason\":\"not_smaller\""), std::string::npos) << lines[0];
   EXPECT_EQ(lines[1], "{\"summary\":true,\"done\":0,\"failed\":0,\"skipped\":1,\"bytes_before\":0,"
                       "\"bytes_after\":0,\"saving_percent\":null}");
   EXPECT_FALSE(fs::exists(dir / "out" / "tiny.jpg"));
+}
+
+// What a run with a settings file whose Batch section turns every option on
+// writes, with options on the line that turn them off again.
+struct TBatchSectionCase {
+  const char* Name;
+  std::vector<std::string> Line;  // options after --settings
+  const char* File;               // the one result's name
+  int Width;                      // its width (the source is 40 wide; the box fits 10)
+  bool DateKept;
+};
+void PrintTo(const TBatchSectionCase& c, std::ostream* os) { *os << c.Name; }
+
+class CliBatchSection : public ::testing::TestWithParam<TBatchSectionCase> {};
+
+// Guards against the settings file's Batch section being ignored by the
+// command line, or winning over an option on the line.
+TEST_P(CliBatchSection, AppliesAndTheLineWins) {
+  test::TScratchDir dir;
+  test::WriteAll(dir / "wide.bmp", WideBmp());
+  const struct timespec times[2] = {{1200000000, 0}, {1200000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "wide.bmp").c_str(), times, 0), 0);
+  const std::string ini = "[Batch]\nSuffix=_web\nKeep_dates=1\nFit=1\nFit_width=10\nFit_height=10\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  std::vector<std::string> args{(dir / "wide.bmp").string(), "-t", "png", "-o", (dir / "out").string(),
+                                "--settings", (dir / "s.ini").string()};
+  args.insert(args.end(), GetParam().Line.begin(), GetParam().Line.end());
+  const TRun r = RunCliWith(dir, args);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err;
+  const fs::path result = dir / "out" / GetParam().File;
+  ASSERT_TRUE(fs::exists(result)) << r.Out;
+  EXPECT_EQ(ReadBack(result).Width(), GetParam().Width);
+  struct stat info {};
+  ASSERT_EQ(::stat(result.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mtim.tv_sec == 1200000000, GetParam().DateKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBatchSection,
+    ::testing::Values(TBatchSectionCase{"FileAlone", {}, "wide_web.png", 10, true},
+                      TBatchSectionCase{"SuffixOnTheLine", {"--suffix", "_x"}, "wide_x.png", 10, true},
+                      TBatchSectionCase{"NoSuffix", {"--suffix", ""}, "wide.png", 10, true},
+                      TBatchSectionCase{"NoFit", {"--no-fit"}, "wide_web.png", 40, true},
+                      TBatchSectionCase{"OtherFit", {"--fit", "20"}, "wide_web.png", 20, true},
+                      TBatchSectionCase{"NoDates", {"--no-keep-dates"}, "wide_web.png", 10, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The file's "never bigger" is on unless the line turns it off.
+TEST(CliBatchSection, SkipIfLargerFromTheFileUnlessTurnedOff) {
+  test::TScratchDir dir;
+  test::WriteAll(dir / "tiny.png", TinyPng());
+  const std::string ini = "[Batch]\nSkip_larger=1\n";
+  test::WriteAll(dir / "s.ini", Bytes(ini.begin(), ini.end()));
+  const std::vector<std::string> args{(dir / "tiny.png").string(), "-t", "jpg", "-o", (dir / "out").string(),
+                                      "--settings", (dir / "s.ini").string()};
+  ASSERT_EQ(RunCliWith(dir, args).ExitCode, 0);
+  EXPECT_FALSE(fs::exists(dir / "out" / "tiny.jpg"));
+  std::vector<std::string> off = args;
+  off.push_back("--no-skip-if-larger");
+  ASSERT_EQ(RunCliWith(dir, off).ExitCode, 0);
+  EXPECT_TRUE(fs::exists(dir / "out" / "tiny.jpg"));
 }
 
 struct TUsageCase {

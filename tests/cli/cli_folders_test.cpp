@@ -2,6 +2,8 @@
 // sources of one run that would write the same result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -197,7 +199,12 @@ TEST(CliHelp, ListsEveryTableOptionWithItsDefault) {
     const std::string option = (f.Value == TCliValue::OnOff ? "--[no-]" : "--") + std::string(f.Option);
     const std::size_t at = r.Out.find("  " + option);
     ASSERT_NE(at, std::string::npos) << option;
-    const std::string line = r.Out.substr(at, r.Out.find('\n', at) - at);
+    // The option's entry: its line and the lines that continue its help.
+    std::size_t end = r.Out.find('\n', at);
+    while (r.Out.compare(end + 1, 26, std::string(26, ' ')) == 0) end = r.Out.find('\n', end + 1);
+    std::string line = r.Out.substr(at, end - at);
+    for (std::size_t wrap; (wrap = line.find("\n" + std::string(26, ' '))) != std::string::npos;)
+      line.replace(wrap, 27, " ");
     // A switch that only turns a field on or off has no default to show.
     if (f.Value != TCliValue::TurnsOn && f.Value != TCliValue::TurnsOff && f.Value != TCliValue::ColourCount) {
       EXPECT_NE(line.find("(default " + CliDefaultText(f) + ")"), std::string::npos) << line;
@@ -205,6 +212,20 @@ TEST(CliHelp, ListsEveryTableOptionWithItsDefault) {
   }
   EXPECT_NE(r.Out.find("--jpg-quality N         quality, 1..100 (default 75)"), std::string::npos);
   EXPECT_NE(r.Out.find("-r, --recursive"), std::string::npos);
+}
+
+// Every line of --help fits a terminal of 80 columns (the manual pages and
+// the bash completion are made from it too).
+TEST(CliHelp, EveryLineFitsEightyColumns) {
+  test::TScratchDir dir;
+  const TFolderRun r = Cli(dir, {"--help"});
+  ASSERT_EQ(r.ExitCode, 0);
+  std::istringstream in(r.Out);
+  for (std::string line; std::getline(in, line);) {
+    // Columns are characters: UTF-8 continuation bytes take none.
+    const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 80) << line;
+  }
 }
 
 }  // namespace

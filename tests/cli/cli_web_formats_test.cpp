@@ -327,5 +327,24 @@ TEST(CliJxl, JpegSourceRecompressedUnlessEditedOrTurnedOff) {
   }
 }
 
+// --json says which JPEG XL result was recompressed from the JPEG's own data:
+// true for the unchanged JPEG source, false once it was resized and for
+// every other type.
+TEST(CliJxl, JsonMarksTheRecompressedResult) {
+  test::TScratchDir dir;
+  WriteSource(dir / "p.jpg");
+  const auto recompressed = [&](const std::vector<std::string>& extra) {
+    std::vector<std::string> args{(dir / "p.jpg").string(), "-t", "jxl,jpg", "--json", "-o", (dir / "out").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<std::string> flags;
+    const std::string out = CliOutput(dir, args);
+    for (std::size_t at = 0; (at = out.find("\"jpeg_recompressed\":", at)) != std::string::npos; ++at)
+      flags.push_back(out.substr(at + 20, out.find_first_of(",}", at + 20) - at - 20));
+    return flags;
+  };
+  EXPECT_EQ(recompressed({}), (std::vector<std::string>{"true", "false"}));
+  EXPECT_EQ(recompressed({"--resize", "15x"}), (std::vector<std::string>{"false", "false"}));
+}
+
 }  // namespace
 }  // namespace plumvex

@@ -439,6 +439,61 @@ INSTANTIATE_TEST_SUITE_P(
         TStaleCase{"SuffixAdded", [](const test::TScratchDir&) {}, {"--suffix", "_web"}, true}),
     [](const testing::TestParamInfo<TStaleCase>& info) { return std::string(info.param.name); });
 
+// The modification time of `path` to the nanosecond: a file written again shows.
+std::int64_t WrittenAt(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  return std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// --skip-existing judges each output type on its own: a type added to the
+// run, or a setting of one type changed, makes only that type's files; the
+// others are reported up to date (in --json too) and left untouched, and the
+// manifest line lists every output, marking those it skipped.
+TEST(CliWorker, OnlyTheMissingOrStaleTypesAreMade) {
+  test::TScratchDir dir;
+  Picture(dir / "in" / "a.png", 1);
+  const fs::path manifest = dir / "m.jsonl";
+  const auto run = [&](const std::string& types, std::vector<std::string> extra) {
+    std::vector<std::string> args{(dir / "in" / "a.png").string(), "-t", types, "-o", (dir / "out").string(),
+                                  "--manifest", manifest.string(), "--skip-existing", "--json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Cli(dir, args);
+  };
+  ASSERT_EQ(run("jpg", {}).ExitCode, 0);
+  const std::int64_t jpgAt = WrittenAt(dir / "out" / "a.jpg");
+
+  const TRun added = run("jpg,gif", {});
+  ASSERT_EQ(added.ExitCode, 0) << added.Err;
+  EXPECT_EQ(WrittenAt(dir / "out" / "a.jpg"), jpgAt) << "the JPG was made again";
+  ASSERT_TRUE(fs::exists(dir / "out" / "a.gif"));
+  const std::vector<std::string> out = Lines(added.Out);
+  ASSERT_EQ(out.size(), 3u) << added.Out;
+  const nlohmann::json skipped = nlohmann::json::parse(out[0]);
+  EXPECT_EQ(skipped["type"], "jpg");
+  EXPECT_EQ(skipped["skipped"], true);
+  EXPECT_EQ(skipped["skip_reason"], "up_to_date");
+  EXPECT_EQ(skipped["bytes"], fs::file_size(dir / "out" / "a.jpg"));
+  EXPECT_EQ(nlohmann::json::parse(out[1])["skipped"], false);
+  EXPECT_EQ(nlohmann::json::parse(out[2])["skipped"], 1);
+  const nlohmann::json line = ManifestLines(manifest).back();
+  EXPECT_EQ(line["status"], "ok");
+  ASSERT_EQ(line["outputs"].size(), 2u) << line;
+  for (const auto& o : line["outputs"]) EXPECT_EQ(o["skipped"], o["type"] == "jpg") << o;
+
+  const std::int64_t gifAt = WrittenAt(dir / "out" / "a.gif");
+  ASSERT_EQ(run("jpg,gif", {"--gif-colors", "16"}).ExitCode, 0);
+  EXPECT_EQ(WrittenAt(dir / "out" / "a.jpg"), jpgAt) << "a GIF setting made the JPG again";
+  EXPECT_NE(WrittenAt(dir / "out" / "a.gif"), gifAt) << "the GIF of other settings was kept";
+
+  // A run of one type finds the other's record in an earlier line.
+  ASSERT_EQ(run("gif", {"--gif-colors", "16"}).ExitCode, 0);
+  const TRun both = run("gif,jpg", {"--gif-colors", "16"});
+  ASSERT_EQ(both.ExitCode, 0) << both.Err;
+  EXPECT_NE(both.Out.find("\"skipped\":2"), std::string::npos) << both.Out;
+  EXPECT_EQ(ManifestLines(manifest).back()["status"], "skipped");
+}
+
 // A manifest whose last line a kill cut short: that line is reported and
 // ignored, and the next line starts on a line of its own, so the manifest
 // stays readable line by line.
@@ -549,6 +604,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliWorkerFullDisk,
                          [](const testing::TestParamInfo<TFullDiskCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// An output folder that cannot be made, and the exit status that says
+// whether a retry may cure it.
+struct TFolderFaultCase {
+  const char* name;
+  const char* mountOptions;  // of the small file system the folder goes on
+  bool fileInTheWay;         // a file holds the folder's name
+  bool useUpInodes;          // no file or folder can be added to the file system
+  int exitCode;
+  const char* says;
+};
+
+void PrintTo(const TFolderFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class CliWorkerFolderFault : public testing::TestWithParam<TFolderFaultCase> {};
+
+// A read-only or full file system stops the run with 75, as a full disk
+// does when writing; a file in the folder's way is a bad input (1). The
+// message names the folder and the reason; nothing is written.
+TEST_P(CliWorkerFolderFault, ExitsByWhetherARetryMayHelp) {
+  test::TScratchDir dir;
+  Picture(dir / "a.png", 1);
+  const fs::path small = dir / "small";
+  const fs::path out = small / "out";
+  fs::create_directories(small);
+  if (GetParam().mountOptions &&
+      ::mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, GetParam().mountOptions) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+  // Whatever the test's end, the file system goes.
+  struct TUnmount {
+    fs::path path;
+    bool mounted;
+    ~TUnmount() {
+      if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+    }
+  } unmount{small, GetParam().mountOptions != nullptr};
+  if (GetParam().fileInTheWay) std::ofstream(out) << "not a folder";
+  if (GetParam().useUpInodes) {
+    std::error_code ec;
+    for (int i = 0; !ec && i < 100; ++i) fs::create_directory(small / ("d" + std::to_string(i)), ec);
+  }
+  const TRun r = Cli(dir, {(dir / "a.png").string(), "-t", "png", "-o", (out / "deeper").string()});
+  EXPECT_EQ(r.ExitCode, GetParam().exitCode) << r.Err;
+  EXPECT_NE(r.Err.find("cannot create the output folder " + (out / "deeper").string()), std::string::npos) << r.Err;
+  EXPECT_NE(r.Err.find(GetParam().says), std::string::npos) << r.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliWorkerFolderFault,
+    testing::Values(TFolderFaultCase{"ReadOnlyFileSystem", "size=64k,ro", false, false, 75, "Read-only file system"},
+                    TFolderFaultCase{"NoInodesLeft", "size=64k,nr_inodes=8", false, true, 75, "No space left on device"},
+                    TFolderFaultCase{"FileInTheWay", nullptr, true, false, 1, "Not a directory"}),
+    [](const testing::TestParamInfo<TFolderFaultCase>& info) { return std::string(info.param.name); });
 
 class CliWorkerSignal : public testing::TestWithParam<int> {};
 
