@@ -52,14 +52,24 @@ TBatchSummary RunBatch(const TBatchJob& job, const TBatchCallbacks& callbacks,
   TBatchWorker worker(clock);
   worker.SetIdle(callbacks.Idle);
   worker.Options = job.Options;
+  worker.Abandoned = callbacks.Abandoned;
+  const auto abandoned = [&] { return callbacks.Abandoned && callbacks.Abandoned(); };
   TBatchGauge gauge(n > 0 ? n : 1, types.front());
   int j = 0;  // the output in hand, 0-based over rows x types
   for (const TBatchFile& row : job.Files) {
     for (TOutputFormat type : types) {
+      if (abandoned()) {
+        summary.Stopped = true;
+        break;
+      }
       gauge.SetType(type);
       const TBatchFileResult result = worker.CompressFile(
           BatchSourcePath(row), BatchDestination(job.DestFolder, row, type, job.Options.Suffix),
           type, job.Settings, guard, [&] { showGauge(gauge.Advance()); });
+      if (result.Abandoned) {
+        summary.Stopped = true;
+        break;
+      }
       summary.Totals.Add(result);
       if (callbacks.FileDone) callbacks.FileDone(result);
       if (!result.Ok) {

@@ -17,6 +17,12 @@
 // Stop: a Stop press is only remembered while a file runs; the question is
 // asked after the next file that succeeds (never after a failed one). "Yes"
 // ends the run, "No" forgets the press and the run goes on.
+//
+// Giving up (TBatchCallbacks::Abandoned): a window that runs the engine on a
+// thread of its own asks its question at once and, on "Yes", gives the run
+// up: the file in hand is abandoned (TBatchWorker::Abandoned: its result
+// never lands), no further file starts, and the run ends as stopped without
+// reporting the abandoned file.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +56,9 @@ struct TBatchCallbacks {
   // a window can let its events run between the gauge steps; Stop presses
   // made then are picked up at the next gauge or label call.
   std::function<void()> Idle;
+  // Polled before each file and while it runs: true once the run is given up
+  // (see the file comment). May be called from inside a reader or writer.
+  std::function<bool()> Abandoned;
 };
 
 // How a run ended.

@@ -117,9 +117,14 @@ TBatchFileResult TBatchWorker::CompressFile(const std::string& source,
   try {
     RefuseUnsafeDestination(source, destination, guard);
     const TBitmap& picture = Load(source);
+    if (Abandoned && Abandoned()) throw EFileError("Abandoned after reading " + source);
     Write(picture, type, settings, onStage, result);
   } catch (...) {
     FailWithCurrentError(result);
+  }
+  if (!result.Ok && Abandoned && Abandoned()) {
+    result.Abandoned = true;
+    result.Error = "abandoned";
   }
   // The loaded picture is not needed until the next file; free it now.
   loader_.Bitmap() = TBitmap();
@@ -168,11 +173,12 @@ void TBatchWorker::Write(const TBitmap& picture, TOutputFormat type,
                           std::to_string(picture.Height()) + " pixels cannot be written as " +
                           std::string(format.Name) + " (at most " +
                           std::to_string(format.MaxSide) + " pixels a side)");
-  // Never bigger: the result goes beside the destination first, so that one
-  // that is not kept leaves nothing behind and an older destination intact.
+  // Never bigger, and a file that may be given up: the result goes beside
+  // the destination first, so that one that is not kept leaves nothing
+  // behind and an older destination intact.
   const std::filesystem::path destination = result.Destination;
-  const std::filesystem::path written_to =
-      Options.SkipIfLarger ? ScratchPathBeside(destination) : destination;
+  const bool mayDrop = Options.SkipIfLarger || Abandoned;
+  const std::filesystem::path written_to = mayDrop ? ScratchPathBeside(destination) : destination;
   TPipelineTarget target(written_to);
   target.ReadBack = MeasureQuality;
   target.MeasureQuality = MeasureQuality;
@@ -181,22 +187,26 @@ void TBatchWorker::Write(const TBitmap& picture, TOutputFormat type,
   target.WriterParams = &loader_.Params;
   target.Clock = clock_;
   target.UneditedJpeg = uneditedJpeg_;
-  TPipelineResult written =
-      engines_.Run(type, picture, settings, target, TPipelineProgress::Steps(onStage, idle_));
+  TPipelineProgress progress = TPipelineProgress::Steps(onStage, idle_);
+  if (Abandoned) progress.StopWhen(Abandoned);
+  TPipelineResult written = engines_.Run(type, picture, settings, target, progress);
+  if (written.Created && Abandoned && Abandoned()) {
+    std::error_code ec;
+    std::filesystem::remove(written_to, ec);
+    throw EFileError("Abandoned while writing " + destination.string());
+  }
   if (!written.Created) {
     std::error_code ec;
     if (written_to != destination) std::filesystem::remove(written_to, ec);
     if (written.StorageFault) throw EStorageFault(written.Error);
     throw EFileError(written.Error);
   }
-  if (Options.SkipIfLarger) {
-    if (written.FileSize >= result.SourceBytes) {
-      std::error_code ec;
-      std::filesystem::remove(written_to, ec);
-      result.Skipped = true;
-    } else {
-      MoveFileReplacing(written_to, destination);
-    }
+  if (Options.SkipIfLarger && written.FileSize >= result.SourceBytes) {
+    std::error_code ec;
+    std::filesystem::remove(written_to, ec);
+    result.Skipped = true;
+  } else if (mayDrop) {
+    MoveFileReplacing(written_to, destination);
   }
   if (Options.KeepDates && !result.Skipped) CopyModificationTime(result.Source, destination);
   result.Bytes = written.FileSize;

@@ -17,6 +17,8 @@
 // folder renamed into place). A destination that is one of the job's source
 // files or a folder is refused before anything is read.
 //
+// A file can be given up while it runs (Abandoned): its result never lands.
+//
 // Options (TBatchOptions): the fit box shrinks each picture after EditPicture;
 // with SkipIfLarger the result is written beside the destination first and
 // only put in place when it is smaller than its source; with KeepDates the
@@ -66,6 +68,8 @@ struct TBatchFileResult {
   // The file was made from the JPEG source's coefficients without loss
   // (TPipelineResult::JpegRecompressed).
   bool JpegRecompressed = false;
+  // Given up while it ran (TBatchWorker::Abandoned): not Ok, nothing written.
+  bool Abandoned = false;
 };
 
 // One result a source is converted into.
@@ -115,6 +119,12 @@ class TBatchWorker {
   int EncoderThreads = 0;
   // The run's options; the suffix is the caller's (it names the destination).
   TBatchOptions Options;
+  // Polled while a file runs (from the worker's thread; may be empty): once
+  // it answers true the file in hand is given up. Its pipeline stops at its
+  // next row where it can (an AVIF encode runs to its end), and its result,
+  // written under a scratch name, is removed instead of put in place, so an
+  // older destination stays as it was. The result is then Abandoned.
+  std::function<bool()> Abandoned;
 
  private:
   TBitmap& Load(const std::string& source);

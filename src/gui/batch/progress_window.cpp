@@ -1,7 +1,8 @@
 #include "gui/batch/progress_window.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/batch/batch_summary.h"
@@ -23,7 +25,6 @@ namespace {
 // Looked up at each use: the language is chosen after static texts are made.
 QString StopCaption() { return UiText("Batch", "Stop"); }
 QString OkCaption() { return UiText("Batch", "OK"); }
-constexpr qint64 kIdleEventsMs = 20;  // at most this long without events inside a read or write
 constexpr QSize kRunSize(321, 114);          // the window during a run
 constexpr int kSummaryHeight = 22;           // the summary line under the count
 constexpr QSize kFailuresSize(560, 330);     // at least this large when it lists failures
@@ -136,6 +137,16 @@ void TForm12::ShowSummary(const TBatchTotals& totals) {
   LayOut();
 }
 
+TForm12::~TForm12() {
+  abandoned_ = true;
+  {
+    std::lock_guard lock(askMutex_);
+    asking_ = false;
+  }
+  askChanged_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
 TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
   TBatchSummary summary;
   // Until the run starts, as during it, the window cannot be closed.
@@ -148,50 +159,122 @@ TBatchSummary TForm12::ShowModalAndRun(const TBatchJob& job) {
   return summary;
 }
 
+bool TForm12::WorkerBusy() const { return workerBusy_.load(); }
+
+void TForm12::WaitForWorker() {
+  while (workerBusy_) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (worker_.joinable()) worker_.join();
+}
+
+void TForm12::WaitWhileAsking() {
+  std::unique_lock lock(askMutex_);
+  askChanged_.wait(lock, [this] { return !asking_; });
+}
+
+TBatchCallbacks TForm12::WorkerCallbacks() {
+  // Each report is handed to the window's thread; there it counts only while
+  // its run is the window's current one.
+  const int id = runId_;
+  const auto post = [this, id](auto show) {
+    QMetaObject::invokeMethod(
+        this, [this, id, show = std::move(show)] {
+          if (id == runId_ && running_) show();
+        },
+        Qt::QueuedConnection);
+  };
+  TBatchCallbacks callbacks;
+  callbacks.Gauge = [this, post](int percent) {
+    if (WorkerGauge) WorkerGauge(percent);
+    WaitWhileAsking();
+    post([this, percent] { Gauge1->setValue(percent); });
+  };
+  callbacks.Label = [this, post](const std::string& text) {
+    WaitWhileAsking();
+    post([this, text = QString::fromStdString(text)] { Label1->setText(text); });
+  };
+  callbacks.FileDone = [this, post](const TBatchFileResult& result) {
+    post([this, result] {
+      shown_.Totals.Add(result);
+      if (result.Ok && !result.Skipped) ++shown_.Succeeded;
+    });
+  };
+  // Within a long read or write the worker stops for the open question too.
+  callbacks.Idle = [this] { WaitWhileAsking(); };
+  callbacks.Abandoned = [this] { return abandoned_.load(); };
+  return callbacks;
+}
+
 TBatchSummary TForm12::Run(const TBatchJob& job) {
+  WaitForWorker();  // a file given up by the previous run may still be finishing
   running_ = true;
+  finished_ = false;
+  abandoned_ = false;
+  stopFlag_ = false;
   Button1->setText(StopCaption());
   HideSummary();
-  TBatchCallbacks callbacks;
-  callbacks.Gauge = [this](int percent) {
-    Gauge1->setValue(percent);
-    ProcessPendingEvents();
-  };
-  callbacks.Label = [this](const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
-    ProcessPendingEvents();
-  };
-  // Within a long read or write the window still repaints and takes Stop
-  // presses; the readers report every row, far more often than a screen needs.
-  QElapsedTimer sinceEvents;
-  sinceEvents.start();
-  callbacks.Idle = [&sinceEvents] {
-    if (sinceEvents.elapsed() < kIdleEventsMs) return;
-    ProcessPendingEvents();
-    sinceEvents.restart();
-  };
-  // Each poll takes the press it finds, so a press counts once.
-  callbacks.StopRequested = [this] { return std::exchange(stopFlag_, false); };
-  callbacks.AskStop = [this](std::string_view question) {
-    return AskUser({CoreText("Batch", question), TMessageIcon::Warning, true});
-  };
-  stopFlag_ = false;
-  const TBatchSummary summary = RunBatch(job, callbacks);
+  const int id = ++runId_;
+  shown_ = {};
+  shown_.Files = int(job.Files.size() * job.Types().size());
+  workerBusy_ = true;
+  worker_ = std::thread([this, id, job, callbacks = WorkerCallbacks()] {
+    const TBatchSummary summary = RunBatch(job, callbacks);
+    QMetaObject::invokeMethod(
+        this, [this, id, summary] {
+          if (id != runId_ || !running_) return;
+          shown_ = summary;
+          finished_ = true;
+        },
+        Qt::QueuedConnection);
+    workerBusy_ = false;
+  });
+  while (running_ && !finished_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (finished_) {
+    worker_.join();
+  }
+  // Given up, the worker finishes the abandoned file in the background; the
+  // next run, or the window's end, waits for it.
+  EndRun(shown_.Totals);
+  return shown_;
+}
+
+void TForm12::EndRun(const TBatchTotals& totals) {
   Gauge1->setValue(100);
-  ProcessPendingEvents();
   Button1->setText(OkCaption());
-  ShowSummary(summary.Totals);
+  ShowSummary(totals);
   running_ = false;
-  ProcessPendingEvents();
-  return summary;
+  QCoreApplication::processEvents();
 }
 
 void TForm12::Button1Click() {
-  if (running_) {
-    stopFlag_ = true;
+  if (!running_) {
+    accept();
     return;
   }
-  accept();
+  {
+    std::lock_guard lock(askMutex_);
+    if (asking_) return;
+    asking_ = true;  // the worker waits at its next report
+  }
+  stopFlag_ = true;
+  const bool yes = AskUser({CoreText("Batch", kStopQuestion), TMessageIcon::Warning, true});
+  stopFlag_ = false;
+  if (yes && running_ && !finished_) {
+    // What the worker reported before it stopped for the question is counted.
+    QCoreApplication::processEvents();
+    if (!finished_) {
+      abandoned_ = true;
+      shown_.Stopped = true;
+      running_ = false;
+    }
+  }
+  {
+    std::lock_guard lock(askMutex_);
+    asking_ = false;
+  }
+  askChanged_.notify_all();
 }
 
 void TForm12::reject() {
