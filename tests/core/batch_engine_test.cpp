@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -285,6 +287,42 @@ TEST(BatchStop, PressWithNoLaterSuccessIsNeverAsked) {
   EXPECT_EQ(run.Rec.Questions, 0);
   EXPECT_EQ(run.Summary.Succeeded, 1);
 }
+
+class BatchAbandon : public ::testing::TestWithParam<TOutputFormat> {};
+
+// Guards against an abandoned file that lands anyway, replaces an older
+// file, leaves a scratch file, is reported, or lets the run go on: the run is
+// given up during the first stage of the second file.
+TEST_P(BatchAbandon, TheFileInHandNeverLands) {
+  TScratchDir src, dst;
+  for (const char* name : {"a.png", "b.png", "c.png"}) test::WriteAll(src / name, SmallPng(24, 16));
+  const TOutputFormat type = GetParam();
+  const std::string ext(FormatOf(type).Extension);
+  const Bytes older{'o', 'l', 'd'};
+  test::WriteAll(dst / ("b" + ext), older);
+  TRecorder rec;
+  TBatchCallbacks c = rec.Callbacks();
+  bool givenUp = false;
+  c.Gauge = [&](int percent) {
+    rec.Gauges.push_back(percent);
+    if (rec.Files.size() == 1 && percent > 33) givenUp = true;
+  };
+  c.Abandoned = [&] { return givenUp; };
+  const TBatchSummary summary = RunBatch(JobOf(src, {"a.png", "b.png", "c.png"}, dst.Path(), type), c);
+  EXPECT_TRUE(summary.Stopped);
+  EXPECT_EQ(summary.Succeeded, 1);
+  ASSERT_EQ(rec.Files.size(), 1u) << "the abandoned file was reported";
+  EXPECT_EQ(test::ReadAll(dst / ("b" + ext)), older);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dst.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a" + ext, "b" + ext})) << "a scratch file or a later file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BatchAbandon,
+                         ::testing::Values(TOutputFormat::PNG, TOutputFormat::GIF, TOutputFormat::AVIF,
+                                           TOutputFormat::JXL),
+                         [](const auto& info) { return std::string(FormatOf(info.param).Name); });
 
 // ---- Destinations ----
 
