@@ -174,7 +174,11 @@ TEST_F(BatchDialogFixture, ProgressWindowListsFailedFilesAndTheSummary) {
   ASSERT_TRUE(progress.ListFailed->isVisible());
   ASSERT_EQ(progress.ListFailed->topLevelItemCount(), 1);
   EXPECT_EQ(std::filesystem::path(progress.ListFailed->topLevelItem(0)->text(0).toStdString()), dir / "notes.png");
-  EXPECT_EQ(progress.ListFailed->topLevelItem(0)->text(1).toStdString(), summary.Totals.Failures[0].Reason);
+  // The reason without the file's name, which the first column shows.
+  const std::string reason = summary.Totals.Failures[0].Reason;
+  const std::string prefix = (dir / "notes.png").string() + ": ";
+  ASSERT_EQ(reason.rfind(prefix, 0), 0u) << reason;
+  EXPECT_EQ(progress.ListFailed->topLevelItem(0)->text(1).toStdString(), reason.substr(prefix.size()));
   EXPECT_GE(progress.width(), 560);
   EXPECT_TRUE(progress.rect().contains(progress.Button1->geometry()));
   EXPECT_FALSE(progress.ListFailed->geometry().intersects(progress.Button1->geometry()));

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <string_view>
 #include <chrono>
 #include <utility>
 
@@ -122,7 +123,11 @@ void TForm12::ShowSummary(const TBatchTotals& totals) {
       previous = &failure;
       auto* row = new QTreeWidgetItem(ListFailed);
       const QString file = QDir::toNativeSeparators(QString::fromStdString(failure.Source));
-      const QString reason = QString::fromStdString(failure.Reason);
+      // A reader's reason starts with the file's name, which the first
+      // column shows already.
+      std::string_view why = failure.Reason;
+      if (why.starts_with(failure.Source + ": ")) why.remove_prefix(failure.Source.size() + 2);
+      const QString reason = QString::fromUtf8(why.data(), qsizetype(why.size()));
       row->setText(0, file);
       row->setText(1, reason);
       row->setToolTip(0, file);
