@@ -225,6 +225,48 @@ TEST(CliWorker, FourShardsUnderGnuParallelWriteWhatOnePlainRunWrites) {
   for (const auto& [source, count] : seen) EXPECT_EQ(count, 1) << source;
 }
 
+// The engine scripts of deploy/, run here as a job engine would run them: GNU
+// parallel with this machine as its one node, and the Slurm script once per
+// array task. Each job writes exactly the files of one plain run.
+struct TDeployCase {
+  const char* name;
+  const char* run;  // shell text; $DEPLOY is the folder of the scripts
+  bool needsParallel;
+};
+
+void PrintTo(const TDeployCase& c, std::ostream* os) { *os << c.name; }
+
+class CliWorkerDeploy : public testing::TestWithParam<TDeployCase> {};
+
+TEST_P(CliWorkerDeploy, WritesWhatOnePlainRunWrites) {
+  test::TScratchDir dir;
+  if (GetParam().needsParallel && Shell(dir, "command -v parallel").ExitCode != 0)
+    GTEST_SKIP() << "GNU parallel is not installed (scripts/install-deps installs it)";
+  const std::vector<fs::path> sources = MakeJob(dir, 7);
+  ASSERT_EQ(Cli(dir, {"-r", (dir / "in").string(), "-t", "jpg,png", "-o", (dir / "plain").string()}).ExitCode, 0);
+  const std::string environment =
+      "export DEPLOY=" + Quote(PLUMVEX_DEPLOY_FOLDER) + " PLUMVEX_CLI=\"$CLI\" INPUT=" + Quote((dir / "in").string()) +
+      " OUTPUT=" + Quote((dir / "out").string()) + " MANIFESTS=" + Quote((dir / "manifests").string()) +
+      " TYPES=jpg,png; cd " + Quote(dir.Path().string()) + "; ";
+  const TRun r = Shell(dir, environment + GetParam().run);
+  ASSERT_EQ(r.ExitCode, 0) << r.Err << r.Out;
+  EXPECT_TRUE(Tree(dir / "out") == Tree(dir / "plain")) << "the job's files differ from a plain run's";
+  std::size_t lines = 0;
+  for (const auto& e : fs::directory_iterator(dir / "manifests"))
+    if (e.path().extension() == ".jsonl") lines += ManifestLines(e.path()).size();
+  EXPECT_EQ(lines, sources.size()) << "one manifest line per source over all shards";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, CliWorkerDeploy,
+    testing::Values(TDeployCase{"GnuParallel", "echo 2/: > nodes.txt; NODES=nodes.txt SHARDS=3 bash \"$DEPLOY/gnu-parallel.sh\"",
+                                true},
+                    TDeployCase{"SlurmArray",
+                                "for i in 0 1 2; do SLURM_ARRAY_TASK_ID=$i SLURM_ARRAY_TASK_COUNT=3 "
+                                "bash \"$DEPLOY/slurm-array.sh\" || exit; done",
+                                false}),
+    [](const testing::TestParamInfo<TDeployCase>& info) { return std::string(info.param.name); });
+
 // Shares are dealt round-robin in byte order of the path text, not in a
 // locale's collation: upper case before lower case, UTF-8 after ASCII.
 TEST(CliWorker, SharesFollowTheByteOrderOfThePaths) {
