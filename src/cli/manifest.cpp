@@ -75,6 +75,7 @@ std::string ManifestJson(const TManifestLine& line) {
     json += ",\"ssim\":" + (o.Ssim ? Number(*o.Ssim, 6) : std::string("null"));
     json += ",\"settings_hash\":" + (o.SettingsHash.empty() ? std::string("null") : JsonString(o.SettingsHash));
     json += ",\"skipped\":" + std::string(o.Skipped ? "true" : "false");
+    json += ",\"not_smaller\":" + std::string(o.NotSmaller ? "true" : "false");
     json += "}";
   }
   json += "],\"settings_hash\":" + JsonString(line.SettingsHash);
@@ -113,11 +114,13 @@ std::optional<TManifestLine> ParseManifestJson(const std::string& text) {
     if (!type || !destination || ok == o.end() || !ok->is_boolean() || bytes == o.end() ||
         !bytes->is_number_unsigned())
       return std::nullopt;
-    TManifestOutput output{*type, *destination, ok->get<bool>(), bytes->get<std::uint64_t>(), {}, {}, false};
+    TManifestOutput output{*type, *destination, ok->get<bool>(), bytes->get<std::uint64_t>(), {}, {}, false, false};
     if (ssim != o.end() && ssim->is_number()) output.Ssim = ssim->get<double>();
     if (const auto hash = Text(o, "settings_hash", true)) output.SettingsHash = *hash;
     const auto skipped = o.find("skipped");
     output.Skipped = skipped != o.end() && skipped->is_boolean() && skipped->get<bool>();
+    const auto notSmaller = o.find("not_smaller");
+    output.NotSmaller = notSmaller != o.end() && notSmaller->is_boolean() && notSmaller->get<bool>();
     line.Outputs.push_back(std::move(output));
   }
   return line;

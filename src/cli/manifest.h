@@ -7,13 +7,16 @@
 //    "mtime":"2026-12-13T18:54:54.123456789Z",
 //    "outputs":[{"type":"png","destination":"out/a.png","ok":true,
 //                "bytes":91422,"ssim":1.000000,
-//                "settings_hash":"fnv1a64:0e4f1c2a7b9d3586","skipped":false}],
+//                "settings_hash":"fnv1a64:0e4f1c2a7b9d3586","skipped":false,
+//                "not_smaller":false}],
 //    "settings_hash":"fnv1a64:5d0c7a1e9b3f2468","version":"1.65.0"}
 //
 // The line's settings_hash covers the whole run (every type); each output's
 // covers what shapes that output alone, so that a later run with another
 // set of types, or another setting of one type, redoes only what changed.
-// An output marked skipped was found up to date and left as it was.
+// An output marked skipped was found up to date and left as it was; one
+// marked not_smaller was made but not written (--skip-if-larger), which a
+// later run with the same settings takes as done too.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -32,6 +35,9 @@ struct TManifestOutput {
   std::optional<double> Ssim;       // null when not measured
   std::string SettingsHash;         // OutputSettingsHash; empty in lines of older versions
   bool Skipped = false;             // up to date, left as it was
+  // Made but not written: not smaller than its source (--skip-if-larger);
+  // Bytes is the size of the result not kept.
+  bool NotSmaller = false;
 };
 
 // The size and modification time of a source, as the manifest records them.

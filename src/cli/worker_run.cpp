@@ -141,7 +141,7 @@ std::optional<TManifestOutput> TWorkerRun::DoneOutput(const TBatchTask& output,
     const std::optional<timespec> sourceTime = RegularFileTime(output.Source);
     const std::optional<timespec> outputTime = RegularFileTime(output.Destination, &bytes);
     if (!sourceTime || !outputTime || !NotOlder(*outputTime, *sourceTime)) return std::nullopt;
-    TManifestOutput record{std::string(FormatOf(output.Type).Name), output.Destination, true, bytes, {}, {}, false};
+    TManifestOutput record{std::string(FormatOf(output.Type).Name), output.Destination, true, bytes, {}, {}, false, false};
     return record;
   }
   const auto it = manifest_->Earlier().find(ManifestKey(output.Source));
@@ -160,7 +160,10 @@ std::optional<TManifestOutput> TWorkerRun::DoneOutput(const TBatchTask& output,
   const bool sameSettings = recorded->SettingsHash.empty()
                                 ? earlier.SettingsHash == settingsHash_
                                 : hash != outputHashes_.end() && recorded->SettingsHash == hash->second;
-  if (!sameSettings || !RegularFileTime(output.Destination, &bytes) || bytes != recorded->Bytes)
+  if (!sameSettings) return std::nullopt;
+  // A result that was not smaller than its source was never written: with
+  // the same source and settings it would not be now either.
+  if (!recorded->NotSmaller && (!RegularFileTime(output.Destination, &bytes) || bytes != recorded->Bytes))
     return std::nullopt;
   TManifestOutput record = *recorded;
   if (hash != outputHashes_.end()) record.SettingsHash = hash->second;
@@ -173,9 +176,10 @@ void TWorkerRun::Finished(const TBatchFileResult& result, TOutputFormat type) {
   const auto it = pending_.find(result.Source);
   if (it == pending_.end()) return;
   TManifestLine& line = it->second.Line;
-  TManifestOutput output{std::string(FormatOf(type).Name), result.Destination, result.Ok, result.Bytes, {}, {}, false};
+  TManifestOutput output{std::string(FormatOf(type).Name), result.Destination, result.Ok, result.Bytes, {}, {}, false, false};
   if (result.Ok && result.Quality) output.Ssim = result.Quality->Ssim;
   if (const auto hash = outputHashes_.find(type); hash != outputHashes_.end()) output.SettingsHash = hash->second;
+  output.NotSmaller = result.Ok && result.Skipped;
   line.Outputs.push_back(std::move(output));
   if (!result.Ok && line.Error.empty()) line.Error = result.Error;
   if (--it->second.Remaining > 0) return;

@@ -536,6 +536,27 @@ TEST(CliWorker, OnlyTheMissingOrStaleTypesAreMade) {
   EXPECT_EQ(ManifestLines(manifest).back()["status"], "skipped");
 }
 
+// A result that --skip-if-larger did not write (not smaller than its source)
+// is recorded as such, and a re-run with the same settings takes it as done
+// instead of making it again every time.
+TEST(CliWorker, AResultNotSmallerThanItsSourceIsNotMadeAgain) {
+  test::TScratchDir dir;
+  Picture(dir / "tiny.png", 1, 4, 3);  // a JPG of four by three pixels outweighs this PNG
+  const fs::path manifest = dir / "m.jsonl";
+  const std::vector<std::string> args{(dir / "tiny.png").string(), "-t", "jpg", "--skip-if-larger", "-o",
+                                      (dir / "out").string(), "--manifest", manifest.string(),
+                                      "--skip-existing", "--json"};
+  const TRun first = Cli(dir, args);
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  ASSERT_NE(first.Out.find("\"skip_reason\":\"not_smaller\""), std::string::npos) << first.Out;
+  EXPECT_EQ(ManifestLines(manifest).back()["outputs"][0]["not_smaller"], true);
+  const TRun again = Cli(dir, args);
+  ASSERT_EQ(again.ExitCode, 0) << again.Err;
+  EXPECT_NE(again.Out.find("\"skip_reason\":\"up_to_date\""), std::string::npos) << again.Out;
+  EXPECT_EQ(ManifestLines(manifest).back()["status"], "skipped");
+  EXPECT_FALSE(fs::exists(dir / "out" / "tiny.jpg"));
+}
+
 // A manifest whose last line a kill cut short: that line is reported and
 // ignored, and the next line starts on a line of its own, so the manifest
 // stays readable line by line.
