@@ -48,7 +48,7 @@ class TForm11 : public QDialog {
   TBatchOptionValues FBatchOptions;  // never bigger, dates, suffix, fit
   bool FBatchSubfolders = false;     // "with subfolders" of "Add folder..."
   bool FBatchFirstShow = true;       // the first opening starts from JPG and 256 colours
-  bool FBatchStop = false;           // set by the progress window's Stop, read by the run
+  bool FBatchStop = false;           // set while the progress window asks whether to stop
   // The remembered fields from and into the settings file's values.
   void LoadRemembered(const TSettingsFileValues& v);
   void StoreRemembered(TSettingsFileValues& v) const;
