@@ -237,6 +237,26 @@ TEST_F(BatchProgress, StopGivesUpALongStageAtOnce) {
   EXPECT_TRUE(answers.Shown.empty());
 }
 
+// Guards against a new run that starts while the file a given-up run
+// abandoned is still being made: it waits for that file (which never lands)
+// and then runs as usual.
+TEST_F(BatchProgress, ANewRunWaitsForTheAbandonedFile) {
+  TWorkerGate gate;
+  gate.Install(window, [](int percent) { return percent > 0; });
+  PressWhenHeld(window, gate, false);
+  answers.Answers = {true};
+  window.Run(Job(TOutputFormat::PNG, {"a.png", "b.png"}));
+  ASSERT_TRUE(gate.Held());
+  QTimer::singleShot(50, &window, [&gate] { gate.Release(); });
+  const TBatchSummary next = window.Run(Job(TOutputFormat::PNG, {"c.png"}));
+  EXPECT_EQ(next.Succeeded, 1);
+  EXPECT_FALSE(next.Stopped);
+  EXPECT_EQ(window.Label1->text().toStdString(), "1 of 1 file was successfully compressed!");
+  EXPECT_FALSE(Written("a.png"));
+  EXPECT_FALSE(Written("b.png"));
+  EXPECT_TRUE(Written("c.png"));
+}
+
 // Guards against a press lost during a file that fails: it is asked at once
 // too, and "No" lets every later file be written.
 TEST_F(BatchProgress, StopDuringAFailedFileIsAskedAtOnce) {

@@ -213,16 +213,23 @@ TBatchCallbacks TForm12::WorkerCallbacks() {
 }
 
 TBatchSummary TForm12::Run(const TBatchJob& job) {
-  WaitForWorker();  // a file given up by the previous run may still be finishing
   running_ = true;
   finished_ = false;
-  abandoned_ = false;
   stopFlag_ = false;
   Button1->setText(StopCaption());
   HideSummary();
-  const int id = ++runId_;
+  Gauge1->setValue(0);
+  const int id = ++runId_;  // late reports of an earlier run are dropped
   shown_ = {};
   shown_.Files = int(job.Files.size() * job.Types().size());
+  // A file given up by the previous run may still be finishing; Stop
+  // meanwhile ends this run before it starts.
+  WaitForWorker();
+  if (!running_) {
+    EndRun(shown_.Totals);
+    return shown_;
+  }
+  abandoned_ = false;
   workerBusy_ = true;
   worker_ = std::thread([this, id, job, callbacks = WorkerCallbacks()] {
     const TBatchSummary summary = RunBatch(job, callbacks);
