@@ -99,8 +99,10 @@ std::string ResultJson(const TBatchFileResult& r, TOutputFormat type, TSkipReaso
   json += ",\"destination\":" + JsonString(r.Destination);
   json += ",\"ok\":" + std::string(r.Ok ? "true" : "false");
   json += ",\"bytes\":" + std::to_string(r.Bytes);
-  json += ",\"width\":" + std::to_string(r.Width);
-  json += ",\"height\":" + std::to_string(r.Height);
+  // An output found up to date was not read this run: its size is unknown.
+  const bool unread = r.Skipped && reason == TSkipReason::UpToDate;
+  json += ",\"width\":" + (unread ? std::string("null") : std::to_string(r.Width));
+  json += ",\"height\":" + (unread ? std::string("null") : std::to_string(r.Height));
   json += ",\"error\":" + (r.Ok ? std::string("null") : JsonString(r.Error));
   json += QualityJson(r);
   json += TargetJson(r, type);

@@ -4,7 +4,8 @@
 // psnr (the written file against its picture; psnr null when lossless), and
 // target, target_met and target_setting (null without a size limit), skipped
 // (not written), skip_reason ("not_smaller": the result was not smaller than
-// its source; "up_to_date": --skip-existing found it done; null when
+// its source; "up_to_date": --skip-existing found it done, and then width,
+// height, ssim and psnr are null, as this run did not read it; null when
 // written), source_bytes, and jpeg_recompressed (a JPEG XL result made from
 // the JPEG source's coefficients without loss).
 // The summary of a run is one more object, the last line:

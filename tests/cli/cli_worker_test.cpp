@@ -516,6 +516,7 @@ TEST(CliWorker, OnlyTheMissingOrStaleTypesAreMade) {
   EXPECT_EQ(skipped["skipped"], true);
   EXPECT_EQ(skipped["skip_reason"], "up_to_date");
   EXPECT_EQ(skipped["bytes"], fs::file_size(dir / "out" / "a.jpg"));
+  EXPECT_TRUE(skipped["width"].is_null());
   EXPECT_EQ(nlohmann::json::parse(out[1])["skipped"], false);
   EXPECT_EQ(nlohmann::json::parse(out[2])["skipped"], 1);
   const nlohmann::json line = ManifestLines(manifest).back();
