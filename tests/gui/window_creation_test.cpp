@@ -79,6 +79,7 @@ class WindowCreation : public ::testing::Test {
   // Opens a sample picture without waiting for its results.
   void StartOpen(const char* name, int width, int height) {
     form.OpenFile(QString::fromStdString(WriteSamplePng(dir / name, width, height).string()));
+    WaitForOpen(form);
   }
   TScratchDir dir;
   TForm1 form;
