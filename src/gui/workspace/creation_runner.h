@@ -56,7 +56,8 @@ class TCreationRunner : public QObject {
   Q_OBJECT
  public:
   explicit TCreationRunner(int workers, QObject* parent = nullptr);
-  // Abandons every creation and waits for their threads.
+  // Abandons every creation and waits for their threads, unless they were
+  // let go (LetGo).
   ~TCreationRunner() override;
 
   // Queues `job`; it starts as soon as a worker is free.
@@ -73,6 +74,14 @@ class TCreationRunner : public QObject {
   int HeadSlot() const;
   // Threads of abandoned creations still finishing their long call.
   int Abandoned() const;
+  // Closing the program: abandons every creation and lets their threads go,
+  // so that nothing waits for a long call that cannot be interrupted; they
+  // end on their own, and what they make is dropped. Nothing lands any more.
+  void LetGo();
+  // Threads let go that are still running, in the whole process: a program
+  // ending with some ends without waiting for them (their files are in its
+  // temporary folder, removed anyway).
+  static int LetGoRunning();
 
   // Window's-thread callbacks: the head creation's bar, and a new head (its
   // caption is due; the bar is redrawn right after through HeadProgress).
@@ -83,6 +92,7 @@ class TCreationRunner : public QObject {
 
  private:
   struct TState;
+  struct TLink;
   void Launch();
   void Finished(const std::shared_ptr<TState>& state);
   void LandReady();
@@ -93,6 +103,8 @@ class TCreationRunner : public QObject {
   std::vector<std::shared_ptr<TState>> zombies_;  // abandoned, thread still running
   std::shared_ptr<TState> head_;
   bool landing_ = false;
+  // What the threads reach the runner through; cut when it goes or lets go.
+  std::shared_ptr<TLink> link_;
 };
 
 }  // namespace plumvex::gui

@@ -124,6 +124,11 @@ void TForm1::StopCreation() {
   PageControl1Change();
 }
 
+void TForm1::LetCreationsGo() {
+  runner_->LetGo();
+  ShowStopButton();
+}
+
 void TForm1::ShowStopButton() {
   if (StopButton) StopButton->setVisible(Creating());
 }
