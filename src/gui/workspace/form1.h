@@ -264,6 +264,8 @@ class TForm1 : public QMainWindow {
   void ReportResult(TOutputFormat slot);
   // Each result tab's tool tip: its size and the saving against the original.
   void UpdateTabTips();
+  // The quality panel's text for a result's figures.
+  static QString QualityPanel(const TResultFigures& figures);
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
   QString OriginalSizeText() const;
   // The end of an open, once its file has been read: the picture replaces the

@@ -152,7 +152,7 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   // tab's report is written again.
   const TOutputFormat resultSlot = kOutputFormats[index];
   if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
-    SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(figures_[index])));
+    SBar1->SetPanelText(spQuality, QualityPanel(figures_[index]));
   emit QualityMeasured(slot);
 }
 
