@@ -3,6 +3,7 @@
 // one pass land in the table's order.
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -338,6 +340,35 @@ TEST(CreationRunner, TwoWorkersRunTwoCreationsAtOnce) {
 
 TEST(CreationRunner, JobFilesKeepTheExtension) {
   EXPECT_EQ(gui::JobFile("Temp/temp.avif", 12), std::filesystem::path("Temp/temp.job12.avif"));
+}
+
+// With two workers the head starts beside the creation expected to take
+// longest, not beside the next in order; they still land in the order they
+// were started.
+TEST(CreationRunner, TheLongestStartsBesideTheHeadAndLandingKeepsStartOrder) {
+  gui::TCreationRunner runner(2);
+  std::vector<int> launched, landed;
+  std::mutex launchedMutex;
+  const double work[] = {0.1, 1, 5, 2};
+  for (int slot = 0; slot < 4; ++slot) {
+    gui::TCreationJob job;
+    job.Slot = slot;
+    job.Pass = 1;
+    job.ExpectedWork = work[slot];
+    job.Run = [&, slot](const TPipelineProgress&, int) {
+      std::lock_guard lock(launchedMutex);
+      launched.push_back(slot);
+      return TPipelineResult();
+    };
+    job.Land = [&, slot](TPipelineResult) { landed.push_back(slot); };
+    runner.Start(std::move(job));
+  }
+  QElapsedTimer timer;
+  timer.start();
+  while (runner.Busy() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(launched.size(), 4u);
+  EXPECT_EQ(std::set<int>(launched.begin(), launched.begin() + 2), (std::set<int>{0, 2}));
+  EXPECT_EQ(landed, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace

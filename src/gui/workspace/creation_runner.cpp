@@ -106,7 +106,18 @@ void TCreationRunner::Start(TCreationJob job) {
   auto state = std::make_shared<TState>();
   state->Job = std::move(job);
   jobs_.push_back(std::move(state));
-  Launch();
+  // Launched at the next turn of the event loop, once the creations started
+  // together are all queued: the launch order looks at all of them.
+  if (!launchPosted_) {
+    launchPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          launchPosted_ = false;
+          Launch();
+        },
+        Qt::QueuedConnection);
+  }
   ShowHead();
 }
 
@@ -118,6 +129,7 @@ bool TCreationRunner::Creating(int slot) const {
 int TCreationRunner::HeadSlot() const { return jobs_.empty() ? -1 : jobs_.front()->Job.Slot; }
 
 int TCreationRunner::Abandoned() const { return int(zombies_.size()); }
+
 
 void TCreationRunner::Abandon(int slot) {
   const auto found = std::find_if(jobs_.begin(), jobs_.end(),
@@ -151,9 +163,18 @@ void TCreationRunner::Launch() {
     if (state->Launched && !state->Done) ++running;
     if (!state->Done) ++waiting;
   }
-  for (const auto& state : jobs_) {
-    if (running >= workers_) break;
-    if (state->Launched) continue;
+  while (running < workers_) {
+    // The head first, then the longest expected (the first of equals).
+    std::shared_ptr<TState> state;
+    for (const auto& candidate : jobs_) {
+      if (candidate->Launched) continue;
+      if (candidate == jobs_.front()) {
+        state = candidate;
+        break;
+      }
+      if (!state || candidate->Job.ExpectedWork > state->Job.ExpectedWork) state = candidate;
+    }
+    if (!state) break;
     state->Launched = true;
     ++running;
     // The creations that will run beside this one share the cores.

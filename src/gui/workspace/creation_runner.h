@@ -10,6 +10,11 @@
 // follows the first creation that has not landed yet (the "head"), as if they
 // ran one after another.
 //
+// Launch order: the head first, so that the first result shows as soon as
+// it can; then the creation expected to take longest, so that one long
+// creation (a PNG of a large photo) does not start last and leave the other
+// cores idle at the end. Landing order stays the start order.
+//
 // A creation can be abandoned at any time (Stop, a newer creation of its slot,
 // a new picture): it then never lands. A stage that reports progress gives up
 // at its next report; one long call runs to its end on its thread in the
@@ -49,6 +54,9 @@ struct TCreationJob {
   // Called on the window's thread when an abandoned creation's thread ends
   // (for clearing away what it wrote).
   std::function<void()> Dropped;
+  // The work the creation is expected to take, in any unit common to the
+  // creations started together (see Launch order below); 0 when unknown.
+  double ExpectedWork = 0;
 };
 
 // The window's runner of result creations.
@@ -60,7 +68,8 @@ class TCreationRunner : public QObject {
   // let go (LetGo).
   ~TCreationRunner() override;
 
-  // Queues `job`; it starts as soon as a worker is free.
+  // Queues `job`; it starts as soon as a worker is free, at the earliest at
+  // the next turn of the event loop (with the others queued meanwhile).
   void Start(TCreationJob job);
   // Abandons the creation of `slot` that has not landed yet, if any.
   void Abandon(int slot);
@@ -103,6 +112,7 @@ class TCreationRunner : public QObject {
   std::vector<std::shared_ptr<TState>> zombies_;  // abandoned, thread still running
   std::shared_ptr<TState> head_;
   bool landing_ = false;
+  bool launchPosted_ = false;  // a Launch is queued
   // What the threads reach the runner through; cut when it goes or lets go.
   std::shared_ptr<TLink> link_;
 };

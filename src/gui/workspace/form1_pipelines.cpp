@@ -10,6 +10,7 @@
 
 #include "gui/workspace/creation_runner.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
 #include "gui/platform/core_text.h"
@@ -36,6 +37,7 @@ void TForm1::ApplyPipeline(TOutputFormat slot, std::uint64_t pass) {
 
   TCreationJob job;
   job.Slot = int(index);
+  job.ExpectedWork = RowOf(slot).SecondsPerMegapixel * FPicture->Width() * double(FPicture->Height()) / 1e6;
   job.Pass = pass ? pass : ++passes_;
   // The creation works on its own copies: the picture it was started for
   // and the settings of that moment.
