@@ -3,7 +3,6 @@
 // AVIF and HEIF irot/imir boxes. What comes after reading (results, their
 // EXIF) must not turn them again.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <avif/avif.h>
 
@@ -57,13 +56,19 @@ Bytes WebpWithExif(int orientation) {
 // A PNG with an eXIf chunk right after IHDR, where viewers look for it.
 Bytes PngWithExif(int orientation) {
   Bytes png = WriteWithMarkers(test::Quadrants(kWidth, kHeight), "f.png", {});
-  const Bytes exif = test::ExifBlock(orientation);
-  Bytes chunk = {0, 0, 0, std::uint8_t(exif.size()), 'e', 'X', 'I', 'f'};
-  chunk.insert(chunk.end(), exif.begin(), exif.end());
-  const uLong crc = crc32(0, chunk.data() + 4, uInt(chunk.size() - 4));
-  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(std::uint8_t(crc >> shift));
+  const Bytes chunk = test::PngExifChunk(test::ExifBlock(orientation));
   constexpr std::size_t kAfterIhdr = 8 + 8 + 13 + 4;
   png.insert(png.begin() + kAfterIhdr, chunk.begin(), chunk.end());
+  return png;
+}
+
+// The PNG made by a tool that appends its eXIf chunk after the pixel data,
+// just before IEND.
+Bytes PngWithExifAfterData(int orientation) {
+  Bytes png = WriteWithMarkers(test::Quadrants(kWidth, kHeight), "f.png", {});
+  const Bytes chunk = test::PngExifChunk(test::ExifBlock(orientation));
+  constexpr std::size_t kIendBytes = 12;
+  png.insert(png.end() - kIendBytes, chunk.begin(), chunk.end());
   return png;
 }
 
@@ -177,6 +182,7 @@ const TContainer kContainers[] = {
     {"Jpeg", "photo.jpg", JpegWithExif, 24},
     {"Webp", "photo.webp", WebpWithExif, 0},
     {"PngExif", "photo.png", PngWithExif, 0},
+    {"PngExifAfterData", "photo.png", PngWithExifAfterData, 0},
     {"Tiff", "photo.tif", TiffWithTag, 0},
     {"Avif", "photo.avif", AvifWithBoxes, 24},
     {"Heif", "photo.heic", HeifWithBoxes, 24},
@@ -268,6 +274,19 @@ TEST(UprightOnReading, AvifCleanApertureCropsBeforeTheTurn) {
   EXPECT_TRUE(test::Near(got.BottomLeft, stored.TopLeft, 24)) << std::hex << got.BottomLeft;
   EXPECT_TRUE(test::Near(got.TopRight, stored.BottomLeft, 24)) << std::hex << got.TopRight;
   EXPECT_TRUE(test::Near(got.BottomRight, stored.BottomLeft, 24)) << std::hex << got.BottomRight;
+}
+
+// A late eXIf chunk whose checksum is wrong is not trusted: the picture is
+// read as stored.
+TEST(UprightOnReading, PngExifAfterDataWithABadChecksumIsIgnored) {
+  Bytes png = PngWithExifAfterData(6);
+  constexpr std::size_t kLastChecksumByteBeforeIend = 12 + 1;
+  png[png.size() - kLastChecksumByteBeforeIend] ^= 0xFF;
+  TIOParamsVals params;
+  const TBitmap picture = ReadImage(png, "late-exif.png", params);
+  EXPECT_EQ(picture.Width(), kWidth);
+  EXPECT_EQ(picture.Height(), kHeight);
+  EXPECT_EQ(params.Orientation, 1);
 }
 
 struct TBrokenExifCase {
