@@ -1,6 +1,7 @@
 // HEIF decoder (HEIC photos from phones, and other HEIF files) over libheif.
-// The primary image is read; it comes back 8-bit blue, green, red, alpha
-// composited over the reader's background.
+// The primary image is read; it comes back 8-bit blue, green, red. Alpha is
+// composited over the reader's background and, where a pixel is not opaque,
+// kept in the bitmap's alpha plane, as the other readers do.
 //
 // Transforms: libheif applies the file's clean aperture, rotation and
 // mirroring ('clap', 'irot', 'imir') while decoding, so the picture is upright
@@ -133,6 +134,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
     Fail("unsupported HEIF pixel layout");
 
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  if (alpha) bitmap.AddAlphaPlane();
   std::vector<std::uint8_t> bgra(alpha ? std::size_t(width) * 4 : 0);
   TRowProgress progress(options.OnProgress, height);
   for (int y = 0; y < height; ++y) {
@@ -144,9 +146,10 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
       out[2] = rgb[0];
       if (alpha) out[3] = rgb[3];
     }
-    if (alpha) CompositeBgraRow(bgra.data(), bitmap.Row(y), width, options.Background);
+    if (alpha) CompositeBgraRowKeeping(bitmap, y, bgra.data(), options.Background);
     progress.Update(y + 1);
   }
+  bitmap.RemoveAlphaPlaneIfOpaque();
 
   TPictureMetadata metadata;
   metadata.Exif = ReadExif(heif, handle.get());
