@@ -62,6 +62,7 @@ std::vector<std::uint8_t> MakeHeif(const THeifFixture& f) {
       nclx->full_range_flag = 1;
       Check(heif_image_set_nclx_color_profile(image, nclx));
       options->output_nclx_profile = nclx;
+      options->macOS_compatibility_workaround_no_nclx_profile = 0;  // else no colr box is written
     }
     options->image_orientation = heif_orientation(f.Orientation);
     heif_image_handle* handle = nullptr;

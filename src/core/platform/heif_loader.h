@@ -21,7 +21,8 @@ namespace plumvex {
   X(heif_image_handle_get_number_of_metadata_blocks)                                         \
   X(heif_image_handle_get_list_of_metadata_block_IDs) X(heif_image_handle_get_metadata_size) \
   X(heif_image_handle_get_metadata) X(heif_image_handle_get_color_profile_type)              \
-  X(heif_image_handle_get_raw_color_profile_size) X(heif_image_handle_get_raw_color_profile)
+  X(heif_image_handle_get_raw_color_profile_size) X(heif_image_handle_get_raw_color_profile)  \
+  X(heif_image_handle_get_nclx_color_profile) X(heif_nclx_color_profile_free)
 
 // THeif: pointers to the libheif functions, filled once per process.
 struct THeif {

@@ -10,7 +10,9 @@
 //
 // Metadata: the first EXIF block and an ICC profile become JPEG segments in
 // JpegMarkers (picture_metadata.h), so that a result carries them as it would
-// from a JPEG; a file without them empties the list. The resolution is not
+// from a JPEG; a file without them empties the list. Colours stated as code
+// points (an nclx box) instead of a profile get the profile those describe
+// (cicp_profile.h) unless they are sRGB. The resolution is not
 // read, so DpiX/DpiY are set to 0.
 #include <algorithm>
 #include <climits>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/cicp_profile.h"
 #include "core/platform/heif_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/alpha_composite.h"
@@ -73,8 +76,23 @@ std::vector<std::uint8_t> ReadExif(const THeif& heif, const heif_image_handle* h
   return block;
 }
 
+// Frees an nclx description libheif handed out.
+struct TNclxFree {
+  void operator()(heif_color_profile_nclx* n) const { Heif().heif_nclx_color_profile_free(n); }
+};
+
+// The profile of the colours an nclx box states; empty for sRGB.
+std::vector<std::uint8_t> NclxProfile(const THeif& heif, const heif_image_handle* handle) {
+  heif_color_profile_nclx* found = nullptr;
+  if (heif.heif_image_handle_get_nclx_color_profile(handle, &found).code != heif_error_Ok || !found)
+    return {};
+  const std::unique_ptr<heif_color_profile_nclx, TNclxFree> nclx(found);
+  return ProfileOfCicp(int(nclx->color_primaries), int(nclx->transfer_characteristics));
+}
+
 std::vector<std::uint8_t> ReadIcc(const THeif& heif, const heif_image_handle* handle) {
   const heif_color_profile_type type = heif.heif_image_handle_get_color_profile_type(handle);
+  if (type == heif_color_profile_type_nclx) return NclxProfile(heif, handle);
   if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) return {};
   std::vector<std::uint8_t> profile(heif.heif_image_handle_get_raw_color_profile_size(handle));
   if (profile.empty() ||
