@@ -390,8 +390,10 @@ TEST_P(ResultComposited, SameBytesAsTheCompositedPicture) {
   ASSERT_TRUE(withAlpha.Created) << withAlpha.Error;
   ASSERT_TRUE(composited.Created) << composited.Error;
   EXPECT_EQ(test::ReadAll(dir / ("a" + extension)), test::ReadAll(dir / ("b" + extension)));
-  EXPECT_FALSE(withAlpha.ReadBack.HasAlpha());
-  EXPECT_FALSE(withAlpha.ReadBackIsPicture);  // the view must not show the source's alpha
+  // The view must not show the source's alpha; a GIF with its own
+  // transparent colour reads back with that one as alpha.
+  EXPECT_EQ(withAlpha.ReadBack.HasAlpha(), c.Format == TOutputFormat::GIF && s.Transparent_GIF);
+  EXPECT_FALSE(withAlpha.ReadBackIsPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ResultComposited, ::testing::ValuesIn(kCompositedCases),
