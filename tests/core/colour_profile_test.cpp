@@ -27,6 +27,7 @@
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
 #include "support/fixture_colour.h"
+#include "support/fixture_heif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -148,9 +149,18 @@ std::filesystem::path WriteSource(const test::TScratchDir& dir, const std::strin
     test::WriteAll(path, tiff.WriteTiffStream());
     return path;
   }
+  if (LowerExtension(path) == ".heic") {
+    test::THeifFixture heif;
+    heif.Picture = picture;
+    heif.Icc = profile;
+    heif.Quality = 100;
+    test::WriteAll(path, test::MakeHeif(heif));
+    return path;
+  }
   TIOParamsVals params;
   params.JpegQuality = 95;
   params.WebpLossless = true;
+  params.JxlLossless = true;
   params.AvifQuality = 100;
   params.AvifChroma444 = true;
   params.JpegMarkers = MarkersFromMetadata(metadata);
@@ -218,7 +228,8 @@ void PrintTo(const TColourCase& c, std::ostream* os) {
 
 std::vector<TColourCase> ColourCases() {
   std::vector<TColourCase> cases;
-  for (const char* source : {"source.jpg", "source.png", "source.tif", "source.webp", "source.avif"})
+  for (const char* source :
+       {"source.jpg", "source.png", "source.tif", "source.webp", "source.avif", "source.heic", "source.jxl"})
     for (const TResultCase& result : kResults)
       for (bool keep : {true, false}) cases.push_back({source, result, keep});
   return cases;

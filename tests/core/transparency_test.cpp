@@ -15,6 +15,7 @@
 
 #include "core/edit/resample.h"
 #include "core/pipelines/output_formats.h"
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/flip_rotate.h"
 #include "core/platform/image_reader.h"
 #include "support/fixture_bmp.h"
@@ -166,8 +167,20 @@ Bytes BmpV5(const TBitmap& logo) {
   return test::MakeBmp(f);
 }
 
+// A lossless JPEG XL file with an alpha channel.
+Bytes JxlLosslessWithAlpha(const TBitmap& logo) {
+  TIOParamsVals params;
+  params.JxlLossless = true;
+  params.KeepAlpha = true;
+  TIOProgressContext context;
+  Bytes bytes;
+  EXPECT_TRUE(FindStreamWriter("logo.jxl")(bytes, logo, params, context));
+  return bytes;
+}
+
 const TReaderCase kReaderCases[] = {
     {"PngRgba", "logo.png", RgbaPng},
+    {"JxlLossless", "logo.jxl", JxlLosslessWithAlpha},
     {"Tga32", "logo.tga", Tga32},
     {"BmpV5AlphaMask", "logo.bmp", BmpV5},
 };

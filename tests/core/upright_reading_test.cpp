@@ -14,6 +14,7 @@
 #include "core/platform/exif_orientation.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
+#include "core/writers/jxl_jpeg_recompression.h"
 #include "support/fixture_exif.h"
 #include "support/fixture_heif.h"
 #include "support/fixture_tiff.h"
@@ -163,6 +164,15 @@ Bytes HeifWithBoxes(int orientation) {
   return test::MakeHeif(f);
 }
 
+// A phone JPEG recompressed to JPEG XL without loss: the codestream takes
+// the EXIF orientation and the EXIF block travels on saying the same, so
+// the picture must be turned once only.
+Bytes JxlFromJpeg(int orientation) {
+  const TJpegRecompression made = RecompressJpeg(JpegWithExif(orientation), 7, 0, true);
+  EXPECT_TRUE(made.Done()) << made.Refusal;
+  return made.File;
+}
+
 struct TContainer {
   std::string Name;
   const char* FileName;
@@ -186,6 +196,7 @@ const TContainer kContainers[] = {
     {"Tiff", "photo.tif", TiffWithTag, 0},
     {"Avif", "photo.avif", AvifWithBoxes, 24},
     {"Heif", "photo.heic", HeifWithBoxes, 24},
+    {"JxlFromJpeg", "photo.jxl", JxlFromJpeg, 24},
 };
 
 std::vector<TUprightCase> AllCases() {
@@ -350,7 +361,7 @@ TEST_P(UprightResult, CarriesOrientationOneAndReadsBackUpright) {
   EXPECT_EQ(back.Width(), kHeight);
   EXPECT_EQ(back.Height(), kWidth);
 }
-INSTANTIATE_TEST_SUITE_P(Types, UprightResult, ::testing::Values("out.jpg", "out.webp", "out.avif"),
+INSTANTIATE_TEST_SUITE_P(Types, UprightResult, ::testing::Values("out.jpg", "out.webp", "out.avif", "out.jxl"),
                          [](const auto& info) {
                            const std::string name = info.param;
                            return name.substr(name.find('.') + 1);
