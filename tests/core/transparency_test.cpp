@@ -19,6 +19,7 @@
 #include "core/platform/flip_rotate.h"
 #include "core/platform/image_reader.h"
 #include "support/fixture_bmp.h"
+#include "support/fixture_colour.h"
 #include "support/fixture_heif.h"
 #include "support/fixture_png.h"
 #include "support/test_files.h"
@@ -201,19 +202,28 @@ INSTANTIATE_TEST_SUITE_P(Formats, ReaderKeepsAlpha, ::testing::ValuesIn(kReaderC
                          [](const auto& info) { return info.param.Name; });
 
 // A HEIF with an alpha image (as phones and editors write cut-outs) keeps its
-// alpha like the lossless formats; HEVC moves samples a little, so the plane
-// is compared within a tolerance, and the rows must still be its composite.
-TEST(ReaderAlpha, HeifKeepsItsAlphaPlane) {
+// alpha like the lossless formats, whether its colours are stored straight or
+// premultiplied by alpha; HEVC moves samples a little, so the plane is
+// compared within a tolerance, and the rows must still be its composite.
+class HeifAlpha : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HeifAlpha, KeepsTheStraightColoursAndAlpha) {
   const TBitmap logo = MakeSoftLogo(64, 48);
   test::THeifFixture f;
   f.Picture = logo;
   f.Quality = 100;
+  f.PremultipliedAlpha = GetParam();
   TIOParamsVals params;
   const TBitmap read = ReadImage(test::MakeHeif(f), "logo.heic", params);
   ASSERT_TRUE(read.HasAlpha());
   EXPECT_LT(MeanAlphaDifference(read, logo), 2.0);
   EXPECT_LE(CompositeMismatch(read).Worst, 1);
+  // Premultiplied colours taken as straight darken the soft edge by tens of
+  // levels there; divided back they show as the logo does.
+  EXPECT_LT(test::MeanDifference(WithoutAlpha(read), WithoutAlpha(logo)), 2.0);
 }
+INSTANTIATE_TEST_SUITE_P(Storage, HeifAlpha, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Premultiplied" : "Straight"; });
 
 // A palette PNG whose tRNS makes one entry half transparent keeps the alpha;
 // one whose tRNS entry no pixel uses is opaque and carries no plane.

@@ -47,11 +47,14 @@ std::vector<std::uint8_t> MakeHeif(const THeifFixture& f) {
         if (alpha) {
           const std::uint8_t* k = f.Picture.AlphaRow(y) + 4 * x;
           p[0] = k[2], p[1] = k[1], p[2] = k[0], p[3] = k[3];
+          if (f.PremultipliedAlpha)
+            for (int c = 0; c < 3; ++c) p[c] = std::uint8_t((p[c] * k[3] + 127) / 255);
         } else {
           const TColor c = f.Picture.PixelColor(x, y);
           p[0] = GetRValue(c), p[1] = GetGValue(c), p[2] = GetBValue(c);
         }
       }
+    if (f.PremultipliedAlpha) heif_image_set_premultiplied_alpha(image, 1);
     if (!f.Icc.empty())
       Check(heif_image_set_raw_color_profile(image, "prof", f.Icc.data(), f.Icc.size()));
     if (f.Primaries != 0) {

@@ -18,6 +18,7 @@ struct THeifFixture {
   int Primaries = 0;
   int Transfer = 0;
   int Quality = 90;
+  bool PremultipliedAlpha = false;  // store the alpha plane's colours multiplied by alpha
 };
 
 std::vector<std::uint8_t> MakeHeif(const THeifFixture& fixture);

@@ -1,7 +1,8 @@
 // HEIF decoder (HEIC photos from phones, and other HEIF files) over libheif.
 // The primary image is read; it comes back 8-bit blue, green, red. Alpha is
 // composited over the reader's background and, where a pixel is not opaque,
-// kept in the bitmap's alpha plane, as the other readers do.
+// kept in the bitmap's alpha plane, as the other readers do. Colours stored
+// premultiplied by their alpha are divided back first.
 //
 // Transforms: libheif applies the file's clean aperture, rotation and
 // mirroring ('clap', 'irot', 'imir') while decoding, so the picture is upright
@@ -101,6 +102,13 @@ std::vector<std::uint8_t> ReadIcc(const THeif& heif, const heif_image_handle* ha
   return profile;
 }
 
+// Divides blue, green and red of a premultiplied pixel by its alpha.
+void Unpremultiply(std::uint8_t* bgra) {
+  const int a = bgra[3];
+  if (a == 0 || a == 255) return;
+  for (int c = 0; c < 3; ++c) bgra[c] = std::uint8_t(std::min(255, (bgra[c] * 255 + a / 2) / a));
+}
+
 }  // namespace
 
 TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
@@ -129,6 +137,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    heif.heif_image_handle_get_height(handle.get()));
 
   const bool alpha = heif.heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  const bool premultiplied = alpha && heif.heif_image_handle_is_premultiplied_alpha(handle.get()) != 0;
   std::unique_ptr<heif_decoding_options, TOptionsFree> decoding(heif.heif_decoding_options_alloc());
   if (!decoding) Fail("cannot start the HEIF decoder");
   decoding->ignore_transformations = 0;  // libheif turns the picture upright
@@ -163,6 +172,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
       out[1] = rgb[1];
       out[2] = rgb[0];
       if (alpha) out[3] = rgb[3];
+      if (premultiplied) Unpremultiply(out);
     }
     if (alpha) CompositeBgraRowKeeping(bitmap, y, bgra.data(), options.Background);
     progress.Update(y + 1);
