@@ -37,15 +37,19 @@ struct TSpace {
 
 constexpr cmsCIExyY kD65{0.3127, 0.3290, 1};
 constexpr double kSrgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-constexpr double kBt709Curve[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
 
 TSpace DisplayP3() {
   return {"DisplayP3", 12, 13, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, kD65,
           {kSrgbCurve[0], kSrgbCurve[1], kSrgbCurve[2], kSrgbCurve[3], kSrgbCurve[4]}};
 }
+// The BT.709 transfer (1) is shown through the sRGB curve, as browsers do.
 TSpace Bt2020() {
   return {"Bt2020", 9, 1, {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}, kD65,
-          {kBt709Curve[0], kBt709Curve[1], kBt709Curve[2], kBt709Curve[3], kBt709Curve[4]}};
+          {kSrgbCurve[0], kSrgbCurve[1], kSrgbCurve[2], kSrgbCurve[3], kSrgbCurve[4]}};
+}
+TSpace Bt2020Linear() {
+  return {"Bt2020Linear", 9, 8, {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}, kD65,
+          {1, 1, 0, 0, 0}};
 }
 
 // `photo` (sRGB) converted into `space` with Little CMS: the samples a file
@@ -124,6 +128,9 @@ std::vector<TCicpCase> CicpCases() {
   std::vector<TCicpCase> cases;
   for (const TContainer& c : containers)
     for (const TSpace& s : {DisplayP3(), Bt2020()}) cases.push_back({c, s});
+  // Linear light in 8 bits leaves the shadows coarse; only the (nearly)
+  // lossless 4:4:4 AVIF keeps enough of them to compare.
+  cases.push_back({containers[0], Bt2020Linear()});
   return cases;
 }
 
@@ -152,12 +159,15 @@ INSTANTIATE_TEST_SUITE_P(Spaces, NclxColours, ::testing::ValuesIn(CicpCases()),
                          });
 
 // sRGB stated as numbers (or left unspecified) needs no profile, so such
-// files and every result made from them keep every byte as before; HDR
+// files and every result made from them keep every byte as before (BT.709
+// transfer included, which browsers show through the sRGB curve); HDR
 // curves and unknown numbers give none either.
 TEST(NclxColours, SrgbUnspecifiedAndUnknownGiveNoProfile) {
   EXPECT_TRUE(ProfileOfCicp(1, 13).empty());
   EXPECT_TRUE(ProfileOfCicp(2, 2).empty());
   EXPECT_TRUE(ProfileOfCicp(1, 2).empty());
+  EXPECT_TRUE(ProfileOfCicp(1, 1).empty());  // BT.709 camera curve, shown as sRGB
+  EXPECT_TRUE(ProfileOfCicp(1, 6).empty());
   EXPECT_TRUE(ProfileOfCicp(9, 16).empty());  // PQ
   EXPECT_TRUE(ProfileOfCicp(9, 18).empty());  // HLG
   EXPECT_TRUE(ProfileOfCicp(200, 13).empty());

@@ -76,22 +76,19 @@ struct TCurve {
   cmsToneCurve* Curve;
 };
 
-// The curve from coded values to linear light. The BT.709 family is its
-// camera curve inverted (as browsers decode it); sRGB the IEC 61966-2-1
-// curve. Both are Little CMS's parametric type 4:
-// Y = (aX + b)^g for X >= d, else Y = cX.
+// The curve from coded values to linear light, Little CMS's parametric
+// type 4: Y = (aX + b)^g for X >= d, else Y = cX. The BT.709 family (BT.601,
+// BT.2020) is a camera curve whose display rendering is left open; browsers
+// show it through the sRGB curve, and so does the program.
 cmsToneCurve* CurveOf(int code) {
   switch (code) {
     case kTransferSrgb:
-    case kUnspecified: {
-      const cmsFloat64Number p[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-      return cmsBuildParametricToneCurve(nullptr, 4, p);
-    }
+    case kUnspecified:
     case kTransferBt709:
     case kTransferBt601:
     case kTransferBt2020Ten:
     case kTransferBt2020Twelve: {
-      const cmsFloat64Number p[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+      const cmsFloat64Number p[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
       return cmsBuildParametricToneCurve(nullptr, 4, p);
     }
     case kTransferGamma22: return cmsBuildGamma(nullptr, 2.2);
@@ -101,9 +98,20 @@ cmsToneCurve* CurveOf(int code) {
   }
 }
 
+bool HasSrgbCurve(int transfer) {
+  switch (transfer) {
+    case kTransferSrgb:
+    case kUnspecified:
+    case kTransferBt709:
+    case kTransferBt601:
+    case kTransferBt2020Ten:
+    case kTransferBt2020Twelve: return true;
+    default: return false;
+  }
+}
+
 bool IsSrgb(int primaries, int transfer) {
-  return (primaries == kPrimariesBt709 || primaries == kUnspecified) &&
-         (transfer == kTransferSrgb || transfer == kUnspecified);
+  return (primaries == kPrimariesBt709 || primaries == kUnspecified) && HasSrgbCurve(transfer);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // them as an ICC profile, built with Little CMS, which the colour plan then
 // treats like an embedded one (kept with the pixels, or converted to sRGB).
 //
-// sRGB itself (primaries BT.709, sRGB transfer, or either left unspecified)
-// needs no profile. Transfers that describe HDR signals (PQ, HLG) and code
+// sRGB itself (primaries BT.709, the sRGB or BT.709 transfer, or either left
+// unspecified) needs no profile. The BT.709, BT.601 and BT.2020 transfers are
+// shown through the sRGB curve, as browsers show them. Transfers that describe HDR signals (PQ, HLG) and code
 // points the program does not know give no profile either: the samples are
 // then taken as sRGB, as before.
 #include <cstdint>
