@@ -85,9 +85,10 @@ struct TNclxFree {
 // The profile of the colours an nclx box states; empty for sRGB.
 std::vector<std::uint8_t> NclxProfile(const THeif& heif, const heif_image_handle* handle) {
   heif_color_profile_nclx* found = nullptr;
-  if (heif.heif_image_handle_get_nclx_color_profile(handle, &found).code != heif_error_Ok || !found)
-    return {};
+  const heif_error error = heif.heif_image_handle_get_nclx_color_profile(handle, &found);
+  // libheif may hand out the description even when it refuses a code point.
   const std::unique_ptr<heif_color_profile_nclx, TNclxFree> nclx(found);
+  if (error.code != heif_error_Ok || !nclx) return {};
   return ProfileOfCicp(int(nclx->color_primaries), int(nclx->transfer_characteristics));
 }
 
