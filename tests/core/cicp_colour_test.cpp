@@ -110,12 +110,14 @@ Bytes HeifWithCicp(const TBitmap& picture, int primaries, int transfer) {
   return test::MakeHeif(f);
 }
 
+// A container that can state colours as code points, and how to write one.
 struct TContainer {
   std::string Name;
   const char* FileName;
   Bytes (*Make)(const TBitmap& picture, int primaries, int transfer);
 };
 
+// One row of the table: a container and the colour space its file states.
 struct TCicpCase {
   TContainer Container;
   TSpace Space;

@@ -65,7 +65,7 @@ std::optional<TPrimaries> PrimariesOf(int code) {
   }
 }
 
-// Frees a Little CMS tone curve.
+// Owns a Little CMS tone curve and frees it.
 struct TCurve {
   explicit TCurve(cmsToneCurve* curve) : Curve(curve) {}
   ~TCurve() {
