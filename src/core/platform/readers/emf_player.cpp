@@ -374,7 +374,7 @@ void TEmfPlayer::ExcludeFromClip(double left, double top, double right, double b
   Cairo().cairo_rectangle(cr_, x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2);
   Cairo().cairo_rectangle(cr_, left, top, right - left, bottom - top);
   Cairo().cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
-  Cairo().cairo_clip(cr_);
+  ClipToPath(cr_);
 }
 
 // EXTSELECTCLIPRGN: a region of rectangles in device units combined with the
@@ -407,7 +407,7 @@ void TEmfPlayer::SelectClipRegion(const TEmfRecord& r) {
     }
     if (mode != kRegionDiff) {
       Cairo().cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);  // the union of the rectangles
-      Cairo().cairo_clip(cr_);
+      ClipToPath(cr_);
     }
     Cairo().cairo_set_matrix(cr_, &logical);
   });
@@ -489,7 +489,7 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       ChangeClip([&] {
         Cairo().cairo_rectangle(cr_, r.S32(8), r.S32(12), double(r.S32(16)) - r.S32(8),
                                 double(r.S32(20)) - r.S32(12));
-        Cairo().cairo_clip(cr_);
+        ClipToPath(cr_);
       });
       break;
     case kExcludeClipRect:
@@ -502,7 +502,7 @@ void TEmfPlayer::Play(const TEmfRecord& r) {
       if (mode == kRegionCopy) Cairo().cairo_reset_clip(cr_);
       if (mode == kRegionCopy || mode == kRegionAnd) {
         Cairo().cairo_set_fill_rule(cr_, state_.Winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
-        Cairo().cairo_clip(cr_);
+        ClipToPath(cr_);
       }
       Cairo().cairo_new_path(cr_);
       break;

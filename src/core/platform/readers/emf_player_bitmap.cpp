@@ -143,7 +143,7 @@ void TEmfPlayer::Bitmap(const TEmfRecord& r) {
   Cairo().cairo_save(cr_);
   Cairo().cairo_new_path(cr_);
   Cairo().cairo_rectangle(cr_, xDest, yDest, cxDest, cyDest);
-  Cairo().cairo_clip(cr_);
+  ClipToPath(cr_);
   Cairo().cairo_set_matrix(cr_, &toDevice);
   Cairo().cairo_set_source_surface(cr_, surface.get(), 0, 0);
   Cairo().cairo_pattern_set_filter(Cairo().cairo_get_source(cr_), CAIRO_FILTER_NEAREST);

@@ -73,7 +73,7 @@ void TEmfPlayer::Text(const TEmfRecord& r) {
     SetColour(state_.BackgroundColour);
     Cairo().cairo_fill_preserve(cr_);
   }
-  if (options & kTextClipped) Cairo().cairo_clip(cr_);
+  if (options & kTextClipped) ClipToPath(cr_);
   Cairo().cairo_new_path(cr_);
   if (chars == 0) {
     Cairo().cairo_restore(cr_);

@@ -42,4 +42,37 @@ inline double DeviceSize(cairo_t* cr, double w, double h) {
   return std::max(std::hypot(x1, y1), std::hypot(x2, y2));
 }
 
+// Picture coordinates a clip shape is held to. cairo keeps coordinates as
+// 24.8 fixed-point numbers; a clip beyond about 8 million pixels overflows
+// them and crashes cairo's clipping, while drawing copes. Far beyond any
+// picture the reader accepts, so a real clip keeps its shape.
+constexpr double kMaxClipPixels = 1 << 22;
+
+// cairo_clip with the current path, its points held within kMaxClipPixels
+// of the picture's origin first (a crafted region of 2^31 units would
+// otherwise crash cairo). The path is consumed, as cairo_clip does.
+inline void ClipToPath(cairo_t* cr) {
+  cairo_matrix_t user;
+  Cairo().cairo_get_matrix(cr, &user);
+  Cairo().cairo_identity_matrix(cr);  // points below are picture pixels
+  cairo_path_t* path = Cairo().cairo_copy_path_flat(cr);
+  Cairo().cairo_new_path(cr);
+  if (path->status == CAIRO_STATUS_SUCCESS) {
+    const auto held = [](double v) { return std::isfinite(v) ? std::clamp(v, -kMaxClipPixels, kMaxClipPixels) : 0.0; };
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+      const cairo_path_data_t& item = path->data[i];
+      if (item.header.type == CAIRO_PATH_CLOSE_PATH) {
+        Cairo().cairo_close_path(cr);
+      } else if (item.header.type == CAIRO_PATH_MOVE_TO) {
+        Cairo().cairo_move_to(cr, held(path->data[i + 1].point.x), held(path->data[i + 1].point.y));
+      } else if (item.header.type == CAIRO_PATH_LINE_TO) {
+        Cairo().cairo_line_to(cr, held(path->data[i + 1].point.x), held(path->data[i + 1].point.y));
+      }
+    }
+  }
+  Cairo().cairo_path_destroy(path);
+  Cairo().cairo_clip(cr);
+  Cairo().cairo_set_matrix(cr, &user);
+}
+
 }  // namespace plumvex::readers::emf
