@@ -126,6 +126,19 @@ TEST_F(WindowCreation, EventsAreHandledWhileASlowStageRuns) {
   EXPECT_EQ(form.SBar1->PanelText(gui::spResultSize).left(10).toStdString(), "JPG size: ");
 }
 
+// A creation landing on another tab than the one in view, which has no
+// result, leaves the picture's report, not its "Create GIF:" caption and a
+// full bar with nothing running.
+TEST_F(WindowCreation, TheLastCreationOnAnotherTabLeavesThePicturesReport) {
+  SetAutoCreate(form, false, true, false, false);
+  StartOpen("a.png", 40, 30);
+  WaitForCreation(form);
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  ASSERT_FALSE(form.Created(form.ActiveSlot()));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spZoom).left(5).toStdString(), "Zoom:");
+  EXPECT_EQ(form.SBar1->BarWidth(), 0);
+}
+
 // How a stopped stage behaves: one that reports progress gives up at its next
 // report; one long call (as an AV1 encode) runs on in the background and
 // writes its file, which must never replace the slot's temporary file.

@@ -109,7 +109,12 @@ void TForm1::AttachCreationRunner() {
   runner_->HeadProgress = [this](int stage, int stages, int percent) {
     Progress(stage, stages, percent);
   };
-  runner_->Idle = [this] { ShowStopButton(); };
+  runner_->Idle = [this] {
+    ShowStopButton();
+    // The last creation landed on a tab other than the one in view, which has
+    // no result: its caption and full bar give way to the picture's report.
+    if (FLoaded && !Created(ActiveSlot())) ReportPicture();
+  };
 
   // Stop sits at the right of the progress bar, over the last panel, which
   // is empty while a creation runs.
