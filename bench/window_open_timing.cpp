@@ -3,9 +3,9 @@
 //
 // The window runs on whatever display Qt is given (an X server, or
 // QT_QPA_PLATFORM=offscreen), with the four classic "Automatically create"
-// boxes checked (with --six also WEBP and AVIF) and the default settings, as a
-// fresh install has them; plumvex-cli runs with the same default settings and
-// types. Each photo is opened RUNS times, each time alternating with one
+// boxes checked (with --six also WEBP and AVIF, with --all every type) and the
+// others unchecked, and the default settings, as a fresh install has them;
+// plumvex-cli runs with the same default settings and types. Each photo is opened RUNS times, each time alternating with one
 // command-line run, and the best time of each side is reported, so a busy
 // machine hurts both alike.
 //
@@ -16,7 +16,7 @@
 // the window's event loop went without a turn meanwhile (what a user feels as
 // the window not answering). Last, the window process's peak resident set.
 //
-// Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six]
+// Usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six | --all]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipelines/output_formats.h"
 #include "gui/workspace/form1.h"
 #include "window_bench_support.h"
 
@@ -84,8 +85,9 @@ TWindowRun OpenInWindow(TForm1& form, const QString& photo) {
   clock.start();
   heartbeat.start();
   form.Open1Click();
-  // The results are made on worker threads; the event loop runs meanwhile.
-  while (form.Creating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The file is read and the results are made on worker threads; the event
+  // loop runs meanwhile.
+  while (form.Opening() || form.Creating()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   heartbeat.stop();
   run.CpuSeconds = CpuSeconds(RUSAGE_SELF) - cpuBefore;
   QObject::disconnect(connection);
@@ -129,10 +131,18 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
   const int runs = plumvex::bench::TakeRuns(args, 3);
-  const bool six = args.removeAll("--six") > 0;
-  const QString types = six ? "jpg,gif,png,tif,webp,avif" : "jpg,gif,png,tif";
+  // How many types, in the format table's order: the classic four, the six
+  // the window made before JPEG XL, or all of them.
+  std::size_t count = 4;
+  if (args.removeAll("--six") > 0) count = 6;
+  if (args.removeAll("--all") > 0) count = plumvex::kOutputFormats.size();
+  QStringList typeNames;
+  for (std::size_t i = 0; i < count; ++i)
+    typeNames << QString::fromUtf8(plumvex::FormatOf(plumvex::kOutputFormats[i]).Name.data(),
+                                   qsizetype(plumvex::FormatOf(plumvex::kOutputFormats[i]).Name.size()));
+  const QString types = typeNames.join(',');
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six]\n");
+    std::fprintf(stderr, "usage: window_open_timing PLUMVEX_CLI PHOTO... [--runs N] [--six | --all]\n");
     return 2;
   }
   const QString cli = args.takeFirst();
@@ -147,11 +157,11 @@ int main(int argc, char** argv) {
   TForm1 form(files);
   form.show();
   plumvex::bench::Settle(500);
-  // The four results plumvex-cli makes by default; a fresh settings file also
-  // checks WEBP and AVIF, which the command line makes when asked (--six).
-  form.FSettings.Create_JPG = form.FSettings.Create_GIF = true;
-  form.FSettings.Create_PNG = form.FSettings.Create_TIF = true;
-  form.FSettings.Create_WEBP = form.FSettings.Create_AVIF = six;
+  // The types plumvex-cli is asked for and no other: a fresh settings file
+  // checks every box, but the command line writes only the classic four
+  // unless told.
+  for (std::size_t i = 0; i < plumvex::kOutputFormats.size(); ++i)
+    form.FSettings.*plumvex::FormatOf(plumvex::kOutputFormats[i]).Create = i < count;
   form.PushSettingsToPalettes();
 
   std::printf("%s results\n", qPrintable(types));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a user waits for in the window against the command line: opening a
 # 1920x1080 and a 12-megapixel photo with all four "Automatically create"
-# boxes checked (then all six), until the last result is shown, against
-# plumvex-cli -j 1 writing the same four files with the same (default)
+# boxes checked (then six, then all seven), until the last result is shown,
+# against plumvex-cli -j 1 writing the same files with the same (default)
 # settings. Prints both times, their ratio (wall clock and CPU) and the
 # longest time the window's event loop went without a turn.
 # Photos: Debian's mate-backgrounds (scripts/install-deps --bench); the
@@ -27,10 +27,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$hd" "$work/photo-1920x1080.jpg"
 convert "$big" -resize 12000000@ -quality 92 "$work/photo-12mp.jpg"
-# The four classic results, then all six (goal: the window's six at most 0.7
-# times the command line's wall time on two cores, the first one shown no
-# later than the command line writes it).
-for extra in "" --six; do
+# The four classic results, then six (without JPEG XL), then all seven (goal:
+# the window's six at most 0.7 times the command line's wall time on two
+# cores, the first one shown no later than the command line writes it).
+# TYPES=six (four, six or all) runs one of them only.
+for extra in ${TYPES:-four six all}; do
+  [[ "$extra" == four ]] && extra="" || extra="--$extra"
   if [[ -n "${DISPLAY:-}" ]]; then
     QT_QPA_PLATFORM=xcb "$timing" "$cli" "$work/photo-1920x1080.jpg" "$work/photo-12mp.jpg" --runs "$runs" $extra
   else

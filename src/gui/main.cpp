@@ -3,6 +3,8 @@
 // opens the batch window with the files in its list.
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -10,6 +12,7 @@
 #include "gui/batch/batch_command.h"
 #include "gui/platform/app_icon.h"
 #include "gui/platform/translations.h"
+#include "gui/workspace/creation_runner.h"
 #include "gui/workspace/form1.h"
 
 namespace {
@@ -54,17 +57,31 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(plumvex::gui::AppIcon());
   plumvex::gui::InstallTranslations(QLocale());
   plumvex::TProgramFiles programFiles = plumvex::gui::DefaultProgramFiles();
-  // This window's own temporary results, removed when it ends.
-  const plumvex::TProcessTempFolder temp(programFiles.Temp.FTempDir);
-  programFiles.Temp = temp.Files();
-  plumvex::gui::TForm1 form1(programFiles);
-  form1.show();
-  QStringList arguments = QApplication::arguments();  // Qt's own options removed
-  if (arguments.size() >= 2 && arguments[1] == "--batch") {
-    const QStringList files = arguments.mid(2);
-    QTimer::singleShot(0, &form1, [&form1, files] { plumvex::gui::OpenBatchWithFiles(form1, files); });
-  } else {
-    QTimer::singleShot(0, &form1, [&form1, arguments] { form1.OpenCommandLineFile(arguments); });
+  int status = 0;
+  {
+    // This window's own temporary results, removed when it ends.
+    const plumvex::TProcessTempFolder temp(programFiles.Temp.FTempDir);
+    programFiles.Temp = temp.Files();
+    plumvex::gui::TForm1 form1(programFiles);
+    form1.show();
+    QStringList arguments = QApplication::arguments();  // Qt's own options removed
+    if (arguments.size() >= 2 && arguments[1] == "--batch") {
+      const QStringList files = arguments.mid(2);
+      QTimer::singleShot(0, &form1, [&form1, files] { plumvex::gui::OpenBatchWithFiles(form1, files); });
+    } else {
+      QTimer::singleShot(0, &form1, [&form1, arguments] { form1.OpenCommandLineFile(arguments); });
+    }
+    status = app.exec();
+    // The window has closed: a result still being made is not wanted, and an
+    // encoder that cannot be interrupted (AVIF at a low speed: minutes) must
+    // not keep the program running unseen.
+    form1.LetCreationsGo();
   }
-  return app.exec();
+  if (plumvex::gui::TCreationRunner::LetGoRunning() > 0) {
+    // The settings are written and the temporary folder is gone; the threads
+    // still encoding end with the process.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

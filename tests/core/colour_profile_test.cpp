@@ -27,6 +27,7 @@
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
 #include "support/fixture_colour.h"
+#include "support/fixture_heif.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -58,30 +59,48 @@ int CmykToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
   return TRUE;
 }
 
-// A CMYK printing profile with only the table a reader needs (AToB0).
-const Bytes& CmykProfile() {
-  static const Bytes profile = [] {
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
-                                             INTENT_RELATIVE_COLORIMETRIC, 0);
-    cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(p, 2.1);  // a lone table is a lut16Type, which v4 files lack
-    cmsSetDeviceClass(p, cmsSigOutputClass);
-    cmsSetColorSpace(p, cmsSigCmykData);
-    cmsSetPCS(p, cmsSigLabData);
+// The colorimetric table of the two-table profile below: the same inks a
+// good deal darker, so that a reader taking it instead of the perceptual one
+// shows.
+int CmykToDarkerLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+  CmykToLab(in, out, cargo);
+  out[0] = cmsUInt16Number(out[0] * 0.7);
+  return TRUE;
+}
+
+// A CMYK printing profile with the perceptual table (AToB0) and, when
+// `colorimetricTable`, a different colorimetric one (AToB1), as printing
+// profiles carry both.
+Bytes MakeCmykProfile(bool colorimetricTable) {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
+                                           INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(p, 2.1);  // a lone table is a lut16Type, which v4 files lack
+  cmsSetDeviceClass(p, cmsSigOutputClass);
+  cmsSetColorSpace(p, cmsSigCmykData);
+  cmsSetPCS(p, cmsSigLabData);
+  const auto writeTable = [&](cmsTagSignature tag, cmsSAMPLER16 sampler) {
     cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
     cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-    cmsStageSampleCLut16bit(clut, CmykToLab, toLab, 0);
+    cmsStageSampleCLut16bit(clut, sampler, toLab, 0);
     cmsPipelineInsertStage(lut, cmsAT_BEGIN, clut);
-    cmsWriteTag(p, cmsSigAToB0Tag, lut);
-    cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsWriteTag(p, tag, lut);
     cmsPipelineFree(lut);
-    cmsDeleteTransform(toLab);
-    cmsCloseProfile(lab);
-    cmsCloseProfile(srgb);
-    return SavedProfile(p);
-  }();
+  };
+  writeTable(cmsSigAToB0Tag, CmykToLab);
+  if (colorimetricTable) writeTable(cmsSigAToB1Tag, CmykToDarkerLab);
+  cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsDeleteTransform(toLab);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(srgb);
+  return SavedProfile(p);
+}
+
+// A CMYK printing profile with only the table a reader needs (AToB0).
+const Bytes& CmykProfile() {
+  static const Bytes profile = MakeCmykProfile(false);
   return profile;
 }
 
@@ -130,9 +149,18 @@ std::filesystem::path WriteSource(const test::TScratchDir& dir, const std::strin
     test::WriteAll(path, tiff.WriteTiffStream());
     return path;
   }
+  if (LowerExtension(path) == ".heic") {
+    test::THeifFixture heif;
+    heif.Picture = picture;
+    heif.Icc = profile;
+    heif.Quality = 100;
+    test::WriteAll(path, test::MakeHeif(heif));
+    return path;
+  }
   TIOParamsVals params;
   params.JpegQuality = 95;
   params.WebpLossless = true;
+  params.JxlLossless = true;
   params.AvifQuality = 100;
   params.AvifChroma444 = true;
   params.JpegMarkers = MarkersFromMetadata(metadata);
@@ -200,7 +228,8 @@ void PrintTo(const TColourCase& c, std::ostream* os) {
 
 std::vector<TColourCase> ColourCases() {
   std::vector<TColourCase> cases;
-  for (const char* source : {"source.jpg", "source.png", "source.tif", "source.webp", "source.avif"})
+  for (const char* source :
+       {"source.jpg", "source.png", "source.tif", "source.webp", "source.avif", "source.heic", "source.jxl"})
     for (const TResultCase& result : kResults)
       for (bool keep : {true, false}) cases.push_back({source, result, keep});
   return cases;
@@ -221,6 +250,20 @@ TEST(ColourProfile, WideGamutPixelsReadAsSrgbAreVisiblyWrong) {
   EXPECT_GT(MeanDifference(photo, ManagedView(photo, WideGamutProfile())), 8.0);
   EXPECT_EQ(ProfileKindOf(WideGamutProfile()), TProfileKind::pkRgb);
   EXPECT_EQ(ProfileKindOf(CmykProfile()), TProfileKind::pkCmyk);
+}
+
+// CMYK is shown through the profile's perceptual table, as browsers and
+// image viewers read a CMYK JPEG, not through its colorimetric one.
+TEST(ColourProfile, CmykConvertsThroughThePerceptualTable) {
+  const Bytes bothTables = MakeCmykProfile(true);
+  const auto chosen = TSrgbTransform::Make(bothTables, TSourceLayout::slCmyk);
+  const auto perceptual = TSrgbTransform::Make(CmykProfile(), TSourceLayout::slCmyk);
+  ASSERT_TRUE(chosen && perceptual);
+  const std::uint8_t inks[4 * 4] = {0, 0, 0, 0, 200, 30, 0, 10, 0, 180, 220, 0, 60, 60, 60, 120};
+  std::uint8_t got[4 * 3], want[4 * 3];
+  chosen->Apply(inks, got, 4);
+  perceptual->Apply(inks, want, 4);
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(got[i], want[i], 1) << "sample " << i;
 }
 
 // Every result, decoded colour-managed (its own profile, or sRGB without one),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/platform/image_reader.h"
+#include "support/fixture_exif.h"
 #include "support/fixture_png.h"
 #include "support/test_files.h"
 
@@ -97,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileDecodesTo, AMissingFileIsNotThePicture) {
   test::TScratchDir dir;
   EXPECT_FALSE(plumvex::FileDecodesTo(dir / "none.png", TBitmap(2, 2, 24)));
+}
+
+}  // namespace
+}  // namespace plumvex
+
+namespace plumvex {
+namespace {
+
+// An eXIf chunk after the pixel data turns the picture on reading, so the
+// stored rows alone are not what the file reads as.
+TEST(FileDecodesTo, RowsTurnedByAnExifChunkAfterTheDataAreNotThePicture) {
+  test::TScratchDir dir;
+  std::vector<std::uint8_t> bytes = test::MakePng(Rgb());
+  TIOParamsVals params;
+  const TBitmap stored = ReadImage(bytes, "f.png", params);
+  const std::vector<std::uint8_t> chunk = test::PngExifChunk(test::ExifBlock(3));
+  constexpr std::size_t kIendBytes = 12;
+  bytes.insert(bytes.end() - kIendBytes, chunk.begin(), chunk.end());
+  test::WriteAll(dir / "f.png", bytes);
+  EXPECT_FALSE(plumvex::FileDecodesTo(dir / "f.png", stored));
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ TEST(GifReader, KeepsIndicesAndTable) {
   }
 }
 
-// Outside the frame and under the transparent index the background shows; a
-// table with room takes the background colour as one more entry.
-TEST(GifReader, BackgroundFillsOutsideFrameAndTransparentPixels) {
+// Outside the frame and under the transparent index the background shows in
+// the rows, and the alpha plane holds those pixels transparent (browsers show
+// both transparent), so results that hold alpha keep them.
+TEST(GifReader, TransparentAndUncoveredPixelsShowTheBackgroundWithAlphaZero) {
   TGifFixture f{6, 5, Ramp(4), {Frame(2, 1, 3, 3, 4)}};
   f.Frames[0].Transparent = 1;
   TReadOptions options;
@@ -64,17 +65,32 @@ TEST(GifReader, BackgroundFillsOutsideFrameAndTransparentPixels) {
   const TBitmap bmp = Read(f, options);
   ASSERT_EQ(bmp.Width(), 6);
   ASSERT_EQ(bmp.Height(), 5);
-  ASSERT_EQ(bmp.BitsPerPixel(), 8);
+  ASSERT_EQ(bmp.BitsPerPixel(), 24);
+  ASSERT_TRUE(bmp.HasAlpha());
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 6; ++x) {
       const bool inside = x >= 2 && x < 5 && y >= 1 && y < 4;
       const int index = inside ? f.Frames[0].Indices[std::size_t(y - 1) * 3 + (x - 2)] : -1;
-      const TColor want = (!inside || index == 1) ? RGB(9, 8, 7) : f.Palette[std::size_t(index)];
+      const bool shown = inside && index != 1;
+      const TColor want = shown ? f.Palette[std::size_t(index)] : RGB(9, 8, 7);
       EXPECT_EQ(bmp.PixelColor(x, y), want) << x << "," << y;
+      EXPECT_EQ(bmp.AlphaRow(y)[4 * x + 3], shown ? 255 : 0) << x << "," << y;
     }
 }
 
-// A full table without the background colour cannot take it: 24 bits.
+// A transparent index that no pixel uses leaves the picture 8 bits with its
+// own table, as every GIF without transparency reads.
+TEST(GifReader, UnusedTransparentIndexStaysPaletteWithoutAlpha) {
+  TGifFixture f{3, 1, Ramp(4), {Frame(0, 0, 3, 1, 4)}};
+  f.Frames[0].Indices = {0, 2, 3};
+  f.Frames[0].Transparent = 1;
+  const TBitmap bmp = Read(f);
+  EXPECT_EQ(bmp.BitsPerPixel(), 8);
+  EXPECT_FALSE(bmp.HasAlpha());
+  EXPECT_EQ(bmp.Palette(), f.Palette);
+}
+
+// Transparency with a full table: the table's colours stay exact.
 TEST(GifReader, FullTableWithoutBackgroundGivesTrueColour) {
   TGifFixture f{4, 1, Ramp(256), {Frame(0, 0, 4, 1, 256)}};
   f.Frames[0].Indices = {0, 7, 255, 9};

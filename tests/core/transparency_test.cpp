@@ -15,9 +15,12 @@
 
 #include "core/edit/resample.h"
 #include "core/pipelines/output_formats.h"
+#include "core/pipelines/save_by_extension.h"
 #include "core/platform/flip_rotate.h"
 #include "core/platform/image_reader.h"
 #include "support/fixture_bmp.h"
+#include "support/fixture_colour.h"
+#include "support/fixture_heif.h"
 #include "support/fixture_png.h"
 #include "support/test_files.h"
 
@@ -165,8 +168,20 @@ Bytes BmpV5(const TBitmap& logo) {
   return test::MakeBmp(f);
 }
 
+// A lossless JPEG XL file with an alpha channel.
+Bytes JxlLosslessWithAlpha(const TBitmap& logo) {
+  TIOParamsVals params;
+  params.JxlLossless = true;
+  params.KeepAlpha = true;
+  TIOProgressContext context;
+  Bytes bytes;
+  EXPECT_TRUE(FindStreamWriter("logo.jxl")(bytes, logo, params, context));
+  return bytes;
+}
+
 const TReaderCase kReaderCases[] = {
     {"PngRgba", "logo.png", RgbaPng},
+    {"JxlLossless", "logo.jxl", JxlLosslessWithAlpha},
     {"Tga32", "logo.tga", Tga32},
     {"BmpV5AlphaMask", "logo.bmp", BmpV5},
 };
@@ -185,6 +200,30 @@ TEST_P(ReaderKeepsAlpha, StraightSamplesBesideTheCompositedRows) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReaderKeepsAlpha, ::testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return info.param.Name; });
+
+// A HEIF with an alpha image (as phones and editors write cut-outs) keeps its
+// alpha like the lossless formats, whether its colours are stored straight or
+// premultiplied by alpha; HEVC moves samples a little, so the plane is
+// compared within a tolerance, and the rows must still be its composite.
+class HeifAlpha : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HeifAlpha, KeepsTheStraightColoursAndAlpha) {
+  const TBitmap logo = MakeSoftLogo(64, 48);
+  test::THeifFixture f;
+  f.Picture = logo;
+  f.Quality = 100;
+  f.PremultipliedAlpha = GetParam();
+  TIOParamsVals params;
+  const TBitmap read = ReadImage(test::MakeHeif(f), "logo.heic", params);
+  ASSERT_TRUE(read.HasAlpha());
+  EXPECT_LT(MeanAlphaDifference(read, logo), 2.0);
+  EXPECT_LE(CompositeMismatch(read).Worst, 1);
+  // Premultiplied colours taken as straight darken the soft edge by tens of
+  // levels there; divided back they show as the logo does.
+  EXPECT_LT(test::MeanDifference(WithoutAlpha(read), WithoutAlpha(logo)), 2.0);
+}
+INSTANTIATE_TEST_SUITE_P(Storage, HeifAlpha, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Premultiplied" : "Straight"; });
 
 // A palette PNG whose tRNS makes one entry half transparent keeps the alpha;
 // one whose tRNS entry no pixel uses is opaque and carries no plane.
@@ -374,8 +413,10 @@ TEST_P(ResultComposited, SameBytesAsTheCompositedPicture) {
   ASSERT_TRUE(withAlpha.Created) << withAlpha.Error;
   ASSERT_TRUE(composited.Created) << composited.Error;
   EXPECT_EQ(test::ReadAll(dir / ("a" + extension)), test::ReadAll(dir / ("b" + extension)));
-  EXPECT_FALSE(withAlpha.ReadBack.HasAlpha());
-  EXPECT_FALSE(withAlpha.ReadBackIsPicture);  // the view must not show the source's alpha
+  // The view must not show the source's alpha; a GIF with its own
+  // transparent colour reads back with that one as alpha.
+  EXPECT_EQ(withAlpha.ReadBack.HasAlpha(), c.Format == TOutputFormat::GIF && s.Transparent_GIF);
+  EXPECT_FALSE(withAlpha.ReadBackIsPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ResultComposited, ::testing::ValuesIn(kCompositedCases),

@@ -3,7 +3,6 @@
 // AVIF and HEIF irot/imir boxes. What comes after reading (results, their
 // EXIF) must not turn them again.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <avif/avif.h>
 
@@ -15,6 +14,7 @@
 #include "core/platform/exif_orientation.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
+#include "core/writers/jxl_jpeg_recompression.h"
 #include "support/fixture_exif.h"
 #include "support/fixture_heif.h"
 #include "support/fixture_tiff.h"
@@ -57,13 +57,19 @@ Bytes WebpWithExif(int orientation) {
 // A PNG with an eXIf chunk right after IHDR, where viewers look for it.
 Bytes PngWithExif(int orientation) {
   Bytes png = WriteWithMarkers(test::Quadrants(kWidth, kHeight), "f.png", {});
-  const Bytes exif = test::ExifBlock(orientation);
-  Bytes chunk = {0, 0, 0, std::uint8_t(exif.size()), 'e', 'X', 'I', 'f'};
-  chunk.insert(chunk.end(), exif.begin(), exif.end());
-  const uLong crc = crc32(0, chunk.data() + 4, uInt(chunk.size() - 4));
-  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(std::uint8_t(crc >> shift));
+  const Bytes chunk = test::PngExifChunk(test::ExifBlock(orientation));
   constexpr std::size_t kAfterIhdr = 8 + 8 + 13 + 4;
   png.insert(png.begin() + kAfterIhdr, chunk.begin(), chunk.end());
+  return png;
+}
+
+// The PNG made by a tool that appends its eXIf chunk after the pixel data,
+// just before IEND.
+Bytes PngWithExifAfterData(int orientation) {
+  Bytes png = WriteWithMarkers(test::Quadrants(kWidth, kHeight), "f.png", {});
+  const Bytes chunk = test::PngExifChunk(test::ExifBlock(orientation));
+  constexpr std::size_t kIendBytes = 12;
+  png.insert(png.end() - kIendBytes, chunk.begin(), chunk.end());
   return png;
 }
 
@@ -158,6 +164,15 @@ Bytes HeifWithBoxes(int orientation) {
   return test::MakeHeif(f);
 }
 
+// A phone JPEG recompressed to JPEG XL without loss: the codestream takes
+// the EXIF orientation and the EXIF block travels on saying the same, so
+// the picture must be turned once only.
+Bytes JxlFromJpeg(int orientation) {
+  const TJpegRecompression made = RecompressJpeg(JpegWithExif(orientation), 7, 0, true);
+  EXPECT_TRUE(made.Done()) << made.Refusal;
+  return made.File;
+}
+
 struct TContainer {
   std::string Name;
   const char* FileName;
@@ -177,9 +192,11 @@ const TContainer kContainers[] = {
     {"Jpeg", "photo.jpg", JpegWithExif, 24},
     {"Webp", "photo.webp", WebpWithExif, 0},
     {"PngExif", "photo.png", PngWithExif, 0},
+    {"PngExifAfterData", "photo.png", PngWithExifAfterData, 0},
     {"Tiff", "photo.tif", TiffWithTag, 0},
     {"Avif", "photo.avif", AvifWithBoxes, 24},
     {"Heif", "photo.heic", HeifWithBoxes, 24},
+    {"JxlFromJpeg", "photo.jxl", JxlFromJpeg, 24},
 };
 
 std::vector<TUprightCase> AllCases() {
@@ -270,6 +287,19 @@ TEST(UprightOnReading, AvifCleanApertureCropsBeforeTheTurn) {
   EXPECT_TRUE(test::Near(got.BottomRight, stored.BottomLeft, 24)) << std::hex << got.BottomRight;
 }
 
+// A late eXIf chunk whose checksum is wrong is not trusted: the picture is
+// read as stored.
+TEST(UprightOnReading, PngExifAfterDataWithABadChecksumIsIgnored) {
+  Bytes png = PngWithExifAfterData(6);
+  constexpr std::size_t kLastChecksumByteBeforeIend = 12 + 1;
+  png[png.size() - kLastChecksumByteBeforeIend] ^= 0xFF;
+  TIOParamsVals params;
+  const TBitmap picture = ReadImage(png, "late-exif.png", params);
+  EXPECT_EQ(picture.Width(), kWidth);
+  EXPECT_EQ(picture.Height(), kHeight);
+  EXPECT_EQ(params.Orientation, 1);
+}
+
 struct TBrokenExifCase {
   std::string Name;
   Bytes Exif;
@@ -331,7 +361,7 @@ TEST_P(UprightResult, CarriesOrientationOneAndReadsBackUpright) {
   EXPECT_EQ(back.Width(), kHeight);
   EXPECT_EQ(back.Height(), kWidth);
 }
-INSTANTIATE_TEST_SUITE_P(Types, UprightResult, ::testing::Values("out.jpg", "out.webp", "out.avif"),
+INSTANTIATE_TEST_SUITE_P(Types, UprightResult, ::testing::Values("out.jpg", "out.webp", "out.avif", "out.jxl"),
                          [](const auto& info) {
                            const std::string name = info.param;
                            return name.substr(name.find('.') + 1);

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -68,7 +70,7 @@ TEST_F(JxlTabTest, TabCreatesShowsAndSavesTheResult) {
   form.SelectResultTab(TOutputFormat::JXL);
   EXPECT_TRUE(JxlPalette(form).isVisible());
   EXPECT_TRUE(form.SBar1->PanelText(gui::spResultSize).startsWith("JXL size: "));
-  EXPECT_NE(form.SBar1->PanelText(gui::spQuality), "lossless (JPEG recompressed)");
+  EXPECT_FALSE(form.SBar1->PanelText(gui::spSaving).contains("JPEG repacked"));
 
   const std::filesystem::path target = dir / "saved.jxl";
   form.Saves->ChooseSaveFile = [&](const gui::TSaveDialogSpec& s) {
@@ -122,8 +124,21 @@ TEST_P(JxlWindowJpegSource, RecompressedOnlyWhileUnchanged) {
   form.SelectResultTab(TOutputFormat::JXL);
   const bool rebuilds = RebuiltJpeg(ReadAll(form.TempFile(TOutputFormat::JXL))) == jpeg;
   EXPECT_EQ(rebuilds, GetParam().Recompressed);
-  EXPECT_EQ(form.SBar1->PanelText(gui::spQuality) == "lossless (JPEG recompressed)", GetParam().Recompressed)
-      << form.SBar1->PanelText(gui::spQuality).toStdString();
+  // The note stands beside the saving in the last panel: "lossless (JPEG
+  // recompressed)" did not fit the quality panel.
+  EXPECT_EQ(form.SBar1->PanelText(gui::spSaving).contains("JPEG repacked"), GetParam().Recompressed)
+      << form.SBar1->PanelText(gui::spSaving).toStdString();
+  if (GetParam().Recompressed) {
+    EXPECT_EQ(form.SBar1->PanelText(gui::spQuality), "lossless");
+    // Every panel's text is readable whole in a window at its smallest.
+    form.resize(640, 480);
+    QCoreApplication::processEvents();
+    const QFontMetrics metrics(form.SBar1->font());
+    for (int panel = 0; panel <= gui::TStatusBar::kLastPanel; ++panel) {
+      const QString text = form.SBar1->PanelText(gui::TStatusPanel(panel));
+      EXPECT_LE(metrics.horizontalAdvance(text), form.SBar1->CellWidth(panel) - 6) << text.toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 // one pass land in the table's order.
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -79,6 +81,7 @@ class WindowCreation : public ::testing::Test {
   // Opens a sample picture without waiting for its results.
   void StartOpen(const char* name, int width, int height) {
     form.OpenFile(QString::fromStdString(WriteSamplePng(dir / name, width, height).string()));
+    WaitForOpen(form);
   }
   TScratchDir dir;
   TForm1 form;
@@ -121,6 +124,19 @@ TEST_F(WindowCreation, EventsAreHandledWhileASlowStageRuns) {
   EXPECT_TRUE(form.Created(TOutputFormat::JPG));
   EXPECT_EQ(finished, std::vector<int>{0});
   EXPECT_EQ(form.SBar1->PanelText(gui::spResultSize).left(10).toStdString(), "JPG size: ");
+}
+
+// A creation landing on another tab than the one in view, which has no
+// result, leaves the picture's report, not its "Create GIF:" caption and a
+// full bar with nothing running.
+TEST_F(WindowCreation, TheLastCreationOnAnotherTabLeavesThePicturesReport) {
+  SetAutoCreate(form, false, true, false, false);
+  StartOpen("a.png", 40, 30);
+  WaitForCreation(form);
+  ASSERT_TRUE(form.Created(TOutputFormat::GIF));
+  ASSERT_FALSE(form.Created(form.ActiveSlot()));
+  EXPECT_EQ(form.SBar1->PanelText(gui::spZoom).left(5).toStdString(), "Zoom:");
+  EXPECT_EQ(form.SBar1->BarWidth(), 0);
 }
 
 // How a stopped stage behaves: one that reports progress gives up at its next
@@ -337,6 +353,35 @@ TEST(CreationRunner, TwoWorkersRunTwoCreationsAtOnce) {
 
 TEST(CreationRunner, JobFilesKeepTheExtension) {
   EXPECT_EQ(gui::JobFile("Temp/temp.avif", 12), std::filesystem::path("Temp/temp.job12.avif"));
+}
+
+// With two workers the head starts beside the creation expected to take
+// longest, not beside the next in order; they still land in the order they
+// were started.
+TEST(CreationRunner, TheLongestStartsBesideTheHeadAndLandingKeepsStartOrder) {
+  gui::TCreationRunner runner(2);
+  std::vector<int> launched, landed;
+  std::mutex launchedMutex;
+  const double work[] = {0.1, 1, 5, 2};
+  for (int slot = 0; slot < 4; ++slot) {
+    gui::TCreationJob job;
+    job.Slot = slot;
+    job.Pass = 1;
+    job.ExpectedWork = work[slot];
+    job.Run = [&, slot](const TPipelineProgress&, int) {
+      std::lock_guard lock(launchedMutex);
+      launched.push_back(slot);
+      return TPipelineResult();
+    };
+    job.Land = [&, slot](TPipelineResult) { landed.push_back(slot); };
+    runner.Start(std::move(job));
+  }
+  QElapsedTimer timer;
+  timer.start();
+  while (runner.Busy() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_EQ(launched.size(), 4u);
+  EXPECT_EQ(std::set<int>(launched.begin(), launched.begin() + 2), (std::set<int>{0, 2}));
+  EXPECT_EQ(landed, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace

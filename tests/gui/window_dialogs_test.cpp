@@ -81,6 +81,7 @@ TEST_F(WindowDialogsTest, TheOpenDialogOffersTheFiltersAndOpensTheChosenFile) {
   });
   form.ChooseOpenFile = nullptr;  // the real dialog
   form.Open1Click();
+  WaitForCreation(form);  // the chosen file is read on a worker thread
   ASSERT_TRUE(answer.Seen());
   EXPECT_EQ(offered, gui::OpenDialogFilters());
   ASSERT_FALSE(offered.isEmpty());

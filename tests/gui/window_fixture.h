@@ -91,17 +91,28 @@ inline void WaitForQualityFigures(gui::TForm1& form) {
   QCoreApplication::processEvents();
 }
 
-// Lets the window's creations (made on worker threads) land; gives up after
-// a minute. Commands that start creations return at once; a test that looks
-// at the results waits here first.
+// Lets the file being opened and the window's creations (both made on worker
+// threads) land; gives up after a minute. Commands that start them return at
+// once; a test that looks at the picture or the results waits here first.
 inline void WaitForCreation(gui::TForm1& form) {
   QElapsedTimer timer;
   timer.start();
-  while (form.Creating() && timer.elapsed() < 60000) {
+  while ((form.Opening() || form.Creating()) && timer.elapsed() < 60000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);
   }
   QCoreApplication::processEvents();
+}
+
+// Lets the file being opened be read (on its worker thread) and become the
+// picture, without waiting for the results it starts.
+inline void WaitForOpen(gui::TForm1& form) {
+  QElapsedTimer timer;
+  timer.start();
+  while (form.Opening() && timer.elapsed() < 60000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
 }
 
 // Makes every command that starts creations wait for them to land before it

@@ -204,6 +204,7 @@ TEST_F(PictureEntry, ADroppedFileOpens) {
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
   QCoreApplication::processEvents();
+  WaitForCreation(form);  // the file is read on a worker thread
   EXPECT_EQ(form.FFileName, file.string());
   EXPECT_EQ(form.FPicture->Width(), 30);
 }
@@ -214,9 +215,11 @@ TEST_F(PictureEntry, TheFileOnTheCommandLineOpens) {
   EXPECT_FALSE(form.FLoaded);
   const auto file = WriteSamplePng(dir / "argument.png", 12, 34);
   form.OpenCommandLineFile({"plumvex", QString::fromStdString(file.string())});
+  WaitForCreation(form);
   EXPECT_EQ(form.FFileName, file.string());
   const auto other = WriteSamplePng(dir / "url.png", 7, 7);
   form.OpenCommandLineFile({"plumvex", QUrl::fromLocalFile(QString::fromStdString(other.string())).toString()});
+  WaitForCreation(form);
   EXPECT_EQ(form.FFileName, other.string());
 }
 
@@ -247,6 +250,7 @@ TEST_F(PictureEntry, RecentFilesListTheOpenedFiles) {
   EXPECT_EQ(menu->actions()[1]->text(), "&2 " + gui::RecentEntryText(QString::fromStdString(files[8].string())));
   EXPECT_TRUE(menu->actions()[1]->text().startsWith("&2 " + QString::fromStdString(files[8].filename().string()) + "   "));
   menu->actions()[1]->trigger();
+  WaitForCreation(next);
   EXPECT_EQ(next.FFileName, files[8].string());
 
   // Its place: after every save command, in a group of its own.

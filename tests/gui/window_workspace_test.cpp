@@ -20,6 +20,9 @@
 
 #include <fstream>
 #include <vector>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "gui/mainwindow/command_table.h"
 #include "gui/mainwindow/help_about.h"
@@ -114,17 +117,27 @@ TEST_F(WindowTest, ARecreatedResultStaysInViewUntilTheNewOneIsShown) {
   SetAutoCreate(form, true, false, false, false);
   OpenThroughCommand(form, WriteSamplePng(dir / "sample.png", 64, 48));
   ASSERT_TRUE(form.Created(TOutputFormat::JPG));
-  bool shownMeanwhile = false, looked = false;
+  // The new creation waits until the view has been looked at: a small JPEG
+  // could otherwise land before the event loop's first turn.
+  std::atomic<bool> looked{false};
+  bool shownMeanwhile = false;
+  const auto realRun = form.RunPipeline;
+  form.RunPipeline = [&](TOutputFormat slot, const TBitmap& picture, const TCompressionSettings& settings,
+                         const TPipelineTarget& target, const TPipelineProgress& progress) {
+    while (!looked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return realRun(slot, picture, settings, target, progress);
+  };
   // Looks at every turn of the event loop, the first time inside the creation.
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (looked || !form.Creating()) return;
-    looked = true;
     shownMeanwhile = form.ResultView(TOutputFormat::JPG)->HasPicture();
+    looked = true;
   });
   watch.start();
   form.CreateCommand(TOutputFormat::JPG);
+  WaitForCreation(form);
   watch.stop();
   ASSERT_TRUE(looked);
   EXPECT_TRUE(shownMeanwhile);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <cstdlib>
 
+#include <zlib.h>
+
 namespace plumvex::test {
 namespace {
 
@@ -58,6 +60,15 @@ TJpegMarker ExifSegment(const std::vector<std::uint8_t>& block) {
   std::copy(std::begin(kHeader), std::end(kHeader), data.begin());
   std::copy(block.begin(), block.end(), data.begin() + sizeof kHeader);
   return {0xE1, std::move(data)};
+}
+
+std::vector<std::uint8_t> PngExifChunk(const std::vector<std::uint8_t>& block) {
+  std::vector<std::uint8_t> chunk;
+  Put32(chunk, unsigned(block.size()), false);
+  chunk.insert(chunk.end(), {'e', 'X', 'I', 'f'});
+  chunk.insert(chunk.end(), block.begin(), block.end());
+  Put32(chunk, unsigned(crc32(0, chunk.data() + 4, uInt(chunk.size() - 4))), false);
+  return chunk;
 }
 
 int OrientationInFile(const std::vector<std::uint8_t>& file) {

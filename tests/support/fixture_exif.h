@@ -17,6 +17,9 @@ std::vector<std::uint8_t> ExifBlock(int orientation, bool littleEndian = false);
 // The JPEG APP1 segment that carries `block` ("Exif\0\0" and the block).
 TJpegMarker ExifSegment(const std::vector<std::uint8_t>& block);
 
+// The PNG eXIf chunk that carries `block` (length, type, data, checksum).
+std::vector<std::uint8_t> PngExifChunk(const std::vector<std::uint8_t>& block);
+
 // The Orientation value of the first big-endian EXIF block of ExifBlock's
 // layout found anywhere in `file` (JPEG APP1, WebP chunk, AVIF or HEIF item);
 // 0 when the file holds none.

@@ -60,9 +60,10 @@ std::unique_ptr<TSrgbTransform> TSrgbTransform::Make(std::span<const std::uint8_
   if (!source || cmsGetColorSpace(source.get()) != SpaceOf(layout)) return nullptr;
   const TProfile srgb(cmsCreate_sRGBProfile());
   if (!srgb) return nullptr;
-  cmsHTRANSFORM transform =
-      cmsCreateTransform(source.get(), InputFormat(layout), srgb.get(), TYPE_BGR_8,
-                         INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  const bool rgb = layout == TSourceLayout::slBgr;
+  cmsHTRANSFORM transform = cmsCreateTransform(
+      source.get(), InputFormat(layout), srgb.get(), TYPE_BGR_8,
+      rgb ? INTENT_RELATIVE_COLORIMETRIC : INTENT_PERCEPTUAL, rgb ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
   if (!transform) return nullptr;
   return std::unique_ptr<TSrgbTransform>(new TSrgbTransform(transform));
 }

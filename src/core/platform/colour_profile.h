@@ -2,14 +2,17 @@
 // ICC colour profiles through Little CMS: what kind of profile a picture
 // brings, and the conversion of its pixels from that profile to sRGB.
 //
-// Rendering intent: relative colorimetric with black point compensation.
-// Every colour sRGB can show keeps its exact value, and only the colours
-// beyond sRGB's gamut are clipped to its edge; a perceptual rendering would
-// move the in-gamut colours too, and the matrix profiles photos usually carry
-// (Adobe RGB, Display P3, ProPhoto) have no perceptual table, so Little CMS
-// would fall back to colorimetric for them anyway. Black point compensation
-// maps a printing profile's paper black (a CMYK source) onto sRGB black
-// instead of a grey.
+// Rendering intent for RGB: relative colorimetric with black point
+// compensation. Every colour sRGB can show keeps its exact value, and only
+// the colours beyond sRGB's gamut are clipped to its edge; a perceptual
+// rendering would move the in-gamut colours too, and the matrix profiles
+// photos usually carry (Adobe RGB, Display P3, ProPhoto) have no perceptual
+// table, so Little CMS would fall back to colorimetric for them anyway.
+//
+// For CMYK: perceptual, through the printing profile's AToB0 table as it
+// stands. That is how browsers and image viewers show a CMYK JPEG; the
+// colorimetric table of a press profile (SWOP, FOGRA) renders the same inks
+// visibly different, about 5 levels on average for a photo.
 #include <cstdint>
 #include <memory>
 #include <span>

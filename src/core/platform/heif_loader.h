@@ -14,14 +14,16 @@ namespace plumvex {
   X(heif_check_filetype) X(heif_context_alloc) X(heif_context_free)                          \
   X(heif_context_read_from_memory_without_copy) X(heif_context_get_primary_image_handle)     \
   X(heif_image_handle_release) X(heif_image_handle_get_width) X(heif_image_handle_get_height) \
-  X(heif_image_handle_has_alpha_channel) X(heif_decoding_options_alloc)                      \
+  X(heif_image_handle_has_alpha_channel) X(heif_image_handle_is_premultiplied_alpha)        \
+  X(heif_decoding_options_alloc)                                                             \
   X(heif_decoding_options_free) X(heif_decode_image) X(heif_image_release)                   \
   X(heif_image_get_width) X(heif_image_get_height) X(heif_image_get_plane_readonly)          \
   X(heif_image_get_bits_per_pixel_range)                                                     \
   X(heif_image_handle_get_number_of_metadata_blocks)                                         \
   X(heif_image_handle_get_list_of_metadata_block_IDs) X(heif_image_handle_get_metadata_size) \
   X(heif_image_handle_get_metadata) X(heif_image_handle_get_color_profile_type)              \
-  X(heif_image_handle_get_raw_color_profile_size) X(heif_image_handle_get_raw_color_profile)
+  X(heif_image_handle_get_raw_color_profile_size) X(heif_image_handle_get_raw_color_profile)  \
+  X(heif_image_handle_get_nclx_color_profile) X(heif_nclx_color_profile_free)
 
 // THeif: pointers to the libheif functions, filled once per process.
 struct THeif {

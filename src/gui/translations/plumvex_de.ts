@@ -530,6 +530,14 @@ ob der Internetzugang eingerichtet ist.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>JPEG repacked</source>
+        <translation>JPEG umgepackt</translation>
+    </message>
+    <message>
+        <source>Reading:</source>
+        <translation>Lesen:</translation>
+    </message>
+    <message>
         <source>All graphics</source>
         <translation>Alle Grafiken</translation>
     </message>

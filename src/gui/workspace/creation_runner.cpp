@@ -31,12 +31,67 @@ struct TCreationRunner::TState {
   std::optional<TPipelineResult> Result;
   int Stage = 0, Stages = 0, Percent = -1;  // the latest report
   bool ProgressPosted = false;              // a report is on its way to the window's thread
+  bool LetGo = false;                       // detached while running (counted in letGoRunning)
 };
 
+// The runner as its threads see it: a thread posts to it only while the link
+// holds it, so a thread let go never touches a runner that is gone.
+struct TCreationRunner::TLink {
+  std::mutex Mutex;
+  TCreationRunner* Runner = nullptr;
+
+  // Runs `call` on the runner's thread, unless the runner has gone by then.
+  void Post(std::function<void(TCreationRunner&)> call) {
+    std::lock_guard lock(Mutex);
+    if (!Runner) return;
+    TCreationRunner* runner = Runner;
+    // A runner deleted before the call runs takes its queued calls with it.
+    QMetaObject::invokeMethod(runner, [runner, call = std::move(call)] { call(*runner); }, Qt::QueuedConnection);
+  }
+  void Cut() {
+    std::lock_guard lock(Mutex);
+    Runner = nullptr;
+  }
+};
+
+namespace {
+std::atomic<int> letGoRunning{0};
+}  // namespace
+
+int TCreationRunner::LetGoRunning() { return letGoRunning.load(); }
+
 TCreationRunner::TCreationRunner(int workers, QObject* parent)
-    : QObject(parent), workers_(std::max(1, workers)) {}
+    : QObject(parent), workers_(std::max(1, workers)), link_(std::make_shared<TLink>()) {
+  link_->Runner = this;
+}
+
+void TCreationRunner::LetGo() {
+  link_->Cut();
+  HeadProgress = nullptr;
+  HeadChanged = nullptr;
+  Idle = nullptr;
+  auto letGo = [](const std::shared_ptr<TState>& state) {
+    state->Abandoned = true;
+    if (!state->Thread.joinable()) return;
+    {
+      std::lock_guard lock(state->Mutex);
+      if (!state->Result) {
+        // Counted down by the thread itself when its run ends.
+        ++letGoRunning;
+        state->LetGo = true;
+      }
+    }
+    state->Thread.detach();
+  };
+  for (const auto& state : jobs_) letGo(state);
+  for (const auto& state : zombies_) letGo(state);
+  jobs_.clear();
+  zombies_.clear();
+  head_ = nullptr;
+}
 
 TCreationRunner::~TCreationRunner() {
+  link_->Cut();
   HeadProgress = nullptr;
   HeadChanged = nullptr;
   Idle = nullptr;
@@ -51,7 +106,18 @@ void TCreationRunner::Start(TCreationJob job) {
   auto state = std::make_shared<TState>();
   state->Job = std::move(job);
   jobs_.push_back(std::move(state));
-  Launch();
+  // Launched at the next turn of the event loop, once the creations started
+  // together are all queued: the launch order looks at all of them.
+  if (!launchPosted_) {
+    launchPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          launchPosted_ = false;
+          Launch();
+        },
+        Qt::QueuedConnection);
+  }
   ShowHead();
 }
 
@@ -63,6 +129,7 @@ bool TCreationRunner::Creating(int slot) const {
 int TCreationRunner::HeadSlot() const { return jobs_.empty() ? -1 : jobs_.front()->Job.Slot; }
 
 int TCreationRunner::Abandoned() const { return int(zombies_.size()); }
+
 
 void TCreationRunner::Abandon(int slot) {
   const auto found = std::find_if(jobs_.begin(), jobs_.end(),
@@ -96,24 +163,31 @@ void TCreationRunner::Launch() {
     if (state->Launched && !state->Done) ++running;
     if (!state->Done) ++waiting;
   }
-  for (const auto& state : jobs_) {
-    if (running >= workers_) break;
-    if (state->Launched) continue;
+  while (running < workers_) {
+    // The head first, then the longest expected (the first of equals).
+    std::shared_ptr<TState> state;
+    for (const auto& candidate : jobs_) {
+      if (candidate->Launched) continue;
+      if (candidate == jobs_.front()) {
+        state = candidate;
+        break;
+      }
+      if (!state || candidate->Job.ExpectedWork > state->Job.ExpectedWork) state = candidate;
+    }
+    if (!state) break;
     state->Launched = true;
     ++running;
     // The creations that will run beside this one share the cores.
     const int threads = EncoderThreadsPerJob(std::min(workers_, waiting));
-    state->Thread = std::thread([this, state, threads] {
-      TPipelineProgress progress = [this, state](int stage, int stages, int percent) {
+    state->Thread = std::thread([link = link_, state, threads] {
+      TPipelineProgress progress = [link, state](int stage, int stages, int percent) {
         std::lock_guard lock(state->Mutex);
         state->Stage = stage;
         state->Stages = stages;
         state->Percent = percent;
         if (state->ProgressPosted) return;  // the one on its way takes the latest
         state->ProgressPosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, state] {
+        link->Post([state](TCreationRunner& runner) {
               int stage = 0, stages = 0, percent = 0;
               {
                 std::lock_guard lock(state->Mutex);
@@ -122,10 +196,9 @@ void TCreationRunner::Launch() {
                 stages = state->Stages;
                 percent = state->Percent;
               }
-              if (state == head_ && !state->Abandoned && HeadProgress)
-                HeadProgress(stage, stages, percent);
-            },
-            Qt::QueuedConnection);
+              if (state == runner.head_ && !state->Abandoned && runner.HeadProgress)
+                runner.HeadProgress(stage, stages, percent);
+            });
       };
       progress.StopWhen([state] { return state->Abandoned.load(); });
       TPipelineResult result;
@@ -134,11 +207,17 @@ void TCreationRunner::Launch() {
       } catch (...) {
         result = FailedRunResult();
       }
+      bool letGo = false;
       {
         std::lock_guard lock(state->Mutex);
         state->Result = std::move(result);
+        letGo = state->LetGo;
       }
-      QMetaObject::invokeMethod(this, [this, state] { Finished(state); }, Qt::QueuedConnection);
+      if (letGo) {
+        --letGoRunning;
+        return;
+      }
+      link->Post([state](TCreationRunner& runner) { runner.Finished(state); });
     });
   }
 }

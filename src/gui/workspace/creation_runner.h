@@ -10,6 +10,11 @@
 // follows the first creation that has not landed yet (the "head"), as if they
 // ran one after another.
 //
+// Launch order: the head first, so that the first result shows as soon as
+// it can; then the creation expected to take longest, so that one long
+// creation (a PNG of a large photo) does not start last and leave the other
+// cores idle at the end. Landing order stays the start order.
+//
 // A creation can be abandoned at any time (Stop, a newer creation of its slot,
 // a new picture): it then never lands. A stage that reports progress gives up
 // at its next report; one long call runs to its end on its thread in the
@@ -49,6 +54,9 @@ struct TCreationJob {
   // Called on the window's thread when an abandoned creation's thread ends
   // (for clearing away what it wrote).
   std::function<void()> Dropped;
+  // The work the creation is expected to take, in any unit common to the
+  // creations started together (see Launch order below); 0 when unknown.
+  double ExpectedWork = 0;
 };
 
 // The window's runner of result creations.
@@ -56,10 +64,12 @@ class TCreationRunner : public QObject {
   Q_OBJECT
  public:
   explicit TCreationRunner(int workers, QObject* parent = nullptr);
-  // Abandons every creation and waits for their threads.
+  // Abandons every creation and waits for their threads, unless they were
+  // let go (LetGo).
   ~TCreationRunner() override;
 
-  // Queues `job`; it starts as soon as a worker is free.
+  // Queues `job`; it starts as soon as a worker is free, at the earliest at
+  // the next turn of the event loop (with the others queued meanwhile).
   void Start(TCreationJob job);
   // Abandons the creation of `slot` that has not landed yet, if any.
   void Abandon(int slot);
@@ -73,6 +83,14 @@ class TCreationRunner : public QObject {
   int HeadSlot() const;
   // Threads of abandoned creations still finishing their long call.
   int Abandoned() const;
+  // Closing the program: abandons every creation and lets their threads go,
+  // so that nothing waits for a long call that cannot be interrupted; they
+  // end on their own, and what they make is dropped. Nothing lands any more.
+  void LetGo();
+  // Threads let go that are still running, in the whole process: a program
+  // ending with some ends without waiting for them (their files are in its
+  // temporary folder, removed anyway).
+  static int LetGoRunning();
 
   // Window's-thread callbacks: the head creation's bar, and a new head (its
   // caption is due; the bar is redrawn right after through HeadProgress).
@@ -83,6 +101,7 @@ class TCreationRunner : public QObject {
 
  private:
   struct TState;
+  struct TLink;
   void Launch();
   void Finished(const std::shared_ptr<TState>& state);
   void LandReady();
@@ -93,6 +112,9 @@ class TCreationRunner : public QObject {
   std::vector<std::shared_ptr<TState>> zombies_;  // abandoned, thread still running
   std::shared_ptr<TState> head_;
   bool landing_ = false;
+  bool launchPosted_ = false;  // a Launch is queued
+  // What the threads reach the runner through; cut when it goes or lets go.
+  std::shared_ptr<TLink> link_;
 };
 
 }  // namespace plumvex::gui

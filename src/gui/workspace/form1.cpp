@@ -33,6 +33,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/creation_runner.h"
+#include "gui/workspace/picture_reader.h"
 #include "gui/workspace/format_rows.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/quality/workspace_engines.h"
@@ -89,6 +90,7 @@ TForm1::TForm1(const TProgramFiles& files, QWidget* parent) : QMainWindow(parent
   qualityMeter_ = std::make_unique<TQualityMeter>();
   connect(qualityMeter_.get(), &TQualityMeter::Measured, this, &TForm1::TakeQualityFigures);
   AttachCreationRunner();
+  reader_ = std::make_unique<TPictureReader>();
 }
 
 void TForm1::AttachCreationRunner() {
@@ -107,7 +109,12 @@ void TForm1::AttachCreationRunner() {
   runner_->HeadProgress = [this](int stage, int stages, int percent) {
     Progress(stage, stages, percent);
   };
-  runner_->Idle = [this] { ShowStopButton(); };
+  runner_->Idle = [this] {
+    ShowStopButton();
+    // The last creation landed on a tab other than the one in view, which has
+    // no result: its caption and full bar give way to the picture's report.
+    if (FLoaded && !Created(ActiveSlot())) ReportPicture();
+  };
 
   // Stop sits at the right of the progress bar, over the last panel, which
   // is empty while a creation runs.

@@ -53,6 +53,8 @@ class TRecentFiles;
 class TForm2;
 class TQualityMeter;
 class TCreationRunner;
+class TPictureReader;
+struct TReadPicture;
 struct TCommandTable;
 
 // The main window "Plumvex v1.65" with its workspace.
@@ -160,8 +162,18 @@ class TForm1 : public QMainWindow {
   void Open1Click();
   // Opens `fileName` as if it had been chosen in the open dialog (the open
   // command after its dialog; also a dropped file, a recent file and the
-  // file named on the command line).
+  // file named on the command line). The file is read on a worker thread
+  // (Opening()); the picture replaces the loaded one when it has been read,
+  // and a file that cannot be read is reported then. Another open meanwhile
+  // supersedes this one.
   void OpenFile(const QString& fileName);
+  // Whether a file being opened is still being read.
+  bool Opening() const;
+  // The reader of the files being opened (tests give it slow or failing reads).
+  TPictureReader& Reader() { return *reader_; }
+  // Runs after an open has started reading its file; empty by default. Tests
+  // that look at the picture right after an open wait here for it.
+  std::function<void()> AfterStartingRead;
   // Opens the file named by the program's only argument (`plumvex FILE`);
   // `arguments` are the program's, its own name first. Without one, nothing.
   // A shown window opens it once the window manager has put it on screen.
@@ -188,6 +200,9 @@ class TForm1 : public QMainWindow {
   // Stop (Esc, the Stop button): abandons every creation; their tabs show
   // nothing created, as after a failed creation, until the next change.
   void StopCreation();
+  // The program ends: every creation is abandoned and none is waited for
+  // (see TCreationRunner::LetGo); nothing lands afterwards.
+  void LetCreationsGo();
   // The pipeline a creation runs, on a worker thread (tests give slow or
   // failing ones). By default the format's pipeline or size-limit search.
   std::function<TPipelineResult(TOutputFormat, const TBitmap&, const TCompressionSettings&,
@@ -249,11 +264,13 @@ class TForm1 : public QMainWindow {
   void ReportResult(TOutputFormat slot);
   // Each result tab's tool tip: its size and the saving against the original.
   void UpdateTabTips();
+  // The quality panel's text for a result's figures.
+  static QString QualityPanel(const TResultFigures& figures);
   // "Original size: " figure: the file's size, or 3 bytes per pixel for a pasted picture.
   QString OriginalSizeText() const;
-  // Reads `fileName` into the workspace; false with the reader's message in
-  // `whyNot` when it cannot be read (the workspace is then left as it was).
-  bool LoadPicture(const std::string& fileName, std::string& whyNot);
+  // The end of an open, once its file has been read: the picture replaces the
+  // loaded one, or the failure is reported and the workspace left as it was.
+  void FinishOpen(const QString& chosen, TReadPicture read);
   // Keeps `fileName` as FJpegSource when it is a JPEG file (by its
   // extension, as it was read), with the picture just loaded from it.
   void RememberJpegSource(const std::string& fileName);
@@ -305,6 +322,8 @@ class TForm1 : public QMainWindow {
   // Declared after the meter, so that it is gone before it: its creations
   // hand their results to the meter when they land.
   std::unique_ptr<TCreationRunner> runner_;
+  // Reads the files being opened; its pictures land in the workspace.
+  std::unique_ptr<TPictureReader> reader_;
 };
 
 // The status text of a failed open: "Cannot read NAME: REASON", the reason

@@ -30,6 +30,7 @@
 #include "gui/platform/image_view.h"
 #include "gui/platform/screen_cursor.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/picture_reader.h"
 #include "gui/workspace/quality_meter.h"
 #include "gui/platform/core_text.h"
 
@@ -46,16 +47,39 @@ void TForm1::OpenFile(const QString& chosen) {
   if (FBusy || chosen.isEmpty()) return;
   const std::string fileName = chosen.toStdString();
   FOpenPath = std::filesystem::path(fileName).parent_path().string();
-  ProcessPendingEvents();
+  SetScreenCursor(TScreenCursor::crHourGlass);
+  // The file is read on a worker thread: a large photo takes seconds, and the
+  // window answers meanwhile. The picture shown stays until the new one is
+  // read; opening another file before then abandons this one.
+  reader_->Start(
+      fileName,
+      [this](int percent) {
+        // A creation still running for the picture shown keeps its own bar.
+        if (Creating()) return;
+        SetStatusText(spZoom, UiText("MainWindow", "Reading:"));
+        Progress(1, 1, percent);
+      },
+      [this, chosen](TReadPicture read) { FinishOpen(chosen, std::move(read)); });
+  if (AfterStartingRead) AfterStartingRead();
+}
 
-  std::string whyNot;
-  if (!LoadPicture(fileName, whyNot)) {
+bool TForm1::Opening() const { return reader_ && reader_->Busy(); }
+
+void TForm1::FinishOpen(const QString& chosen, TReadPicture read) {
+  const std::string fileName = chosen.toStdString();
+  if (!read.Ok) {
     // A file that cannot be read leaves the previous picture and its results
     // as they were, but says so: a silent failure looks like a hang. The
     // first panel is too narrow for the reason, so a message box shows the
     // whole text; it does not block, which keeps a drop or a start-up open
     // from waiting on it.
-    const QString failure = QString::fromStdString(OpenFailureText(fileName, whyNot));
+    if (FLoaded && !Creating()) {
+      ReportPicture();
+      PageControl1Change();
+    } else if (!Creating()) {
+      SBar1->ClearPanels();
+    }
+    const QString failure = QString::fromStdString(OpenFailureText(fileName, read.Error));
     SBar1->SetPanelText(spPictureSize, failure);
     auto* box = new QMessageBox(QMessageBox::Warning, "Plumvex", failure, QMessageBox::Ok, this);
     box->setObjectName("OpenFailure");
@@ -65,6 +89,16 @@ void TForm1::OpenFile(const QString& chosen) {
     ProcessPendingEvents();
     return;
   }
+  // The name and caption change only with the picture: a file that fails to
+  // open must not lend its name and size to the picture still shown.
+  FFileName = fileName;
+  setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
+  // The expansion of a 1-bit picture is an edit that undo can take back.
+  if (!read.OneBit.Empty()) Edits->UndoSlot().Save(read.OneBit);
+  ReplacePicture(std::move(read.Picture));
+  RememberJpegSource(fileName);
+  Views->TakeOriginalPosition();
+
   Recent->Add(chosen);
   Views->AlignView(ImageEnView1);
   ImageEnView1->setFocus();
@@ -86,37 +120,6 @@ std::string OpenFailureText(const std::string& fileName, const std::string& read
   return UiText("MainWindow", "Cannot read %1: %2")
       .arg(QString::fromStdString(std::filesystem::path(fileName).filename().string()), shown)
       .toStdString();
-}
-
-bool TForm1::LoadPicture(const std::string& fileName, std::string& whyNot) {
-  try {
-    SetScreenCursor(TScreenCursor::crHourGlass);
-    ProcessPendingEvents();
-    TIOParamsVals params;
-    TReadOptions options;
-    options.Background = kWhite;  // fill for what the file leaves uncovered
-    TBitmap picture = ReadImageFile(fileName, params, options);
-    // The views show sRGB and the window's results carry no metadata: a
-    // picture with a colour profile is taken into sRGB once, here.
-    TakeIntoSrgb(picture, params);
-    // The pipelines work on true colour: palette pictures (GIF, 4- and 8-bit
-    // BMP) are expanded like 1-bit ones, so GIF palettes come from median cut.
-    // The expansion of a 1-bit picture is an edit that undo can take back.
-    const TBitmap oneBit = picture.BitsPerPixel() == 1 ? picture : TBitmap();
-    if (picture.BitsPerPixel() != 24) picture = ToTrueColor(picture);
-    // The name and caption change only with the picture: a file that fails to
-    // open must not lend its name and size to the picture still shown.
-    FFileName = fileName;
-    setWindowTitle(QString(kCaption) + " - " + QString::fromStdString(FFileName));
-    if (!oneBit.Empty()) Edits->UndoSlot().Save(oneBit);
-    ReplacePicture(std::move(picture));
-    RememberJpegSource(fileName);
-    Views->TakeOriginalPosition();
-    return true;
-  } catch (const std::exception& e) {
-    whyNot = e.what();
-    return false;
-  }
 }
 
 void TForm1::RememberJpegSource(const std::string& fileName) {
@@ -160,6 +163,8 @@ void TForm1::OpenWhenShown(const QString& file, int triesLeft) {
 
 void TForm1::PastePicture(TBitmap picture) {
   if (FBusy || picture.Empty()) return;
+  // The pasted picture comes after a file still being read: that open is off.
+  reader_->Abandon();
   SetScreenCursor(TScreenCursor::crHourGlass);
   ProcessPendingEvents();
   Edits->UndoSlot().Save(*FPicture);

@@ -10,6 +10,7 @@
 
 #include "gui/workspace/creation_runner.h"
 #include "gui/workspace/form1.h"
+#include "gui/workspace/format_rows.h"
 #include "gui/workspace/quality_meter.h"
 #include "core/platform/pixel_memory.h"
 #include "gui/platform/core_text.h"
@@ -36,6 +37,7 @@ void TForm1::ApplyPipeline(TOutputFormat slot, std::uint64_t pass) {
 
   TCreationJob job;
   job.Slot = int(index);
+  job.ExpectedWork = RowOf(slot).SecondsPerMegapixel * FPicture->Width() * double(FPicture->Height()) / 1e6;
   job.Pass = pass ? pass : ++passes_;
   // The creation works on its own copies: the picture it was started for
   // and the settings of that moment.
@@ -124,6 +126,11 @@ void TForm1::StopCreation() {
   PageControl1Change();
 }
 
+void TForm1::LetCreationsGo() {
+  runner_->LetGo();
+  ShowStopButton();
+}
+
 void TForm1::ShowStopButton() {
   if (StopButton) StopButton->setVisible(Creating());
 }
@@ -147,7 +154,7 @@ void TForm1::TakeQualityFigures(int slot, std::uint64_t ticket,
   // tab's report is written again.
   const TOutputFormat resultSlot = kOutputFormats[index];
   if (!FBusy && !Creating() && Created(resultSlot) && ActiveSlot() == resultSlot)
-    SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(figures_[index])));
+    SBar1->SetPanelText(spQuality, QualityPanel(figures_[index]));
   emit QualityMeasured(slot);
 }
 

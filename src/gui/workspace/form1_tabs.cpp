@@ -1,8 +1,10 @@
 // TForm1: the result tabs, the View menu's tab commands and the size report.
+#include <QStringList>
 #include <filesystem>
 #include <system_error>
 
 #include "core/platform/saving_text.h"
+#include "core/quality/quality_figures.h"
 #include "gui/mainwindow/page_control.h"
 #include "gui/mainwindow/status_bar.h"
 #include "gui/mainwindow/view_sync.h"
@@ -83,12 +85,24 @@ void TForm1::ReportResult(TOutputFormat slot) {
   SBar1->SetPanelText(spZoom, UiText("MainWindow", "Zoom: %1").arg(QString("%1%").arg(RoundHalfEven(view->Zoom()))));
   // The size texts stay as they are; the quality figure and a missed size
   // limit have panels of their own.
-  SBar1->SetPanelText(spQuality, CoreText("Quality", QualityPanelText(Figures(slot))));
-  // The last panel: the saving against the original ("−62 %"), then a
-  // missed size limit.
-  const QString saving = QString::fromStdString(SavingText(OriginalBytes(*this), ResultBytes(*this, slot)));
-  const QString target = QString::fromStdString(TargetPanelText(Figures(slot), UserDecimalPoint().toStdString()));
-  SBar1->SetPanelText(spSaving, target.isEmpty() ? saving : saving.isEmpty() ? target : saving + ", " + target);
+  SBar1->SetPanelText(spQuality, QualityPanel(Figures(slot)));
+  // The last panel: the saving against the original ("−62 %"), that a JPEG
+  // was recompressed without loss ("JPEG repacked"), then a missed size limit.
+  QStringList notes;
+  notes << QString::fromStdString(SavingText(OriginalBytes(*this), ResultBytes(*this, slot)));
+  if (Figures(slot).JpegRecompressed) notes << UiText("MainWindow", "JPEG repacked");
+  notes << QString::fromStdString(TargetPanelText(Figures(slot), UserDecimalPoint().toStdString()));
+  notes.removeAll(QString());
+  SBar1->SetPanelText(spSaving, notes.join(", "));
+}
+
+QString TForm1::QualityPanel(const TResultFigures& figures) {
+  // "lossless (JPEG recompressed)" is twice as wide as the quality panel: the
+  // panel says "lossless" and the last panel, which takes the rest of the
+  // bar, says "JPEG repacked" beside the saving (short enough to be read
+  // whole at the window's smallest width).
+  if (figures.JpegRecompressed) return CoreText("Quality", QualityText(TQualityFigures{}));
+  return CoreText("Quality", QualityPanelText(figures));
 }
 
 QString TForm1::OriginalSizeText() const {

@@ -37,6 +37,10 @@ struct TFormatRow {
   // The settings file's key of the format's save folder ("Save_JPG"), or
   // null when the file has none.
   std::string TSettingsFileValues::*SaveFolderKey;
+  // CPU seconds per megapixel its creation takes with the default settings
+  // (measured on a 12-megapixel photo): the longest creations after an open
+  // start first (TCreationRunner), so that none starts last and runs alone.
+  double SecondsPerMegapixel;
 };
 
 // The row of `format`.

@@ -11,7 +11,9 @@
 //
 // Metadata: the EXIF and ICC items become JPEG segments in JpegMarkers
 // (picture_metadata.h), so that a result written from an AVIF source carries
-// them as it would from a JPEG; a file without them empties the list. The
+// them as it would from a JPEG; a file without them empties the list. A file
+// that states its colours as code points (nclx) rather than a profile gets
+// the profile those describe (cicp_profile.h) unless they are sRGB. The
 // resolution is not read, so DpiX/DpiY are set to 0.
 #include <algorithm>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "core/platform/avif_loader.h"
+#include "core/platform/cicp_profile.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/alpha_composite.h"
 #include "core/platform/readers/decoders.h"
@@ -76,6 +79,8 @@ avifCropRect VisibleRect(const avifImage& image) {
 TPictureMetadata ReadMetadata(const avifImage& image) {
   TPictureMetadata metadata;
   metadata.Icc.assign(image.icc.data, image.icc.data + image.icc.size);
+  if (metadata.Icc.empty())
+    metadata.Icc = ProfileOfCicp(int(image.colorPrimaries), int(image.transferCharacteristics));
   metadata.Exif.assign(image.exif.data, image.exif.data + image.exif.size);
   static constexpr std::uint8_t kExifPrefix[] = {'E', 'x', 'i', 'f', 0, 0};
   if (StartsWith(metadata.Exif, kExifPrefix))

@@ -2,11 +2,12 @@
 //
 // The picture has the size of the logical screen (grown to hold the frame if
 // the frame sticks out; a very large screen is cut to the frame's edges, see
-// kFreeScreenPixels). Pixels outside the frame and transparent pixels take
-// the reader's background colour. The result is 8 bits with the frame's
-// colour table when the background colour is not needed, is already in the
-// table, or fits as one more entry; only a full 256-entry table that lacks
-// the background colour gives a 24-bit picture.
+// kFreeScreenPixels). A picture whose every pixel is covered by an opaque
+// one of the frame is 8 bits with the frame's colour table. Transparent
+// pixels and those outside the frame (which browsers show transparent too)
+// make it a 24-bit picture with an alpha plane (bitmap.h): they take the
+// reader's background colour in the rows and alpha 0 in the plane, so that
+// results which hold transparency keep it.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -110,39 +111,29 @@ constexpr std::uint64_t kScreenPerFramePixels = 16;
 // Chooses the output form once the frame's indices are known.
 TBitmap Compose(const std::vector<std::int16_t>& indices, int width, int height,
                 std::vector<TColor> palette, TColor background) {
-  const bool needsBackground = std::find(indices.begin(), indices.end(), kNoIndex) != indices.end();
-  int backgroundIndex = kNoIndex;
-  if (needsBackground) {
-    const auto it = std::find(palette.begin(), palette.end(), background);
-    if (it != palette.end()) {
-      backgroundIndex = int(it - palette.begin());
-    } else if (palette.size() < 256) {
-      backgroundIndex = int(palette.size());
-      palette.push_back(background);
-    }
-  }
-  if (!needsBackground || backgroundIndex != kNoIndex) {
+  const bool transparent = std::find(indices.begin(), indices.end(), kNoIndex) != indices.end();
+  if (!transparent) {
     // Every pixel of every row is written below.
     TBitmap bmp = TBitmap::Uninitialized(width, height, 8);
     bmp.Palette() = palette;
     for (int y = 0; y < height; ++y) {
       std::uint8_t* row = bmp.Row(y);
-      for (int x = 0; x < width; ++x) {
-        const int i = indices[std::size_t(y) * width + x];
-        row[x] = std::uint8_t(i == kNoIndex ? backgroundIndex : i);
-      }
+      for (int x = 0; x < width; ++x) row[x] = std::uint8_t(indices[std::size_t(y) * width + x]);
     }
     return bmp;
   }
   TBitmap bmp = TBitmap::Uninitialized(width, height, 24);
+  bmp.AddAlphaPlane();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = bmp.Row(y);
-    for (int x = 0; x < width; ++x, row += 3) {
+    std::uint8_t* straight = bmp.AlphaRow(y);
+    for (int x = 0; x < width; ++x, row += 3, straight += 4) {
       const int i = indices[std::size_t(y) * width + x];
       const TColor c = i == kNoIndex ? background : palette[std::size_t(i)];
-      row[0] = GetBValue(c);
-      row[1] = GetGValue(c);
-      row[2] = GetRValue(c);
+      row[0] = straight[0] = GetBValue(c);
+      row[1] = straight[1] = GetGValue(c);
+      row[2] = straight[2] = GetRValue(c);
+      straight[3] = i == kNoIndex ? 0 : 255;
     }
   }
   return bmp;

@@ -1,6 +1,8 @@
 // HEIF decoder (HEIC photos from phones, and other HEIF files) over libheif.
-// The primary image is read; it comes back 8-bit blue, green, red, alpha
-// composited over the reader's background.
+// The primary image is read; it comes back 8-bit blue, green, red. Alpha is
+// composited over the reader's background and, where a pixel is not opaque,
+// kept in the bitmap's alpha plane, as the other readers do. Colours stored
+// premultiplied by their alpha are divided back first.
 //
 // Transforms: libheif applies the file's clean aperture, rotation and
 // mirroring ('clap', 'irot', 'imir') while decoding, so the picture is upright
@@ -9,7 +11,9 @@
 //
 // Metadata: the first EXIF block and an ICC profile become JPEG segments in
 // JpegMarkers (picture_metadata.h), so that a result carries them as it would
-// from a JPEG; a file without them empties the list. The resolution is not
+// from a JPEG; a file without them empties the list. Colours stated as code
+// points (an nclx box) instead of a profile get the profile those describe
+// (cicp_profile.h) unless they are sRGB. The resolution is not
 // read, so DpiX/DpiY are set to 0.
 #include <algorithm>
 #include <climits>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/cicp_profile.h"
 #include "core/platform/heif_loader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/platform/readers/alpha_composite.h"
@@ -72,14 +77,37 @@ std::vector<std::uint8_t> ReadExif(const THeif& heif, const heif_image_handle* h
   return block;
 }
 
+// Frees an nclx description libheif handed out.
+struct TNclxFree {
+  void operator()(heif_color_profile_nclx* n) const { Heif().heif_nclx_color_profile_free(n); }
+};
+
+// The profile of the colours an nclx box states; empty for sRGB.
+std::vector<std::uint8_t> NclxProfile(const THeif& heif, const heif_image_handle* handle) {
+  heif_color_profile_nclx* found = nullptr;
+  const heif_error error = heif.heif_image_handle_get_nclx_color_profile(handle, &found);
+  // libheif may hand out the description even when it refuses a code point.
+  const std::unique_ptr<heif_color_profile_nclx, TNclxFree> nclx(found);
+  if (error.code != heif_error_Ok || !nclx) return {};
+  return ProfileOfCicp(int(nclx->color_primaries), int(nclx->transfer_characteristics));
+}
+
 std::vector<std::uint8_t> ReadIcc(const THeif& heif, const heif_image_handle* handle) {
   const heif_color_profile_type type = heif.heif_image_handle_get_color_profile_type(handle);
+  if (type == heif_color_profile_type_nclx) return NclxProfile(heif, handle);
   if (type != heif_color_profile_type_prof && type != heif_color_profile_type_rICC) return {};
   std::vector<std::uint8_t> profile(heif.heif_image_handle_get_raw_color_profile_size(handle));
   if (profile.empty() ||
       heif.heif_image_handle_get_raw_color_profile(handle, profile.data()).code != heif_error_Ok)
     return {};
   return profile;
+}
+
+// Divides blue, green and red of a premultiplied pixel by its alpha.
+void Unpremultiply(std::uint8_t* bgra) {
+  const int a = bgra[3];
+  if (a == 0 || a == 255) return;
+  for (int c = 0; c < 3; ++c) bgra[c] = std::uint8_t(std::min(255, (bgra[c] * 255 + a / 2) / a));
 }
 
 }  // namespace
@@ -110,6 +138,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
                    heif.heif_image_handle_get_height(handle.get()));
 
   const bool alpha = heif.heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  const bool premultiplied = alpha && heif.heif_image_handle_is_premultiplied_alpha(handle.get()) != 0;
   std::unique_ptr<heif_decoding_options, TOptionsFree> decoding(heif.heif_decoding_options_alloc());
   if (!decoding) Fail("cannot start the HEIF decoder");
   decoding->ignore_transformations = 0;  // libheif turns the picture upright
@@ -133,6 +162,7 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
     Fail("unsupported HEIF pixel layout");
 
   TBitmap bitmap = TBitmap::Uninitialized(width, height, 24);
+  if (alpha) bitmap.AddAlphaPlane();
   std::vector<std::uint8_t> bgra(alpha ? std::size_t(width) * 4 : 0);
   TRowProgress progress(options.OnProgress, height);
   for (int y = 0; y < height; ++y) {
@@ -143,10 +173,12 @@ TBitmap DecodeHeif(std::span<const std::uint8_t> data, TIOParamsVals& params,
       out[1] = rgb[1];
       out[2] = rgb[0];
       if (alpha) out[3] = rgb[3];
+      if (premultiplied) Unpremultiply(out);
     }
-    if (alpha) CompositeBgraRow(bgra.data(), bitmap.Row(y), width, options.Background);
+    if (alpha) CompositeBgraRowKeeping(bitmap, y, bgra.data(), options.Background);
     progress.Update(y + 1);
   }
+  bitmap.RemoveAlphaPlaneIfOpaque();
 
   TPictureMetadata metadata;
   metadata.Exif = ReadExif(heif, handle.get());

@@ -7,13 +7,16 @@
 // Resolution: a pHYs chunk in pixels per metre gives DpiX/DpiY rounded to
 // whole dots per inch; no pHYs, or one holding only the aspect ratio, gives 0.
 //
-// An eXIf chunk before the pixel data (where viewers look for it) and an iCCP
-// profile become the EXIF segment and APP2 chunks of JpegMarkers
+// An eXIf chunk and an iCCP profile become the EXIF segment and APP2 chunks
+// of JpegMarkers
 // (picture_metadata.h), so that results carry them as they would from a
 // JPEG; the EXIF orientation is reported for ReadImage to turn the picture
 // upright. A file with neither gives no markers. libpng drops a profile it
-// finds malformed, with a warning.
+// finds malformed, with a warning. The eXIf chunk belongs before the pixel
+// data, but some tools append it after them; one found there (with a sound
+// checksum) counts as well when there was none before.
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -94,9 +97,43 @@ std::span<const std::uint8_t> ExifChunk(png_structp png, png_infop info) {
   return {exif, size};
 }
 
-void ReadMetadata(png_structp png, png_infop info, TIOParamsVals& params) {
+// The longest chunk the PNG format allows.
+constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The first eXIf chunk after the pixel data of the PNG file `file`, found by
+// walking its chunks (libpng stops reading at the end of the pixel data).
+// Empty when there is none, or when the chunk list is damaged before it: the
+// picture itself is sound either way.
+std::span<const std::uint8_t> ExifAfterImageData(std::span<const std::uint8_t> file) {
+  bool afterData = false;
+  std::size_t at = sizeof kPngMagic;
+  while (file.size() - at >= 12) {
+    const std::uint32_t length = BigEndian32(file.data() + at);
+    if (length > kMaxChunkLength || length > file.size() - at - 12) return {};
+    const std::uint8_t* type = file.data() + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) return {};
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      afterData = true;
+    } else if (afterData && std::memcmp(type, "eXIf", 4) == 0) {
+      const uLong crc = crc32(crc32(0, nullptr, 0), type, uInt(length + 4));
+      if (crc != BigEndian32(type + 4 + length)) return {};
+      return file.subspan(at + 8, length);
+    }
+    at += std::size_t(length) + 12;
+  }
+  return {};
+}
+
+// `file` is the whole PNG file, or empty when it is read as it goes.
+void ReadMetadata(png_structp png, png_infop info, std::span<const std::uint8_t> file,
+                  TIOParamsVals& params) {
   TPictureMetadata metadata;
-  const std::span<const std::uint8_t> exif = ExifChunk(png, info);
+  std::span<const std::uint8_t> exif = ExifChunk(png, info);
+  if (exif.empty()) exif = ExifAfterImageData(file);
   metadata.Exif.assign(exif.begin(), exif.end());
   png_charp name = nullptr;
   int compression = 0;
@@ -175,7 +212,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
       }
     }
     ReadResolution(png, info, params);
-    ReadMetadata(png, info, params);
+    ReadMetadata(png, info, src.Data, params);
     return;
   }
 
@@ -195,7 +232,7 @@ void Decode(TPngDecodeState& s, TPngSource& src, TIOParamsVals& params,
   // A tRNS colour that no pixel has leaves the picture opaque.
   s.Bitmap.RemoveAlphaPlaneIfOpaque();
   ReadResolution(png, info, params);
-  ReadMetadata(png, info, params);
+  ReadMetadata(png, info, src.Data, params);
 }
 
 // Whether the file decodes to `picture`, compared one row at a time as it is
@@ -218,7 +255,9 @@ bool CompareRows(TPngDecodeState& s, TPngSource& src, std::uint64_t fileSize,
     if (std::memcmp(s.Pixels.data(), picture.Row(int(y)), layout.RowBytes) != 0) return false;
     progress.Update(std::int64_t(y) + 1);
   }
-  return true;
+  // An eXIf chunk after the pixel data would turn the picture on reading.
+  png_read_end(s.Png, s.Info);
+  return ExifOrientation(ExifChunk(s.Png, s.Info)) == 1;
 }
 
 // Runs `work` with a fresh libpng decoder over `src`; a libpng error comes
