@@ -7,6 +7,7 @@
 //
 // Magic: the placeable header's key 0x9AC6CDD7, or a plain metafile header
 // (type 1 or 2, header size 9 words, version 0x0100 or 0x0300).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,53 @@ void CheckHeader(std::span<const std::uint8_t> data) {
   const std::uint64_t maxRecordWords = std::uint64_t(data[at + 12]) | (std::uint64_t(data[at + 13]) << 8) |
                                        (std::uint64_t(data[at + 14]) << 16) | (std::uint64_t(data[at + 15]) << 24);
   if (maxRecordWords * 2 > data.size()) Fail("corrupt WMF header: records larger than the file");
+}
+
+std::uint32_t Unsigned32(std::span<const std::uint8_t> d, std::size_t at) {
+  return std::uint32_t(d[at]) | (std::uint32_t(d[at + 1]) << 8) | (std::uint32_t(d[at + 2]) << 16) |
+         (std::uint32_t(d[at + 3]) << 24);
+}
+int Signed16(std::span<const std::uint8_t> d, std::size_t at) { return std::int16_t(d[at] | (d[at + 1] << 8)); }
+
+// Record functions the pen clamp looks at.
+constexpr int kSetWindowExt = 0x020C, kCreatePenIndirect = 0x02FA;
+
+// libwmf's raster device draws a wide pen by stamping it along the line, so
+// its cost grows with the square of the width: a 178-byte file with a pen
+// 23,489 units wide took 2 GB and more than ten minutes. A pen wider than
+// twice the picture's extent (in the units it is drawn in: the window
+// extents, the placeable box and the picture's pixels, whichever is largest)
+// covers the picture wherever it passes through it, so such widths are cut
+// down to that before libwmf sees them.
+void ClampPenWidths(std::vector<unsigned char>& bytes, std::size_t recordsAt, int pixelExtent) {
+  const std::span<const std::uint8_t> d(bytes);
+  int extent = pixelExtent;
+  if (recordsAt == kPlaceableSize + kHeaderSize) {
+    extent = std::max({extent, std::abs(Signed16(d, 10) - Signed16(d, 6)), std::abs(Signed16(d, 12) - Signed16(d, 8))});
+  }
+  for (std::size_t at = recordsAt; at + 6 <= d.size();) {
+    const std::uint64_t words = Unsigned32(d, at);
+    if (words < 3 || at + words * 2 > d.size()) break;
+    const int function = d[at + 4] | (d[at + 5] << 8);
+    if (function == kSetWindowExt && words >= 5)
+      extent = std::max({extent, std::abs(Signed16(d, at + 6)), std::abs(Signed16(d, at + 8))});
+    at += std::size_t(words) * 2;
+  }
+  const int widest = std::min(2 * extent, 32767);
+  for (std::size_t at = recordsAt; at + 6 <= d.size();) {
+    const std::uint64_t words = Unsigned32(d, at);
+    if (words < 3 || at + words * 2 > d.size()) break;
+    const int function = d[at + 4] | (d[at + 5] << 8);
+    if (function == kCreatePenIndirect && words >= 6) {
+      // style (2 bytes), then the width as a point whose x is the width
+      const std::size_t width = at + 8;
+      if (std::abs(Signed16(d, width)) > widest) {
+        bytes[width] = std::uint8_t(widest & 0xFF);
+        bytes[width + 1] = std::uint8_t(widest >> 8);
+      }
+    }
+    at += std::size_t(words) * 2;
+  }
 }
 
 }  // namespace
@@ -96,6 +144,10 @@ TBitmap DecodeWmf(std::span<const std::uint8_t> data, TIOParamsVals&, const TRea
     height = side(8, 12);
   }
   CheckMetafileSize("WMF", width, height);
+
+  // libwmf reads the records from `bytes` again when it plays them.
+  ClampPenWidths(bytes, StartsWith(data, kPlaceableKey) ? kPlaceableSize + kHeaderSize : kHeaderSize,
+                 int(std::max(width, height)));
 
   // libwmf hands a picture drawn for the caller (wmf_gd_image) over without
   // any way to free it, so it writes a PNG through a sink instead and frees
