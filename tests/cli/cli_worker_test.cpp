@@ -60,6 +60,18 @@ std::vector<nlohmann::json> ManifestLines(const fs::path& manifest) {
   return lines;
 }
 
+// The manifest's lines that a kill did not cut short: a SIGKILL can stop a
+// line's write() at a page boundary of the file, and the program reads such a
+// line as unfinished too.
+std::vector<nlohmann::json> WholeManifestLines(const fs::path& manifest) {
+  std::vector<nlohmann::json> lines;
+  for (const std::string& l : Lines(FileText(manifest))) {
+    nlohmann::json line = nlohmann::json::parse(l, nullptr, false);
+    if (!line.is_discarded()) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 // source -> status of each manifest line, in order.
 std::vector<std::pair<std::string, std::string>> Statuses(const std::vector<nlohmann::json>& lines) {
   std::vector<std::pair<std::string, std::string>> s;
@@ -397,7 +409,7 @@ TEST(CliWorker, KilledRunResumedWithSkipExistingEndsAsOnePlainRun) {
     run.Signal(SIGKILL);
     EXPECT_EQ(run.Wait(), -SIGKILL);
   }
-  const auto killed = Statuses(ManifestLines(manifest));
+  const auto killed = Statuses(WholeManifestLines(manifest));
   ASSERT_LT(killed.size(), sources.size());
 
   std::vector<std::string> second = job;
@@ -410,7 +422,7 @@ TEST(CliWorker, KilledRunResumedWithSkipExistingEndsAsOnePlainRun) {
   ASSERT_EQ(Cli(dir, plainArgs).ExitCode, 0);
   EXPECT_TRUE(Tree(out) == Tree(dir / "plain")) << "the resumed run's files differ from a plain run's";
 
-  const auto all = Statuses(ManifestLines(manifest));
+  const auto all = Statuses(WholeManifestLines(manifest));
   const std::vector<std::pair<std::string, std::string>> added(all.begin() + std::ptrdiff_t(killed.size()),
                                                                all.end());
   std::map<std::string, std::string> statusOf(added.begin(), added.end());
