@@ -225,6 +225,9 @@ int Run(const std::vector<std::string>& args) {
   }
   for (const std::filesystem::path& folder : emptyFolders) {
     ++failed;
+    // A failed input in the summary too, with its reason in the failures.
+    ++totals.Failed;
+    totals.Failures.push_back({folder.string(), "no pictures in " + folder.string()});
     bar.Message(stderr, "plumvex-cli: no pictures in " + folder.string());
   }
   // Outputs that are up to date count as skipped; their files are left alone.

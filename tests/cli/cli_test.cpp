@@ -471,6 +471,10 @@ INSTANTIATE_TEST_SUITE_P(
         TMessageCase{"FolderWithoutPictures",
                      [](const test::TScratchDir& d) { std::filesystem::create_directory(d / "d.jpg"); },
                      {"@/d.jpg", "-o", "@/out"}, 1, "plumvex-cli: no pictures in @/d.jpg\n", "->"},
+        // ... and counted as a failed input by the summary
+        TMessageCase{"FolderWithoutPicturesInTheSummary",
+                     [](const test::TScratchDir& d) { std::filesystem::create_directory(d / "d.jpg"); },
+                     {"@/d.jpg", "-o", "@/out"}, 1, "out:0 done, 1 failed, 0 skipped", "->"},
         TMessageCase{"SettingsFolder",
                      [](const test::TScratchDir& d) { std::filesystem::create_directory(d / "s.ini"); },
                      {"@/p.jpg", "--settings", "@/s.ini", "-o", "@/out"}, 2,
