@@ -16,6 +16,7 @@
 #include "core/platform/cicp_profile.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
+#include "support/fixture_avif.h"
 #include "support/fixture_colour.h"
 #include "support/fixture_heif.h"
 #include "support/fixture_photo.h"
@@ -89,16 +90,7 @@ Bytes AvifWithCicp(const TBitmap& picture, int primaries, int transfer) {
   rgb.pixels = bgr.data();
   rgb.rowBytes = std::uint32_t(width * 3);
   EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
-  avifEncoder* encoder = avifEncoderCreate();
-  encoder->minQuantizer = encoder->maxQuantizer = 0;
-  encoder->speed = AVIF_SPEED_FASTEST;
-  avifRWData output = AVIF_DATA_EMPTY;
-  EXPECT_EQ(avifEncoderWrite(encoder, image, &output), AVIF_RESULT_OK);
-  Bytes file(output.data, output.data + output.size);
-  avifRWDataFree(&output);
-  avifEncoderDestroy(encoder);
-  avifImageDestroy(image);
-  return file;
+  return test::WriteLosslessAvif(image);
 }
 
 Bytes HeifWithCicp(const TBitmap& picture, int primaries, int transfer) {

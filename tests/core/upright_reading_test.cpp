@@ -15,6 +15,7 @@
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
 #include "core/writers/jxl_jpeg_recompression.h"
+#include "support/fixture_avif.h"
 #include "support/fixture_exif.h"
 #include "support/fixture_heif.h"
 #include "support/fixture_tiff.h"
@@ -140,16 +141,7 @@ Bytes AvifWithBoxes(int orientation, const avifCropRect* clap) {
                                                     AVIF_PIXEL_FORMAT_YUV444, &diag));
     image->transformFlags |= AVIF_TRANSFORM_CLAP;
   }
-  avifEncoder* encoder = avifEncoderCreate();
-  encoder->minQuantizer = encoder->maxQuantizer = 0;
-  encoder->speed = AVIF_SPEED_FASTEST;
-  avifRWData output = AVIF_DATA_EMPTY;
-  EXPECT_EQ(avifEncoderWrite(encoder, image, &output), AVIF_RESULT_OK);
-  Bytes file(output.data, output.data + output.size);
-  avifRWDataFree(&output);
-  avifEncoderDestroy(encoder);
-  avifImageDestroy(image);
-  return file;
+  return test::WriteLosslessAvif(image);
 }
 
 Bytes AvifWithBoxes(int orientation) { return AvifWithBoxes(orientation, nullptr); }

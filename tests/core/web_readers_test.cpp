@@ -12,6 +12,7 @@
 #include "core/platform/errors.h"
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
+#include "support/fixture_avif.h"
 #include "support/fixture_photo.h"
 
 namespace plumvex {
@@ -50,17 +51,7 @@ Bytes AvifWithAlpha() {
   rgb.pixels = bgra.data();
   rgb.rowBytes = 16;
   EXPECT_EQ(avifImageRGBToYUV(image, &rgb), AVIF_RESULT_OK);
-  avifEncoder* encoder = avifEncoderCreate();
-  encoder->minQuantizer = encoder->maxQuantizer = 0;
-  encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = 0;
-  encoder->speed = AVIF_SPEED_FASTEST;
-  avifRWData output = AVIF_DATA_EMPTY;
-  EXPECT_EQ(avifEncoderWrite(encoder, image, &output), AVIF_RESULT_OK);
-  Bytes file(output.data, output.data + output.size);
-  avifRWDataFree(&output);
-  avifEncoderDestroy(encoder);
-  avifImageDestroy(image);
-  return file;
+  return test::WriteLosslessAvif(image);
 }
 
 struct TAlphaCase {
