@@ -4,7 +4,6 @@
 // composites a transparent source in every type, and a JPEG source becomes a
 // JPEG XL file that rebuilds it.
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <string>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include "core/platform/image_io.h"
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
+#include "support/fixture_colour.h"
 #include "support/fixture_jpeg.h"
 #include "support/fixture_photo.h"
 #include "support/fixture_png.h"
@@ -55,25 +55,10 @@ std::string CliOutput(const test::TScratchDir& dir, const std::vector<std::strin
 }
 
 // A JPEG source with an EXIF block, an ICC profile and a comment.
-// A real RGB profile: one Little CMS cannot read would be left out of every
-// result on purpose. Made once, since its header holds the time it was saved.
-const std::vector<std::uint8_t>& SrgbProfile() {
-  static const std::vector<std::uint8_t> profile = [] {
-    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(srgb, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(srgb, bytes.data(), &size);
-    cmsCloseProfile(srgb);
-    return bytes;
-  }();
-  return profile;
-}
-
 TPictureMetadata SourceMetadata() {
   TPictureMetadata m;
   m.Exif = {'I', 'I', 0x2A, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  m.Icc = SrgbProfile();
+  m.Icc = test::SrgbProfile();
   return m;
 }
 

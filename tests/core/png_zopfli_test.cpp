@@ -1,7 +1,6 @@
 #include "core/writers/png_zopfli.h"
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 #include <zlib.h>
 
 #include <functional>
@@ -14,6 +13,7 @@
 #include "core/platform/image_reader.h"
 #include "core/platform/picture_metadata.h"
 #include "core/writers/png_writer.h"
+#include "support/fixture_colour.h"
 #include "support/test_files.h"
 
 namespace plumvex {
@@ -46,17 +46,6 @@ TBitmap PhotoLike(int w = 96, int h = 64) {
   return b;
 }
 
-// An sRGB profile made by Little CMS, for an iCCP chunk.
-std::vector<std::uint8_t> SrgbProfile() {
-  cmsHPROFILE profile = cmsCreate_sRGBProfile();
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  std::vector<std::uint8_t> icc(size);
-  cmsSaveProfileToMem(profile, icc.data(), &size);
-  cmsCloseProfile(profile);
-  return icc;
-}
-
 // A chunk with its length and CRC.
 Bytes Chunk(const std::string& type, const Bytes& data) {
   Bytes out;
@@ -78,7 +67,7 @@ Bytes ProgramPng(const TBitmap& picture) {
   params.PngFilter = 2;
   params.PngCompression = 7;
   TPictureMetadata metadata;
-  metadata.Icc = SrgbProfile();
+  metadata.Icc = test::SrgbProfile();
   params.JpegMarkers = MarkersFromMetadata(metadata);
   TIOProgressContext context;
   Bytes png;

@@ -79,15 +79,21 @@ inline TProgramFiles ScratchProgramFiles(const std::filesystem::path& folder) {
   return files;
 }
 
-// Lets the window take the quality figures its background measurer sends
-// (the status panel beside the size); gives up after ten seconds.
-inline void WaitForQualityFigures(gui::TForm1& form) {
+// Handles the window's events while `busy` holds, for at most `limitMs`.
+template <class Busy>
+void ProcessEventsWhile(Busy busy, int limitMs) {
   QElapsedTimer timer;
   timer.start();
-  while (form.MeasuringQuality() && timer.elapsed() < 10000) {
+  while (busy() && timer.elapsed() < limitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(1);
   }
+}
+
+// Lets the window take the quality figures its background measurer sends
+// (the status panel beside the size); gives up after ten seconds.
+inline void WaitForQualityFigures(gui::TForm1& form) {
+  ProcessEventsWhile([&] { return form.MeasuringQuality(); }, 10000);
   QCoreApplication::processEvents();
 }
 
@@ -95,24 +101,14 @@ inline void WaitForQualityFigures(gui::TForm1& form) {
 // threads) land; gives up after a minute. Commands that start them return at
 // once; a test that looks at the picture or the results waits here first.
 inline void WaitForCreation(gui::TForm1& form) {
-  QElapsedTimer timer;
-  timer.start();
-  while ((form.Opening() || form.Creating()) && timer.elapsed() < 60000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
+  ProcessEventsWhile([&] { return form.Opening() || form.Creating(); }, 60000);
   QCoreApplication::processEvents();
 }
 
 // Lets the file being opened be read (on its worker thread) and become the
 // picture, without waiting for the results it starts.
 inline void WaitForOpen(gui::TForm1& form) {
-  QElapsedTimer timer;
-  timer.start();
-  while (form.Opening() && timer.elapsed() < 60000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
+  ProcessEventsWhile([&] { return form.Opening(); }, 60000);
 }
 
 // Makes every command that starts creations wait for them to land before it

@@ -7,6 +7,25 @@
 
 namespace plumvex::test {
 
+namespace {
+
+// The bytes of `profile`, which is closed.
+std::vector<std::uint8_t> SavedAndClosed(cmsHPROFILE profile) {
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<std::uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& SrgbProfile() {
+  static const std::vector<std::uint8_t> profile = SavedAndClosed(cmsCreate_sRGBProfile());
+  return profile;
+}
+
 const std::vector<std::uint8_t>& WideGamutProfile() {
   static const std::vector<std::uint8_t> profile = [] {
     cmsCIExyY white{0.3127, 0.3290, 1.0};
@@ -15,12 +34,7 @@ const std::vector<std::uint8_t>& WideGamutProfile() {
     cmsToneCurve* curves[3] = {gamma, gamma, gamma};
     cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
     cmsFreeToneCurve(gamma);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    return bytes;
+    return SavedAndClosed(p);
   }();
   return profile;
 }

@@ -9,6 +9,10 @@
 
 namespace plumvex::test {
 
+// Little CMS's sRGB profile: a real RGB profile that results keep. Made once,
+// since its header holds the time it was saved.
+const std::vector<std::uint8_t>& SrgbProfile();
+
 // An Adobe RGB (1998)-like profile made by Little CMS: D65 white, its wide
 // green primary, gamma 2.2.
 const std::vector<std::uint8_t>& WideGamutProfile();
